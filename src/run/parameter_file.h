@@ -1,0 +1,44 @@
+// The seven-line parameter file: every setting is exactly one bounded line read.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "run/text_file.h"
+
+namespace kestrum {
+
+// Each field holds what one bounded read gave, line end included when it fitted, plus a NUL.
+struct ParameterSet {
+  static constexpr std::size_t kTitleLimit = 70;
+  static constexpr std::size_t kLocalLogonsLimit = 4;
+  static constexpr std::size_t kPathLimit = 59;
+  static constexpr std::size_t kTagFilterLimit = 78;
+
+  char title_line_1[kTitleLimit + 1] = {};
+  char title_line_2[kTitleLimit + 1] = {};
+  char local_logons[kLocalLogonsLimit + 1] = {};
+  char log_path[kPathLimit + 1] = {};
+  char tag_filter[kTagFilterLimit + 1] = {};
+  char text_bulletin_path[kPathLimit + 1] = {};
+  char ansi_bulletin_path[kPathLimit + 1] = {};
+};
+
+inline constexpr const char* kDefaultParameterFile = "KESTRUM.CFG";
+inline constexpr const char* kDefaultLogFile = "ACTIVITY.1";
+inline constexpr const char* kDefaultTextBulletin = "KESTRUM.BBS";
+inline constexpr const char* kDefaultAnsiBulletin = "KESTRUM.SCR";
+
+// The parameter file to read: the first argument when it holds a character, else the default.
+// Any length is accepted.
+std::string parameter_file_path(const char* first_argument);
+
+// Fills the seven settings in order. Returns 0 when all seven were read, else the number
+// (1 to 7) of the first line that is missing. Nothing after the seventh read is looked at.
+int read_parameter_file(TextReader& file, ParameterSet& settings);
+
+// The path that a path setting names: the setting less its line end when it holds more than
+// one character (the line end counted), else the default name.
+std::string resolve_path(const char* setting, const char* default_name);
+
+}  // namespace kestrum

@@ -1,0 +1,92 @@
+// DOS text-mode files over binary I/O, the same on every operating system.
+// Reading: CR LF becomes one line end, a lone CR is kept, Ctrl-Z ends the file.
+// Writing: every line end becomes CR LF. No other byte is ever changed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace kestrum {
+
+// Raw bytes in, from a real file or from memory in a test.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `size` bytes; returns how many, 0 at the end of the file or on a failure.
+  virtual std::size_t read_bytes(char* buffer, std::size_t size) = 0;
+  // True once a read has failed for a reason other than the end of the file.
+  virtual bool failed() const = 0;
+};
+
+// Raw bytes out, to a real file or to memory in a test.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Stores all `size` bytes; false when they could not all be stored.
+  virtual bool write_bytes(const char* data, std::size_t size) = 0;
+  // Ends the file; false when it could not be closed cleanly.
+  virtual bool close() = 0;
+};
+
+inline constexpr char kCtrlZ = '\x1a';
+inline constexpr std::size_t kTextBlockSize = 64 * 1024;
+
+// Bounded line reads in DOS text mode, buffered in large blocks.
+class TextReader {
+ public:
+  explicit TextReader(ByteSource& source);
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Behaves like C fgets with a buffer of limit + 1 on the translated text: takes characters
+  // up to and including the line end, or `limit` characters, whichever comes first, and
+  // NUL-terminates them in `dest` (which holds limit + 1 bytes). Returns the number taken;
+  // 0 means the file is at its end.
+  std::size_t read_line(char* dest, std::size_t limit);
+
+  // True when the source failed with something other than its end.
+  bool failed() const { return source_.failed(); }
+
+ private:
+  // Makes at least one unread byte available, keeping the unread ones; false at the end.
+  bool fill();
+
+  ByteSource& source_;
+  std::unique_ptr<char[]> block_;
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  bool source_ended_ = false;
+  bool ended_ = false;  // a Ctrl-Z was read: nothing after it exists
+};
+
+// Text-mode writes, buffered in large blocks; remembers any failure until it is closed.
+class TextWriter {
+ public:
+  explicit TextWriter(ByteSink& sink);
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  void put(char c);
+  void write(std::string_view text);
+
+  // Stores what is buffered and closes the sink; false when any write so far or the close
+  // itself failed. Writing after close is not allowed.
+  bool close();
+  bool failed() const { return failed_; }
+
+ private:
+  void flush_block();
+
+  ByteSink& sink_;
+  std::unique_ptr<char[]> block_;
+  std::size_t used_ = 0;
+  bool failed_ = false;
+  bool closed_ = false;
+};
+
+// The visible text of a line: its bytes up to the first NUL.
+inline std::string_view visible_text(const char* line) { return std::string_view(line); }
+
+}  // namespace kestrum

@@ -1,0 +1,29 @@
+// One forward pass over the activity log that picks out today's calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "run/parameter_file.h"
+#include "run/text_file.h"
+#include "run/today_date.h"
+#include "scan/call_observer.h"
+#include "scan/call_record.h"
+
+namespace kestrum {
+
+// Every log read takes at most this many characters; a longer line arrives in pieces.
+inline constexpr std::size_t kLogLineLimit = 89;
+
+// Reads the log to its end. For each kept call sets the logon time and name in `call` and
+// hands the stream to accumulate_call, which fills the rest and adds to `totals`.
+void scan_activity_log(TextReader& log, const TodayDate& today, const ParameterSet& settings,
+                       CallRecord& call, DayTotals& totals, CallObserver& observer);
+
+// The value of the two characters at `column` and `column + 1` of the visible `line`, read
+// the way a standard string-to-integer conversion reads them; positions past the text count
+// as its end.
+std::int16_t two_char_number(std::string_view line, std::size_t column);
+
+}  // namespace kestrum
