@@ -87,6 +87,8 @@ class TextWriter {
 };
 
 // The visible text of a line: its bytes up to the first NUL.
-inline std::string_view visible_text(const char* line) { return std::string_view(line); }
+inline std::string_view visible_text(const char* line) {
+  return std::string_view(line);
+}
 
 }  // namespace kestrum

@@ -30,6 +30,7 @@ struct ReadCase {
   std::string bytes;
   std::size_t limit;
   std::vector<std::string> lines;
+  friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TextReaderTest : public ::testing::TestWithParam<ReadCase> {};
@@ -50,14 +51,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BareLfIsALineEnd", "ab\ncd", 10, {"ab\n", "cd"}},
         ReadCase{"LoneCrIsKept", "a\rb\r\n\r", 10, {"a\rb\n", "\r"}},
         ReadCase{"CrCrLf", "a\r\r\n", 10, {"a\r\n"}},
-        ReadCase{"CtrlZEndsTheFile", "ab\r\ncd\x1a" "ef\r\n", 10, {"ab\n", "cd"}},
+        ReadCase{"CtrlZEndsTheFile",
+                 "ab\r\ncd\x1a"
+                 "ef\r\n",
+                 10,
+                 {"ab\n", "cd"}},
         ReadCase{"CtrlZAfterCr", "ab\r\x1a\n", 10, {"ab\r"}},
-        ReadCase{"CtrlZFirst", "\x1a" "abc", 10, {}},
+        ReadCase{"CtrlZFirst",
+                 "\x1a"
+                 "abc",
+                 10,
+                 {}},
         ReadCase{"LongLineInPieces", "abcdefg\r\n", 3, {"abc", "def", "g\n"}},
         ReadCase{"TextExactlyTheLimit", "abc\r\nd", 3, {"abc", "\n", "d"}},
         ReadCase{"CrLfAtTheLimitStaysTogether", "ab\r\n", 2, {"ab", "\n"}},
-        ReadCase{"NulBytesAreData", std::string("a\0b\r\n", 5), 10,
-                 {std::string("a\0b\n", 4)}}),
+        ReadCase{"NulBytesAreData", std::string("a\0b\r\n", 5), 10, {std::string("a\0b\n", 4)}}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(TextReaderTest, ReportsAReadFailureApartFromTheEnd) {

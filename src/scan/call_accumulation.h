@@ -11,8 +11,7 @@ namespace kestrum {
 
 // Reads the call's lines from `log` (standing after its header line) up to its sign-off line
 // or the end of the log, fills `call`, adds to `totals` and reports the call to `observer`.
-void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals,
-                     CallObserver& observer);
+void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals, CallObserver& observer);
 
 // Logoff time and minutes from a sign-off line (its visible text); adds the minutes to `totals`.
 void parse_sign_off(std::string_view line, CallRecord& call, DayTotals& totals);

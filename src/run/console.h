@@ -1,0 +1,34 @@
+// Standard output: banner, progress dots, final line ends and failure messages.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string_view>
+
+#include "run/text_file.h"
+
+namespace kestrum {
+
+class Console {
+ public:
+  // On a terminal the dots show while the scan runs; redirected, they are buffered in full.
+  Console(ByteSink& out, bool interactive) : out_(out), interactive_(interactive) {}
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  ~Console() { flush(); }
+
+  void write(std::string_view text);
+  void progress_dot();
+  void flush();
+
+ private:
+  static constexpr std::chrono::milliseconds kDotInterval{100};
+
+  ByteSink& out_;
+  bool interactive_;
+  char buffer_[4096];
+  std::size_t used_ = 0;
+  std::chrono::steady_clock::time_point last_flush_{};
+};
+
+}  // namespace kestrum

@@ -1,0 +1,64 @@
+#include "run/memory_file_system.h"
+
+#include <algorithm>
+
+#include "run/memory_file.h"
+
+namespace kestrum {
+namespace {
+
+class FileSink : public ByteSink {
+ public:
+  explicit FileSink(MemoryFileSystem::File& file) : file_(file) {}
+
+  bool write_bytes(const char* data, std::size_t size) override {
+    std::size_t room = file_.capacity == std::string::npos
+                           ? size
+                           : file_.capacity - std::min(file_.capacity, file_.bytes.size());
+    std::size_t count = std::min(size, room);
+    file_.bytes.append(data, count);
+    return count == size;
+  }
+  bool close() override { return true; }
+
+ private:
+  MemoryFileSystem::File& file_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> MemoryFileSystem::open_for_reading(const std::string& path) {
+  auto found = files.find(path);
+  if (found == files.end() || found->second.directory || found->second.unreadable) return nullptr;
+  const File& file = found->second;
+  return std::make_unique<MemorySource>(file.bytes, kTextBlockSize, file.read_fails_at);
+}
+
+std::unique_ptr<ByteSink> MemoryFileSystem::open_sink(const std::string& path, bool truncate) {
+  if (path.empty()) return nullptr;
+  auto found = files.find(path);
+  if (found != files.end() && (found->second.directory || found->second.unwritable)) {
+    return nullptr;
+  }
+  File& file = files[path];
+  if (truncate) file.bytes.clear();
+  return std::make_unique<FileSink>(file);
+}
+
+std::unique_ptr<ByteSink> MemoryFileSystem::open_for_writing(const std::string& path) {
+  return open_sink(path, true);
+}
+
+std::unique_ptr<ByteSink> MemoryFileSystem::open_for_appending(const std::string& path) {
+  return open_sink(path, false);
+}
+
+std::optional<FileId> MemoryFileSystem::identify(const std::string& path) {
+  auto found = files.find(path);
+  if (found == files.end()) return std::nullopt;
+  auto position = static_cast<std::uint64_t>(std::distance(files.begin(), found));
+  // Names sort stably while no file is added, which is all a comparison needs.
+  return FileId{1, position};
+}
+
+}  // namespace kestrum

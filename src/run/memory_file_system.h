@@ -1,0 +1,37 @@
+// A whole disk in memory, with the faults a real one can have, for tests and fuzzers.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "run/file_system.h"
+
+namespace kestrum {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  struct File {
+    std::string bytes;
+    bool directory = false;
+    bool unreadable = false;                        // permission denied for reading
+    bool unwritable = false;                        // permission denied for writing or appending
+    std::size_t capacity = std::string::npos;       // room for bytes, as on a full disk
+    std::size_t read_fails_at = std::string::npos;  // a bad sector at this offset
+  };
+
+  // Paths are compared as spelt; every path is one file.
+  std::map<std::string, File> files;
+
+  bool exists(const std::string& path) const { return files.count(path) != 0; }
+  const std::string& bytes(const std::string& path) const { return files.at(path).bytes; }
+
+  std::unique_ptr<ByteSource> open_for_reading(const std::string& path) override;
+  std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override;
+  std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override;
+  std::optional<FileId> identify(const std::string& path) override;
+
+ private:
+  std::unique_ptr<ByteSink> open_sink(const std::string& path, bool truncate);
+};
+
+}  // namespace kestrum

@@ -1,0 +1,118 @@
+#include "run/parameter_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run/memory_file.h"
+
+namespace kestrum {
+namespace {
+
+struct Outcome {
+  int missing;
+  ParameterSet settings;
+};
+
+Outcome read_settings(std::string_view bytes) {
+  MemorySource source(bytes);
+  TextReader reader(source);
+  Outcome outcome{};
+  outcome.missing = read_parameter_file(reader, outcome.settings);
+  return outcome;
+}
+
+const std::string k59(59, 'p');  // a path of exactly the path limit
+
+struct ShiftCase {
+  const char* name;
+  std::string file;
+  int missing;
+  // The seven fields as stored, line ends included (checked only when nothing is missing).
+  const char* fields[7];
+  friend void PrintTo(const ShiftCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ParameterShiftTest : public ::testing::TestWithParam<ShiftCase> {};
+
+TEST_P(ParameterShiftTest, SettingsFollowTheBoundedReads) {
+  const ShiftCase& c = GetParam();
+  Outcome outcome = read_settings(c.file);
+  ASSERT_EQ(outcome.missing, c.missing);
+  if (c.missing != 0) return;
+  const ParameterSet& s = outcome.settings;
+  const char* stored[7] = {s.title_line_1, s.title_line_2,       s.local_logons,      s.log_path,
+                           s.tag_filter,   s.text_bulletin_path, s.ansi_bulletin_path};
+  for (int i = 0; i < 7; ++i) EXPECT_STREQ(stored[i], c.fields[i]) << "line " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParameterShiftTest,
+    ::testing::Values(
+        ShiftCase{"SevenPlainLines",
+                  "Title one\r\nTitle two\r\nN\r\nD:\\BBS\\ACTIVITY.1\r\nE [Line 9]\r\n"
+                  "D:\\BBS\\TXT\\CALLS.BBS\r\nD:\\BBS\\TXT\\CALLS.SCR\r\n",
+                  0,
+                  {"Title one\n", "Title two\n", "N\n", "D:\\BBS\\ACTIVITY.1\n", "E [Line 9]\n",
+                   "D:\\BBS\\TXT\\CALLS.BBS\n", "D:\\BBS\\TXT\\CALLS.SCR\n"}},
+        // Four letters fill the field; their line end becomes the log path.
+        ShiftCase{"NoneAsLineThree",
+                  "T1\r\nT2\r\nNONE\r\nlog\r\nE [A]\r\ntext\r\nansi\r\nnever\r\n",
+                  0,
+                  {"T1\n", "T2\n", "NONE", "\n", "log\n", "E [A]\n", "text\n"}},
+        ShiftCase{"LogPathOfExactly59",
+                  "T1\nT2\nN\n" + k59 + "\nE\nbbs\nscr\n",
+                  0,
+                  {"T1\n", "T2\n", "N\n", k59.c_str(), "\n", "E\n", "bbs\n"}},
+        ShiftCase{"SevenEmptyLines",
+                  "\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
+                  0,
+                  {"\n", "\n", "\n", "\n", "\n", "\n", "\n"}},
+        ShiftCase{"LinesAfterTheSeventhIgnored",
+                  "1\n2\n3\n4\n5\n6\n7\n8\n9\n" + std::string(100000, 'x'),
+                  0,
+                  {"1\n", "2\n", "3\n", "4\n", "5\n", "6\n", "7\n"}},
+        ShiftCase{"LastLineWithoutLineEnd",
+                  "1\n2\n3\n4\n5\n6\nS",
+                  0,
+                  {"1\n", "2\n", "3\n", "4\n", "5\n", "6\n", "S"}},
+        ShiftCase{"SixLines", "1\n2\n3\n4\n5\n6\n", 7, {}}, ShiftCase{"EmptyFile", "", 1, {}},
+        ShiftCase{"OneLineWithoutLineEnd", "Title", 2, {}},
+        ShiftCase{"CtrlZEndsTheFile", "1\n2\n3\x1a\n4\n5\n6\n7\n", 4, {}}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
+TEST(ParameterFileTest, ATitleLongerThanItsLimitSpillsIntoTheNextSetting) {
+  std::string title(75, 't');
+  Outcome outcome = read_settings(title + "\n2\n3\n4\n5\n6\n7\n");
+  ASSERT_EQ(outcome.missing, 0);
+  EXPECT_EQ(std::string(outcome.settings.title_line_1), std::string(70, 't'));
+  EXPECT_STREQ(outcome.settings.title_line_2, "ttttt\n");
+  EXPECT_STREQ(outcome.settings.ansi_bulletin_path, "6\n");
+}
+
+TEST(ParameterFileTest, PathOfTheParameterFile) {
+  EXPECT_EQ(parameter_file_path(nullptr), "KESTRUM.CFG");
+  EXPECT_EQ(parameter_file_path(""), "KESTRUM.CFG");
+  std::string long_path = "/srv/bbs/config/" + std::string(200, 'c') + ".CFG";
+  EXPECT_EQ(parameter_file_path(long_path.c_str()), long_path);
+}
+
+TEST(ParameterFileTest, ResolvePath) {
+  struct Case {
+    const char* setting;
+    const char* path;
+  } cases[] = {
+      {"D:\\BBS\\ACTIVITY.1\n", "D:\\BBS\\ACTIVITY.1"},
+      {" spaced name \n", " spaced name "},
+      {"x\n", "x"},      // one character and its line end
+      {"x", "DEFAULT"},  // one character at the very end of the file
+      {"\n", "DEFAULT"},
+      {"", "DEFAULT"},
+      {"no line end", "no line end"},
+      {"100%done\n", "100%done"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(resolve_path(c.setting, "DEFAULT"), c.path) << c.setting;
+}
+
+}  // namespace
+}  // namespace kestrum

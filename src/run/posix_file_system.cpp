@@ -1,0 +1,106 @@
+#include "run/posix_file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+
+namespace kestrum {
+namespace {
+
+class FdSource : public ByteSource {
+ public:
+  explicit FdSource(int fd) : fd_(fd) {}
+  ~FdSource() override { ::close(fd_); }
+
+  std::size_t read_bytes(char* buffer, std::size_t size) override {
+    if (failed_) return 0;
+    for (;;) {
+      ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno == EINTR) continue;
+      failed_ = true;
+      return 0;
+    }
+  }
+  bool failed() const override { return failed_; }
+
+ private:
+  int fd_;
+  bool failed_ = false;
+};
+
+// Opens `path` with `flags`, refusing directories (POSIX opens them for reading).
+int open_file(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_BINARY | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::unique_ptr<ByteSink> sink_for(int fd) {
+  if (fd < 0) return nullptr;
+  return std::make_unique<FdSink>(fd, true);
+}
+
+}  // namespace
+
+FdSink::~FdSink() {
+  if (owned_ && fd_ >= 0) ::close(fd_);
+}
+
+bool FdSink::write_bytes(const char* data, std::size_t size) {
+  if (fd_ < 0) return false;
+  while (size > 0) {
+    ssize_t put = ::write(fd_, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool FdSink::close() {
+  if (!owned_ || fd_ < 0) return true;
+  int result = ::close(fd_);
+  fd_ = -1;
+  return result == 0;
+}
+
+std::unique_ptr<ByteSource> PosixFileSystem::open_for_reading(const std::string& path) {
+  int fd = open_file(path, O_RDONLY);
+  if (fd < 0) return nullptr;
+  return std::make_unique<FdSource>(fd);
+}
+
+std::unique_ptr<ByteSink> PosixFileSystem::open_for_writing(const std::string& path) {
+  return sink_for(open_file(path, O_WRONLY | O_CREAT | O_TRUNC));
+}
+
+std::unique_ptr<ByteSink> PosixFileSystem::open_for_appending(const std::string& path) {
+  return sink_for(open_file(path, O_WRONLY | O_CREAT | O_APPEND));
+}
+
+std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace kestrum

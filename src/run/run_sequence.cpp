@@ -1,0 +1,225 @@
+#include "run/run_sequence.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "render/bulletin_header.h"
+#include "render/bulletin_pair.h"
+#include "render/caller_row.h"
+#include "render/day_summary.h"
+#include "run/parameter_file.h"
+#include "run/usage.h"
+#include "scan/header_recognition.h"
+
+namespace kestrum {
+namespace {
+
+// Everything one run knows, in one place instead of globals.
+struct RunRecord {
+  TodayDate today;
+  ParameterSet parameters;
+  CallRecord call;
+  DayTotals totals;
+};
+
+// Rows go out to both bulletins as each call completes; dots go to the console.
+class BulletinObserver : public CallObserver {
+ public:
+  BulletinObserver(Console& console, BulletinPair& bulletins)
+      : console_(console), bulletins_(bulletins) {}
+  void progress_dot() override { console_.progress_dot(); }
+  void call_complete(const CallRecord& call) override { write_caller_row(bulletins_, call); }
+
+ private:
+  Console& console_;
+  BulletinPair& bulletins_;
+};
+
+class Run {
+ public:
+  Run(const CalendarDate& date, FileSystem& files, Console& console)
+      : files_(files), console_(console) {
+    record_.today = compute_today(date);
+  }
+
+  int execute(const char* first_argument);
+
+ private:
+  // Reports on the console and as a dated record in the error log, closes every file.
+  int fail_run(std::string_view message, std::string_view detail, int status);
+  // Console message and error-log record; the error log stays open for further records.
+  void report(std::string_view message, std::string_view detail);
+  void close_all_files();
+  // True when `path` names the same existing file as one of `others`.
+  bool names_a_run_file(const std::string& path, std::initializer_list<std::string> others);
+  int finish();
+
+  FileSystem& files_;
+  Console& console_;
+  RunRecord record_;
+
+  std::string parameter_path_;
+  std::string text_path_;
+  std::string ansi_path_;
+  std::string log_path_;
+
+  std::unique_ptr<ByteSink> error_log_sink_;
+  std::optional<TextWriter> error_log_;
+  std::unique_ptr<ByteSource> parameter_source_;
+  std::optional<TextReader> parameter_file_;
+  std::unique_ptr<ByteSink> text_sink_;
+  std::optional<TextWriter> text_bulletin_;
+  std::unique_ptr<ByteSink> ansi_sink_;
+  std::optional<TextWriter> ansi_bulletin_;
+  std::unique_ptr<ByteSource> log_source_;
+  std::optional<TextReader> log_;
+};
+
+void Run::report(std::string_view message, std::string_view detail) {
+  console_.write(message);
+  console_.write(detail);
+  console_.write("\n");
+  if (!error_log_) return;
+  error_log_->write(record_.today.dmy_dash);
+  error_log_->put('\n');
+  error_log_->write(message);
+  error_log_->write(detail);
+  error_log_->put('\n');
+}
+
+int Run::fail_run(std::string_view message, std::string_view detail, int status) {
+  report(message, detail);
+  close_all_files();
+  return status;
+}
+
+void Run::close_all_files() {
+  // Readers close when their source goes; writers flush in close().
+  if (text_bulletin_) text_bulletin_->close();
+  if (ansi_bulletin_) ansi_bulletin_->close();
+  if (error_log_) error_log_->close();
+  log_.reset();
+  log_source_.reset();
+  parameter_file_.reset();
+  parameter_source_.reset();
+  console_.flush();
+}
+
+bool Run::names_a_run_file(const std::string& path, std::initializer_list<std::string> others) {
+  std::optional<FileId> target = files_.identify(path);
+  if (!target) return false;
+  for (const std::string& other : others) {
+    if (files_.identify(other) == target) return true;
+  }
+  return false;
+}
+
+int Run::execute(const char* first_argument) {
+  console_.write("\n");
+  console_.write(kBanner);
+  console_.write("\n");
+
+  error_log_sink_ = files_.open_for_appending(kErrorLogFile);
+  if (!error_log_sink_) {
+    console_.write("Cannot open KESTRUM.ERR\n");
+    console_.flush();
+    return kErrorLogFailed;
+  }
+  error_log_.emplace(*error_log_sink_);
+
+  parameter_path_ = parameter_file_path(first_argument);
+  parameter_source_ = files_.open_for_reading(parameter_path_);
+  if (!parameter_source_) {
+    return fail_run("Cannot find parameter file : ", parameter_path_, kParameterFileNotFound);
+  }
+  parameter_file_.emplace(*parameter_source_);
+  if (int missing = read_parameter_file(*parameter_file_, record_.parameters); missing != 0) {
+    std::string line = "line " + std::to_string(missing);
+    return fail_run("Error in parameter file : ", line, kParameterLineMissing);
+  }
+
+  const ParameterSet& settings = record_.parameters;
+  text_path_ = resolve_path(settings.text_bulletin_path, kDefaultTextBulletin);
+  ansi_path_ = resolve_path(settings.ansi_bulletin_path, kDefaultAnsiBulletin);
+  log_path_ = resolve_path(settings.log_path, kDefaultLogFile);
+
+  // A bulletin is emptied when it is opened: never let a setting point it at a file the run
+  // reads or keeps.
+  if (names_a_run_file(text_path_, {log_path_, parameter_path_, kErrorLogFile}) ||
+      !(text_sink_ = files_.open_for_writing(text_path_))) {
+    return fail_run("Cannot open TEXT bulletin file : ", text_path_, kTextBulletinFailed);
+  }
+  text_bulletin_.emplace(*text_sink_);
+
+  if (names_a_run_file(ansi_path_, {log_path_, parameter_path_, kErrorLogFile, text_path_}) ||
+      !(ansi_sink_ = files_.open_for_writing(ansi_path_))) {
+    return fail_run("Cannot open ANSI bulletin file : ", ansi_path_, kAnsiBulletinFailed);
+  }
+  ansi_bulletin_.emplace(*ansi_sink_);
+
+  log_source_ = files_.open_for_reading(log_path_);
+  if (!log_source_) return fail_run("Cannot find logfile : ", log_path_, kLogFailed);
+  log_.emplace(*log_source_);
+
+  BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
+  write_bulletin_header(bulletins, settings, record_.today);
+  BulletinObserver observer(console_, bulletins);
+  scan_activity_log(*log_, record_.today, settings, record_.call, record_.totals, observer);
+  write_day_summary(bulletins, record_.totals);
+  write_legend_footer(bulletins);
+  console_.write("\n\n");
+  return finish();
+}
+
+int Run::finish() {
+  // Close everything but the error log first, so that a full disk shows before the report.
+  bool text_written = text_bulletin_->close();
+  bool ansi_written = ansi_bulletin_->close();
+  bool log_read = !log_->failed();
+  log_.reset();
+  log_source_.reset();
+  parameter_file_.reset();
+  parameter_source_.reset();
+
+  int status = kComplete;
+  if (!text_written) {
+    report("Cannot write TEXT bulletin file : ", text_path_);
+    status = kTextBulletinFailed;
+  }
+  if (!ansi_written) {
+    report("Cannot write ANSI bulletin file : ", ansi_path_);
+    if (status == kComplete) status = kAnsiBulletinFailed;
+  }
+  if (!log_read) {
+    report("Cannot read logfile : ", log_path_);
+    if (status == kComplete) status = kLogFailed;
+  }
+  close_all_files();
+  return status;
+}
+
+}  // namespace
+
+int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
+                Console& console) {
+  const char* first_argument = argc > 1 ? argv[1] : nullptr;
+  if (first_argument != nullptr) {
+    std::string_view option = first_argument;
+    if (option == "--help") {
+      console.write(kUsage);
+      console.flush();
+      return kComplete;
+    }
+    if (option == "--version") {
+      console.write(kVersionLine);
+      console.flush();
+      return kComplete;
+    }
+  }
+  auto run = std::make_unique<Run>(date, files, console);
+  return run->execute(first_argument);
+}
+
+}  // namespace kestrum

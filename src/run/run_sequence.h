@@ -1,0 +1,28 @@
+// The whole run: banner, date, the five files in their fixed order, bulletins, exit status.
+#pragma once
+
+#include "run/console.h"
+#include "run/file_system.h"
+#include "run/today_date.h"
+
+namespace kestrum {
+
+inline constexpr const char* kErrorLogFile = "KESTRUM.ERR";
+
+// Exit statuses; each failure names the file that caused it.
+enum ExitStatus : int {
+  kComplete = 0,
+  kLogFailed = 1,
+  kParameterFileNotFound = 2,
+  kParameterLineMissing = 3,
+  kErrorLogFailed = 4,
+  kTextBulletinFailed = 5,
+  kAnsiBulletinFailed = 6,
+};
+
+// Runs once with the command line and today's date; returns the exit status. Nothing here
+// exits the process or reads the clock.
+int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
+                Console& console);
+
+}  // namespace kestrum

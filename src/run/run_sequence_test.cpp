@@ -1,0 +1,242 @@
+#include "run/run_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/memory_file.h"
+#include "run/memory_file_system.h"
+
+namespace kestrum {
+namespace {
+
+const CalendarDate kDate{2026, 12, 22, 2};  // Tuesday 22 December 2026
+const std::string kBannerLines = "\nKESTRUM 1.0 Daily Caller Bulletin\n";
+const std::string kSettings =
+    "Title one\r\nTitle two\r\nN\r\nACTIVITY.1\r\nE\r\nKESTRUM.BBS\r\nKESTRUM.SCR\r\n";
+const std::string kLog = "------------------------------------------------------------\r\n";
+
+struct RunResult {
+  int status;
+  std::string console;
+};
+
+RunResult run(MemoryFileSystem& files, std::vector<const char*> args = {"kestrum"}) {
+  MemorySink out;
+  int status;
+  {
+    Console console(out, false);
+    status = run_kestrum(static_cast<int>(args.size()), args.data(), kDate, files, console);
+  }
+  return {status, out.bytes()};
+}
+
+// The settings of kSettings with one line replaced.
+std::string settings_with(int line, const std::string& text) {
+  std::vector<std::string> lines = {"Title one", "Title two",   "N",          "ACTIVITY.1",
+                                    "E",         "KESTRUM.BBS", "KESTRUM.SCR"};
+  lines[static_cast<std::size_t>(line - 1)] = text;
+  std::string file;
+  for (const std::string& l : lines) file += l + "\r\n";
+  return file;
+}
+
+std::string record(const std::string& message) {
+  return "22-12-26\r\n" + message + "\r\n";
+}
+
+MemoryFileSystem board() {
+  MemoryFileSystem files;
+  files.files["KESTRUM.CFG"].bytes = kSettings;
+  files.files["ACTIVITY.1"].bytes = kLog;
+  return files;
+}
+
+TEST(RunSequenceTest, MissingParameterFileIsStatus2) {
+  MemoryFileSystem files;
+  RunResult result = run(files);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.console, kBannerLines + "Cannot find parameter file : KESTRUM.CFG\n");
+  EXPECT_EQ(files.bytes("KESTRUM.ERR"), record("Cannot find parameter file : KESTRUM.CFG"));
+  EXPECT_FALSE(files.exists("KESTRUM.BBS"));
+  EXPECT_FALSE(files.exists("KESTRUM.SCR"));
+}
+
+TEST(RunSequenceTest, EmptyArgumentReadsTheDefaultAndAnyOtherIsThePath) {
+  MemoryFileSystem files;
+  EXPECT_EQ(run(files, {"kestrum", ""}).console,
+            kBannerLines + "Cannot find parameter file : KESTRUM.CFG\n");
+  std::string long_name = "/boards/" + std::string(120, 'n') + "/100%.CFG";
+  RunResult result = run(files, {"kestrum", long_name.c_str(), "ignored"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.console, kBannerLines + "Cannot find parameter file : " + long_name + "\n");
+  EXPECT_EQ(files.bytes("KESTRUM.ERR"), record("Cannot find parameter file : KESTRUM.CFG") +
+                                            record("Cannot find parameter file : " + long_name));
+}
+
+TEST(RunSequenceTest, MissingParameterLineIsStatus3AndLeavesTheBulletinsAlone) {
+  struct Case {
+    std::string file;
+    const char* detail;
+  } cases[] = {{"", "line 1"}, {"Title", "line 2"}, {"1\n2\n3\n4\n5\n6\n", "line 7"}};
+  for (const Case& c : cases) {
+    MemoryFileSystem files = board();
+    files.files["KESTRUM.CFG"].bytes = c.file;
+    files.files["KESTRUM.BBS"].bytes = "yesterday";
+    RunResult result = run(files);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.console, kBannerLines + "Error in parameter file : " + c.detail + "\n");
+    EXPECT_EQ(files.bytes("KESTRUM.ERR"),
+              record(std::string("Error in parameter file : ") + c.detail));
+    EXPECT_EQ(files.bytes("KESTRUM.BBS"), "yesterday");
+    EXPECT_FALSE(files.exists("KESTRUM.SCR"));
+  }
+}
+
+TEST(RunSequenceTest, ErrorLogThatCannotBeOpenedIsStatus4OnTheConsoleOnly) {
+  MemoryFileSystem files = board();
+  files.files["KESTRUM.ERR"].directory = true;
+  files.files.erase("KESTRUM.CFG");  // not even looked for
+  RunResult result = run(files);
+  EXPECT_EQ(result.status, 4);
+  EXPECT_EQ(result.console, kBannerLines + "Cannot open KESTRUM.ERR\n");
+  EXPECT_EQ(files.bytes("KESTRUM.ERR"), "");
+}
+
+TEST(RunSequenceTest, TextBulletinThatCannotBeOpenedIsStatus5) {
+  MemoryFileSystem files = board();
+  files.files["KESTRUM.CFG"].bytes = settings_with(6, "TXT");
+  files.files["TXT"].directory = true;
+  files.files["KESTRUM.SCR"].bytes = "old ansi";
+  RunResult result = run(files);
+  EXPECT_EQ(result.status, 5);
+  EXPECT_EQ(result.console, kBannerLines + "Cannot open TEXT bulletin file : TXT\n");
+  EXPECT_EQ(files.bytes("KESTRUM.ERR"), record("Cannot open TEXT bulletin file : TXT"));
+  EXPECT_EQ(files.bytes("KESTRUM.SCR"), "old ansi");
+  EXPECT_EQ(files.bytes("ACTIVITY.1"), kLog);
+}
+
+TEST(RunSequenceTest, AnsiBulletinThatCannotBeOpenedIsStatus6) {
+  MemoryFileSystem files = board();
+  files.files["KESTRUM.BBS"].bytes = "old text";
+  files.files["KESTRUM.SCR"].unwritable = true;
+  RunResult result = run(files);
+  EXPECT_EQ(result.status, 6);
+  EXPECT_EQ(result.console, kBannerLines + "Cannot open ANSI bulletin file : KESTRUM.SCR\n");
+  EXPECT_EQ(files.bytes("KESTRUM.ERR"), record("Cannot open ANSI bulletin file : KESTRUM.SCR"));
+  EXPECT_EQ(files.bytes("KESTRUM.BBS"), "");
+}
+
+TEST(RunSequenceTest, MissingLogIsStatus1AndLeavesBothBulletinsEmpty) {
+  MemoryFileSystem files = board();
+  files.files["KESTRUM.CFG"].bytes = settings_with(4, "C:\\100%\\ACTIVITY.1");
+  files.files["KESTRUM.BBS"].bytes = "old text";
+  files.files["KESTRUM.SCR"].bytes = "old ansi";
+  files.files["KESTRUM.ERR"].bytes = "earlier\r\nrecord\r\n";
+  RunResult result = run(files);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.console, kBannerLines + "Cannot find logfile : C:\\100%\\ACTIVITY.1\n");
+  EXPECT_EQ(files.bytes("KESTRUM.ERR"),
+            "earlier\r\nrecord\r\n" + record("Cannot find logfile : C:\\100%\\ACTIVITY.1"));
+  EXPECT_EQ(files.bytes("KESTRUM.BBS"), "");
+  EXPECT_EQ(files.bytes("KESTRUM.SCR"), "");
+}
+
+TEST(RunSequenceTest, BulletinNamingAFileTheRunKeepsIsRefusedBeforeAnythingIsEmptied) {
+  struct Case {
+    int line;
+    const char* path;
+    const char* message;
+    int status;
+  } cases[] = {
+      {6, "ACTIVITY.1", "Cannot open TEXT bulletin file : ACTIVITY.1", 5},
+      {6, "KESTRUM.CFG", "Cannot open TEXT bulletin file : KESTRUM.CFG", 5},
+      {6, "KESTRUM.ERR", "Cannot open TEXT bulletin file : KESTRUM.ERR", 5},
+      {7, "ACTIVITY.1", "Cannot open ANSI bulletin file : ACTIVITY.1", 6},
+      {7, "KESTRUM.CFG", "Cannot open ANSI bulletin file : KESTRUM.CFG", 6},
+      {7, "KESTRUM.ERR", "Cannot open ANSI bulletin file : KESTRUM.ERR", 6},
+      {7, "KESTRUM.BBS", "Cannot open ANSI bulletin file : KESTRUM.BBS", 6},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files = board();
+    std::string settings = settings_with(c.line, c.path);
+    files.files["KESTRUM.CFG"].bytes = settings;
+    RunResult result = run(files);
+    EXPECT_EQ(result.status, c.status) << c.path;
+    EXPECT_EQ(result.console, kBannerLines + c.message + "\n");
+    EXPECT_EQ(files.bytes("ACTIVITY.1"), kLog);
+    EXPECT_EQ(files.bytes("KESTRUM.CFG"), settings);
+    if (std::string(c.path) != "KESTRUM.ERR") {
+      EXPECT_EQ(files.bytes("KESTRUM.ERR"), record(c.message));
+    }
+  }
+}
+
+TEST(RunSequenceTest, CompleteRunWritesBothBulletinsAndNothingToTheErrorLog) {
+  MemoryFileSystem files = board();
+  RunResult result = run(files);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.console.substr(0, kBannerLines.size()), kBannerLines);
+  EXPECT_EQ(result.console.substr(result.console.size() - 2), "\n\n");
+  EXPECT_EQ(files.bytes("KESTRUM.ERR"), "");
+  EXPECT_NE(files.bytes("KESTRUM.BBS"), "");
+  EXPECT_NE(files.bytes("KESTRUM.SCR"), "");
+  EXPECT_EQ(files.bytes("ACTIVITY.1"), kLog);
+}
+
+TEST(RunSequenceTest, FullDiskIsReportedAfterBothBulletinsAreFinished) {
+  struct Case {
+    std::size_t text_room;
+    std::size_t ansi_room;
+    int status;
+    std::string messages;
+  } cases[] = {
+      {10, std::string::npos, 5, "Cannot write TEXT bulletin file : KESTRUM.BBS\n"},
+      {std::string::npos, 10, 6, "Cannot write ANSI bulletin file : KESTRUM.SCR\n"},
+      {0, 0, 5,
+       "Cannot write TEXT bulletin file : KESTRUM.BBS\n"
+       "Cannot write ANSI bulletin file : KESTRUM.SCR\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files = board();
+    files.files["KESTRUM.BBS"].capacity = c.text_room;
+    files.files["KESTRUM.SCR"].capacity = c.ansi_room;
+    RunResult result = run(files);
+    EXPECT_EQ(result.status, c.status);
+    ASSERT_GE(result.console.size(), c.messages.size());
+    EXPECT_EQ(result.console.substr(result.console.size() - c.messages.size()), c.messages);
+    std::string records;
+    std::string messages = c.messages;
+    for (std::size_t end; (end = messages.find('\n')) != std::string::npos;) {
+      records += record(messages.substr(0, end));
+      messages.erase(0, end + 1);
+    }
+    EXPECT_EQ(files.bytes("KESTRUM.ERR"), records);
+  }
+}
+
+TEST(RunSequenceTest, LogReadErrorIsReportedAfterTheBulletinsAreFinished) {
+  MemoryFileSystem files = board();
+  files.files["ACTIVITY.1"].bytes = kLog + kLog + kLog;
+  files.files["ACTIVITY.1"].read_fails_at = 1;
+  RunResult result = run(files);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.console.substr(result.console.size() - 35),
+            "\n\nCannot read logfile : ACTIVITY.1\n");
+  EXPECT_EQ(files.bytes("KESTRUM.ERR"), record("Cannot read logfile : ACTIVITY.1"));
+  EXPECT_NE(files.bytes("KESTRUM.SCR"), "");
+}
+
+TEST(RunSequenceTest, HelpAndVersionTouchNoFile) {
+  for (const char* option : {"--help", "--version"}) {
+    MemoryFileSystem files;
+    RunResult result = run(files, {"kestrum", option});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(files.files.empty());
+    EXPECT_NE(result.console.find("KESTRUM"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace kestrum
