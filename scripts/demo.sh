@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds kestrum and writes today's bulletins from the bundled example board in build/demo.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+cmake --preset default -S "$root" >/dev/null
+cmake --build --preset default -j "$(nproc)" --target kestrum >/dev/null
+demo="$root/build/demo"
+mkdir -p "$demo"
+cp "$root/example/KESTRUM.CFG" "$demo/"
+# The example log is written from its template with today's and yesterday's dates, so the
+# bulletin always shows callers.
+sed -e "s|@TODAY_DASH@|$(date +%m-%d-%y)|" -e "s|@TODAY_SLASH@|$(date +%m/%d/%y)|" \
+    -e "s|@TODAY_DOT@|$(date +%m.%d.%y)|" -e "s|@YESTERDAY@|$(date -d yesterday +%m-%d-%y)|" \
+    "$root/example/ACTIVITY.template" >"$demo/ACTIVITY.1"
+cd "$demo"
+status=0
+"$root/build/default/kestrum" KESTRUM.CFG || status=$?
+echo "kestrum exit status: $status"
+echo "Text bulletin $demo/KESTRUM.BBS, shown as UTF-8:"
+iconv -f CP437 -t UTF-8 KESTRUM.BBS | tr -d '\r\f'
+echo "ANSI bulletin: $demo/KESTRUM.SCR (view it with: iconv -f CP437 -t UTF-8 $demo/KESTRUM.SCR)"
+exit "$status"
