@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "render/bulletin_header.h"
+#include "render/caller_row.h"
+#include "render/day_summary.h"
+#include "render/number_format.h"
 #include "render/render_test_support.h"
+#include "run/today_date.h"
 
 namespace kestrum {
 namespace {
@@ -147,6 +153,103 @@ TEST(WriteCentredLineTest, ATextOverTheInteriorIsCutSoTheFrameHolds) {
   CapturedBulletins out;
   write_centred_line(out.pair(), text, Colour::YELLOW, Colour::RED);
   EXPECT_EQ(out.text(), kBar + text.substr(0, 71) + blanks(2) + kBar + kCrLf);
+}
+
+// A whole run's bulletins: both files, then the relations between them.
+struct WholeBulletins {
+  std::string text;
+  std::string ansi;
+};
+
+WholeBulletins render_day(const std::vector<CallRecord>& calls, const DayTotals& totals) {
+  ParameterSet settings;
+  std::strcpy(settings.title_line_1, "The Harbour Light BBS\n");
+  std::strcpy(settings.title_line_2, "Node 1 of 2\n");
+  const TodayDate today = compute_today({1994, 12, 14, 3});
+  CapturedBulletins out;
+  write_bulletin_header(out.pair(), settings, today);
+  for (const CallRecord& call : calls) write_caller_row(out.pair(), call);
+  write_day_summary(out.pair(), totals);
+  write_legend_footer(out.pair());
+  return {out.text(), out.ansi()};
+}
+
+CallRecord sample_call(const char* name, std::int16_t hour) {
+  CallRecord call;
+  std::memcpy(call.caller_name, name, 20);
+  call.logon_hour = hour;
+  call.logoff_hour = hour;
+  call.logoff_minute = 30;
+  call.minutes_online = 30;
+  call.newsletter = 1;
+  call.mail_status = kMailBoth;
+  call.new_user = call.fast_login = call.paged_sysop = call.dropped_carrier = 1;
+  return call;
+}
+
+TEST(BulletinPairTest, AnsiBulletinLessItsSequencesIsTheTextBulletinLessItsFormFeed) {
+  DayTotals two_calls;
+  two_calls.calls = 2;
+  const WholeBulletins cases[] = {
+      render_day({sample_call("TAVO MERK           ", 8), sample_call("Robin Example       ", 9)},
+                 two_calls),
+      render_day({}, DayTotals{}),
+  };
+  for (const WholeBulletins& day : cases) {
+    ASSERT_EQ(day.text.substr(0, 1), "\x0c");
+    EXPECT_EQ(without_sequences(day.ansi), day.text.substr(1));
+  }
+}
+
+TEST(BulletinPairTest, ColourInForceWhereEachLineStarts) {
+  DayTotals one_call;
+  one_call.calls = 1;
+  const WholeBulletins with_call = render_day({sample_call("Robin Example       ", 9)}, one_call);
+  const WholeBulletins without = render_day({}, DayTotals{});
+
+  // Header lines: the clear, the empty line, the top frame (which opens with BRIGHT_RED), the
+  // four centred lines, the grid opening rule, the heading row and the heading rule.
+  const std::vector<LineStart> header = {
+      {"", true},     {"CLEAR_SCREEN", false}, {"CLEAR_SCREEN", true}, {"BRIGHT_RED", false},
+      {"RED", false}, {"RED", false},          {"RED", false},         {"RED", false},
+      {"RED", false}, {"RED", false},
+  };
+  std::vector<LineStart> expected = header;
+  expected.insert(expected.end(), {
+                                      {"RED", false},         // the caller row
+                                      {"BRIGHT_RED", false},  // rule above the totals
+                                      {"BRIGHT_RED", false},  // totals line
+                                      {"RED", false},         // rule below the totals
+                                      {"RED", false},         // first legend line
+                                      {"RED", false},         // second legend line
+                                      {"RED", false},         // bottom border
+                                      {"RED", true},          // the final reset
+                                  });
+  EXPECT_EQ(line_starts(with_call.ansi), expected);
+
+  expected = header;
+  expected.insert(expected.end(), {
+                                      {"RED", false},         // panel grid-closing rule
+                                      {"RED", false},         // centred no-callers line
+                                      {"BRIGHT_RED", false},  // panel full-width rule
+                                      {"BRIGHT_RED", false},  // first legend line
+                                      {"RED", false},         // second legend line
+                                      {"RED", false},         // bottom border
+                                      {"RED", true},          // the final reset
+                                  });
+  EXPECT_EQ(line_starts(without.ansi), expected);
+}
+
+TEST(BulletinPairTest, EveryLineOfABulletinIs75ColumnsWhenTheNumbersFit) {
+  DayTotals one_call;
+  one_call.calls = 1;
+  const WholeBulletins day = render_day({sample_call("Robin Example       ", 9)}, one_call);
+  const std::vector<std::string> lines = lines_of(day.text);
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines[0], "\x0c");
+  EXPECT_EQ(lines[1], "");
+  for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 75u) << "line " << i;
+  EXPECT_EQ(day.text.substr(day.text.size() - 2), kCrLf);
 }
 
 }  // namespace
