@@ -46,10 +46,44 @@ enum class Colour : std::uint8_t {
   BRIGHT_RED,
 };
 
+// One of the twelve grid columns of the 75-column line: its heading label, exactly as wide as
+// the column, and the repeat_glyph run that fills it (from_column up to to_column - 1, so
+// to_column is the boundary after it).
+struct GridColumn {
+  std::string_view label;
+  std::int16_t width;
+  std::int16_t from_column;
+  std::int16_t to_column;
+};
+
+inline constexpr std::array<GridColumn, 12> ColumnGrid = {{
+    {"Logon", 5, 2, 7},
+    {"Logoff", 6, 8, 14},
+    {"Name                ", 20, 15, 35},
+    {"Time", 4, 36, 40},
+    {"Msg", 3, 41, 44},
+    {"Upl", 3, 45, 48},
+    {"Dnl", 3, 49, 52},
+    {"Bul", 3, 53, 56},
+    {"Que", 3, 57, 60},
+    {"News", 4, 61, 65},
+    {"Mail", 4, 66, 70},
+    {"Stat", 4, 71, 75},
+}};
+
+// Column 1 and column 75 hold the frame; the interior begins at column 2.
+inline constexpr std::int16_t kFirstInterior = 2;
+inline constexpr std::int16_t kLastColumn = 75;
+
 // The CP437 byte of a glyph.
 char glyph_byte(Glyph glyph);
 // The escape sequence of a palette entry.
 std::string_view palette_sequence(Colour colour);
+
+// How many glyphs a run from from_column up to to_column holds: none unless to_column is greater.
+inline constexpr std::int32_t glyph_run_length(std::int16_t from_column, std::int16_t to_column) {
+  return to_column > from_column ? std::int32_t{to_column} - from_column : 0;
+}
 
 // Writes `glyph` (to_column - from_column) times, nothing when to_column <= from_column.
 void repeat_glyph(TextWriter& stream, Glyph glyph, std::int16_t from_column,
@@ -57,6 +91,13 @@ void repeat_glyph(TextWriter& stream, Glyph glyph, std::int16_t from_column,
 
 // Junction glyphs for the eleven inner boundary columns 7, 14, 35, ... 70, in that order.
 using JunctionPattern = std::array<Glyph, 11>;
+
+// The same junction at all eleven boundaries.
+constexpr JunctionPattern uniform_junctions(Glyph junction) {
+  JunctionPattern pattern{};
+  pattern.fill(junction);
+  return pattern;
+}
 
 // One whole rule line, the same bytes in both bulletins, in the colour in force.
 void draw_grid_rule(BulletinPair& bulletins, Glyph left, const JunctionPattern& junctions,

@@ -1,0 +1,113 @@
+#include "render/bulletin_header.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "render/number_format.h"
+#include "render/twin_line.h"
+
+namespace kestrum {
+namespace {
+
+template <std::size_t N>
+constexpr bool entries_have_width(const std::array<std::string_view, N>& table, std::size_t width) {
+  return std::all_of(table.begin(), table.end(),
+                     [width](std::string_view entry) { return entry.size() == width; });
+}
+static_assert(entries_have_width(WEEKDAY_NAMES, kWeekdayWidth));
+static_assert(entries_have_width(DAY_ORDINALS, kOrdinalWidth));
+static_assert(entries_have_width(MONTH_NAMES, kMonthWidth));
+
+constexpr std::string_view kDatePrefix = "Caller Activity for ";
+
+// Appends to a NUL-terminated text in the work buffer, never past its last byte.
+class WorkText {
+ public:
+  explicit WorkText(DateBuffer& work) : work_(work) { work_[0] = '\0'; }
+
+  void append(std::string_view bytes) {
+    const std::size_t count = std::min(bytes.size(), sizeof(DateBuffer) - 1 - size_);
+    std::copy_n(bytes.begin(), count, work_ + size_);
+    size_ += count;
+    work_[size_] = '\0';
+  }
+
+  std::string_view view() const { return std::string_view(work_, size_); }
+
+ private:
+  DateBuffer& work_;
+  std::size_t size_ = 0;
+};
+
+// The top of the double frame; BRIGHT_RED turns bold on for the whole ANSI bulletin.
+void write_top_frame(BulletinPair& bulletins) {
+  TwinLine line;
+  line.ansi(Colour::BRIGHT_RED);
+  line.both(Glyph::top_left);
+  line.run(Glyph::double_rule, kFirstInterior, kLastColumn);
+  line.both(Glyph::top_right);
+  line.end_line();
+  line.write(bulletins);
+}
+
+void write_heading_row(BulletinPair& bulletins) {
+  TwinLine line;
+  line.both(Glyph::bar);
+  for (const GridColumn& column : ColumnGrid) {
+    line.ansi(Colour::GREEN);
+    line.both(column.label);
+    line.ansi(Colour::RED);
+    line.both(Glyph::bar);
+  }
+  line.end_line();
+  line.write(bulletins);
+}
+
+}  // namespace
+
+std::string_view title_text(const char (&stored)[ParameterSet::kTitleLimit + 1]) {
+  const char* end = std::find(stored, stored + sizeof stored, '\0');
+  const auto length = static_cast<std::size_t>(end - stored);
+  return std::string_view(stored, length == 0 ? 0 : length - 1);
+}
+
+std::string_view date_text(const TodayDate& today, DateBuffer& work) {
+  // compute_today keeps every field in range; clamping again keeps the lookups in their tables.
+  const std::size_t weekday = std::min<std::size_t>(today.weekday, WEEKDAY_NAMES.size() - 1);
+  const std::size_t day = std::clamp<std::size_t>(today.day, 1, DAY_ORDINALS.size());
+  const std::size_t month = std::clamp<std::size_t>(today.month, 1, MONTH_NAMES.size());
+
+  WorkText text(work);
+  text.append(kDatePrefix);
+  text.append(table_word(WEEKDAY_NAMES[weekday]));
+  text.append(" ");
+  text.append(table_word(DAY_ORDINALS[day - 1]));
+  text.append(" ");
+  text.append(table_word(MONTH_NAMES[month - 1]));
+  text.append(" ");
+  text.append(Decimal(today.year, DecimalFormat{0, 1}).view());
+  return text.view();
+}
+
+void write_bulletin_header(BulletinPair& bulletins, const ParameterSet& settings,
+                           const TodayDate& today) {
+  // The first line holds only the clear, the second is empty.
+  TwinLine clear;
+  clear.text_only("\x0c");
+  clear.ansi(Colour::CLEAR_SCREEN);
+  clear.end_line();
+  clear.end_line();
+  clear.write(bulletins);
+
+  write_top_frame(bulletins);
+  write_centred_line(bulletins, title_text(settings.title_line_1), Colour::CYAN, Colour::RED);
+  write_centred_line(bulletins, title_text(settings.title_line_2), Colour::GREEN, Colour::RED);
+  DateBuffer work;
+  write_centred_line(bulletins, date_text(today, work), Colour::YELLOW, Colour::RED);
+  write_centred_line(bulletins, kBanner, Colour::YELLOW, Colour::RED);
+  draw_grid_rule(bulletins, Glyph::left_tee, uniform_junctions(Glyph::down_tee), Glyph::right_tee);
+  write_heading_row(bulletins);
+  draw_grid_rule(bulletins, Glyph::left_tee, uniform_junctions(Glyph::cross), Glyph::right_tee);
+}
+
+}  // namespace kestrum

@@ -1,0 +1,256 @@
+#include "render/bulletin_pair.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "render/bulletin_header.h"
+#include "render/caller_row.h"
+#include "render/day_summary.h"
+#include "render/number_format.h"
+#include "render/render_test_support.h"
+#include "run/today_date.h"
+
+namespace kestrum {
+namespace {
+
+using namespace test;
+
+TEST(BoxGlyphsTest, EveryGlyphIsItsCp437Byte) {
+  const std::pair<Glyph, std::string> cases[] = {
+      {Glyph::blank, " "},
+      {Glyph::top_left, kTopLeft},
+      {Glyph::rule, kRule},
+      {Glyph::double_rule, kDoubleRule},
+      {Glyph::top_right, kTopRight},
+      {Glyph::bar, kBar},
+      {Glyph::bottom_left, kBottomLeft},
+      {Glyph::bottom_right, kBottomRight},
+      {Glyph::left_tee, kLeftTee},
+      {Glyph::right_tee, kRightTee},
+      {Glyph::down_tee, kDownTee},
+      {Glyph::up_tee, kUpTee},
+      {Glyph::cross, kCross},
+  };
+  for (const auto& [glyph, byte] : cases) {
+    EXPECT_EQ(std::string(1, glyph_byte(glyph)), byte) << static_cast<int>(glyph);
+  }
+  // The drawn shapes that the other tests write their lines with.
+  EXPECT_EQ(spelled("╒═╕│╘╛├┤┬┴┼─"), kTopLeft + kDoubleRule + kTopRight + kBar + kBottomLeft +
+                                         kBottomRight + kLeftTee + kRightTee + kDownTee + kUpTee +
+                                         kCross + kRule);
+}
+
+TEST(AnsiPaletteTest, EveryEntryIsItsSequence) {
+  const std::pair<Colour, std::string> cases[] = {
+      {Colour::BLUE, kBlue},
+      {Colour::RED, kRed},
+      {Colour::GREEN, kGreen},
+      {Colour::YELLOW, kYellow},
+      {Colour::CYAN, kCyan},
+      {Colour::MAGENTA, kMagenta},
+      {Colour::WHITE, kWhite},
+      {Colour::CLEAR_SCREEN, kClearScreen},
+      {Colour::RESET, kReset},
+      {Colour::BLINK_MAGENTA, kBlinkMagenta},
+      {Colour::BRIGHT_RED, kBrightRed},
+  };
+  for (const auto& [colour, sequence] : cases) {
+    EXPECT_EQ(palette_sequence(colour), sequence) << static_cast<int>(colour);
+  }
+}
+
+TEST(ColumnGridTest, BoundariesStandWhereTheBarsGo) {
+  const std::int16_t boundaries[] = {7, 14, 35, 40, 44, 48, 52, 56, 60, 65, 70, 75};
+  int width_sum = 0;
+  for (std::size_t i = 0; i < ColumnGrid.size(); ++i) {
+    EXPECT_EQ(ColumnGrid[i].to_column, boundaries[i]) << ColumnGrid[i].label;
+    width_sum += ColumnGrid[i].width;
+  }
+  EXPECT_EQ(width_sum, 62);
+  EXPECT_EQ(ColumnGrid[2].label, "Name" + blanks(16));
+}
+
+TEST(RepeatGlyphTest, WritesOneGlyphPerColumnOfTheRun) {
+  struct Case {
+    std::int16_t from;
+    std::int16_t to;
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {2, 75, 73},
+      {15, 35, 20},
+      {7, 7, 0},
+      {35, 2, 0},
+      {-1, 1, 2},
+      // The widest run must not overflow the 16-bit difference.
+      {-32768, 32767, 65535},
+      {32767, -32768, 0},
+  };
+  for (const Case& c : cases) {
+    CapturedBulletins out;
+    repeat_glyph(out.pair().text_bulletin, Glyph::double_rule, c.from, c.to);
+    EXPECT_EQ(out.text(), rep(kDoubleRule, c.count)) << c.from << ", " << c.to;
+  }
+}
+
+TEST(DrawGridRuleTest, EveryRuleOfTheFamily) {
+  const JunctionPattern above_totals = {Glyph::up_tee, Glyph::up_tee, Glyph::cross, Glyph::cross,
+                                        Glyph::cross,  Glyph::cross,  Glyph::cross, Glyph::cross,
+                                        Glyph::cross,  Glyph::cross,  Glyph::cross};
+  JunctionPattern below_totals = uniform_junctions(Glyph::up_tee);
+  below_totals[0] = below_totals[1] = Glyph::rule;
+
+  std::array<std::string, 11> above = all_junctions(kCross);
+  above[0] = above[1] = kUpTee;
+  std::array<std::string, 11> below = all_junctions(kUpTee);
+  below[0] = below[1] = kRule;
+  const std::pair<JunctionPattern, std::string> cases[] = {
+      {uniform_junctions(Glyph::down_tee), rule_line(kLeftTee, all_junctions(kDownTee), kRightTee)},
+      {uniform_junctions(Glyph::cross), rule_line(kLeftTee, all_junctions(kCross), kRightTee)},
+      {uniform_junctions(Glyph::up_tee), rule_line(kLeftTee, all_junctions(kUpTee), kRightTee)},
+      {uniform_junctions(Glyph::rule), kLeftTee + rep(kRule, 73) + kRightTee},
+      {above_totals, rule_line(kLeftTee, above, kRightTee)},
+      {below_totals, rule_line(kLeftTee, below, kRightTee)},
+  };
+  for (const auto& [junctions, expected] : cases) {
+    ASSERT_EQ(expected.size(), 75u);
+    CapturedBulletins out;
+    draw_grid_rule(out.pair(), Glyph::left_tee, junctions, Glyph::right_tee);
+    EXPECT_EQ(out.text(), expected + kCrLf);
+    EXPECT_EQ(out.ansi(), expected + kCrLf);
+  }
+}
+
+TEST(WriteCentredLineTest, CentringTable) {
+  struct Case {
+    std::size_t length;
+    std::size_t left;
+    std::size_t right;
+  };
+  // Start column (75 - L) / 2: the blanks after the text are 2 or 3 more than before it.
+  const Case cases[] = {
+      {0, 35, 38},  {9, 31, 33}, {20, 25, 28}, {36, 17, 20},
+      {49, 11, 13}, {69, 1, 3},  {70, 0, 3},   {71, 0, 2},
+  };
+  const std::string source = rep("0123456789", 8);
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.left + c.length + c.right, 73u);
+    const std::string text = source.substr(0, c.length);
+    CapturedBulletins out;
+    write_centred_line(out.pair(), text, Colour::CYAN, Colour::RED);
+    EXPECT_EQ(out.text(), kBar + blanks(c.left) + text + blanks(c.right) + kBar + kCrLf)
+        << "L " << c.length;
+    EXPECT_EQ(out.ansi(),
+              kBar + kCyan + blanks(c.left) + text + blanks(c.right) + kRed + kBar + kCrLf)
+        << "L " << c.length;
+  }
+}
+
+TEST(WriteCentredLineTest, ATextOverTheInteriorIsCutSoTheFrameHolds) {
+  const std::string text = rep("abcdefghij", 9);
+  CapturedBulletins out;
+  write_centred_line(out.pair(), text, Colour::YELLOW, Colour::RED);
+  EXPECT_EQ(out.text(), kBar + text.substr(0, 71) + blanks(2) + kBar + kCrLf);
+}
+
+// A whole run's bulletins: both files, then the relations between them.
+struct WholeBulletins {
+  std::string text;
+  std::string ansi;
+};
+
+WholeBulletins render_day(const std::vector<CallRecord>& calls, const DayTotals& totals) {
+  ParameterSet settings;
+  std::strcpy(settings.title_line_1, "The Harbour Light BBS\n");
+  std::strcpy(settings.title_line_2, "Node 1 of 2\n");
+  const TodayDate today = compute_today({1994, 12, 14, 3});
+  CapturedBulletins out;
+  write_bulletin_header(out.pair(), settings, today);
+  for (const CallRecord& call : calls) write_caller_row(out.pair(), call);
+  write_day_summary(out.pair(), totals);
+  write_legend_footer(out.pair());
+  return {out.text(), out.ansi()};
+}
+
+CallRecord sample_call(const char* name, std::int16_t hour) {
+  CallRecord call;
+  std::memcpy(call.caller_name, name, 20);
+  call.logon_hour = hour;
+  call.logoff_hour = hour;
+  call.logoff_minute = 30;
+  call.minutes_online = 30;
+  call.newsletter = 1;
+  call.mail_status = kMailBoth;
+  call.new_user = call.fast_login = call.paged_sysop = call.dropped_carrier = 1;
+  return call;
+}
+
+TEST(BulletinPairTest, AnsiBulletinLessItsSequencesIsTheTextBulletinLessItsFormFeed) {
+  DayTotals two_calls;
+  two_calls.calls = 2;
+  const WholeBulletins cases[] = {
+      render_day({sample_call("TAVO MERK           ", 8), sample_call("Robin Example       ", 9)},
+                 two_calls),
+      render_day({}, DayTotals{}),
+  };
+  for (const WholeBulletins& day : cases) {
+    ASSERT_EQ(day.text.substr(0, 1), "\x0c");
+    EXPECT_EQ(without_sequences(day.ansi), day.text.substr(1));
+  }
+}
+
+TEST(BulletinPairTest, ColourInForceWhereEachLineStarts) {
+  DayTotals one_call;
+  one_call.calls = 1;
+  const WholeBulletins with_call = render_day({sample_call("Robin Example       ", 9)}, one_call);
+  const WholeBulletins without = render_day({}, DayTotals{});
+
+  // Header lines: the clear, the empty line, the top frame (which opens with BRIGHT_RED), the
+  // four centred lines, the grid opening rule, the heading row and the heading rule.
+  const std::vector<LineStart> header = {
+      {"", true},     {"CLEAR_SCREEN", false}, {"CLEAR_SCREEN", true}, {"BRIGHT_RED", false},
+      {"RED", false}, {"RED", false},          {"RED", false},         {"RED", false},
+      {"RED", false}, {"RED", false},
+  };
+  std::vector<LineStart> expected = header;
+  expected.insert(expected.end(), {
+                                      {"RED", false},         // the caller row
+                                      {"BRIGHT_RED", false},  // rule above the totals
+                                      {"BRIGHT_RED", false},  // totals line
+                                      {"RED", false},         // rule below the totals
+                                      {"RED", false},         // first legend line
+                                      {"RED", false},         // second legend line
+                                      {"RED", false},         // bottom border
+                                      {"RED", true},          // the final reset
+                                  });
+  EXPECT_EQ(line_starts(with_call.ansi), expected);
+
+  expected = header;
+  expected.insert(expected.end(), {
+                                      {"RED", false},         // panel grid-closing rule
+                                      {"RED", false},         // centred no-callers line
+                                      {"BRIGHT_RED", false},  // panel full-width rule
+                                      {"BRIGHT_RED", false},  // first legend line
+                                      {"RED", false},         // second legend line
+                                      {"RED", false},         // bottom border
+                                      {"RED", true},          // the final reset
+                                  });
+  EXPECT_EQ(line_starts(without.ansi), expected);
+}
+
+TEST(BulletinPairTest, EveryLineOfABulletinIs75ColumnsWhenTheNumbersFit) {
+  DayTotals one_call;
+  one_call.calls = 1;
+  const WholeBulletins day = render_day({sample_call("Robin Example       ", 9)}, one_call);
+  const std::vector<std::string> lines = lines_of(day.text);
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines[0], "\x0c");
+  EXPECT_EQ(lines[1], "");
+  for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 75u) << "line " << i;
+  EXPECT_EQ(day.text.substr(day.text.size() - 2), kCrLf);
+}
+
+}  // namespace
+}  // namespace kestrum

@@ -1,0 +1,140 @@
+#include "render/day_summary.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "render/number_format.h"
+#include "render/twin_line.h"
+
+namespace kestrum {
+namespace {
+
+static_assert(no_callers_text.size() == 36);
+// The credit fields are 49 and 48 wide, so both equals signs land in column 70.
+static_assert(legend_text_1.size() == 69 && legend_text_1.substr(49) == "New user/Fast login=");
+static_assert(legend_text_2.size() == 71 && legend_text_2.substr(48) == "Page sysop/Drop.carr=  ");
+
+// The rules around the totals: the first two boundaries end above the merged label cell.
+constexpr JunctionPattern kAboveTotals = {
+    Glyph::up_tee, Glyph::up_tee, Glyph::cross, Glyph::cross, Glyph::cross, Glyph::cross,
+    Glyph::cross,  Glyph::cross,  Glyph::cross, Glyph::cross, Glyph::cross,
+};
+constexpr JunctionPattern kBelowTotals = {
+    Glyph::rule,   Glyph::rule,   Glyph::up_tee, Glyph::up_tee, Glyph::up_tee, Glyph::up_tee,
+    Glyph::up_tee, Glyph::up_tee, Glyph::up_tee, Glyph::up_tee, Glyph::up_tee,
+};
+
+// The labelled counts of the merged first cell, each label CYAN and its number GREEN.
+struct LabelledTotal {
+  std::string_view label;
+  std::int16_t DayTotals::*count;
+};
+constexpr std::array<LabelledTotal, 3> kLabelledTotals = {{
+    {"Calls:", &DayTotals::calls},
+    {"New:", &DayTotals::new_users},
+    {"Carrier:", &DayTotals::carrier_drops},
+}};
+
+// The totals under the grid columns from Time to Mail, each GREEN with a RED bar after it.
+struct ColumnTotal {
+  std::int16_t DayTotals::*count;
+  DecimalFormat format;
+};
+constexpr std::array<ColumnTotal, 8> kColumnTotals = {{
+    {&DayTotals::minutes, kWidth4},
+    {&DayTotals::messages, kWidth3},
+    {&DayTotals::uploads, kWidth3},
+    {&DayTotals::downloads, kWidth3},
+    {&DayTotals::bulletins, kWidth3},
+    {&DayTotals::questionnaires, kWidth3},
+    {&DayTotals::newsletters, kWidth4},
+    {&DayTotals::mail_calls, kWidth4},
+}};
+
+}  // namespace
+
+void write_day_summary(BulletinPair& bulletins, const DayTotals& totals) {
+  if (totals.calls > 0) {
+    write_totals_row(bulletins, totals);
+  } else {
+    write_no_callers_panel(bulletins);
+  }
+}
+
+void write_no_callers_panel(BulletinPair& bulletins) {
+  draw_grid_rule(bulletins, Glyph::left_tee, uniform_junctions(Glyph::up_tee), Glyph::right_tee);
+  write_centred_line(bulletins, no_callers_text, Colour::BLINK_MAGENTA, Colour::BRIGHT_RED);
+  draw_grid_rule(bulletins, Glyph::left_tee, uniform_junctions(Glyph::rule), Glyph::right_tee);
+}
+
+void write_totals_row(BulletinPair& bulletins, const DayTotals& totals) {
+  draw_grid_rule(bulletins, Glyph::left_tee, kAboveTotals, Glyph::right_tee);
+
+  TwinLine line;
+  line.both(Glyph::bar);
+  for (std::size_t i = 0; i < kLabelledTotals.size(); ++i) {
+    if (i > 0) line.both(" ");
+    line.ansi(Colour::CYAN);
+    line.both(kLabelledTotals[i].label);
+    line.ansi(Colour::GREEN);
+    line.both(totals.*kLabelledTotals[i].count, kWidth3);
+  }
+  line.ansi(Colour::RED);
+  line.both("    ");
+  line.both(Glyph::bar);
+  for (const ColumnTotal& column : kColumnTotals) {
+    line.ansi(Colour::GREEN);
+    line.both(totals.*column.count, column.format);
+    line.ansi(Colour::RED);
+    line.both(Glyph::bar);
+  }
+  // The Stat cell has nothing to total; its blanks stay in the RED of the bar before.
+  line.both("    ");
+  line.both(Glyph::bar);
+  line.end_line();
+  line.write(bulletins);
+
+  draw_grid_rule(bulletins, Glyph::left_tee, kBelowTotals, Glyph::right_tee);
+}
+
+void write_legend_footer(BulletinPair& bulletins) {
+  TwinLine first;
+  first.both(Glyph::bar);
+  first.ansi(Colour::BLUE);
+  first.both(legend_text_1);
+  first.ansi(Colour::YELLOW);
+  first.both("N");
+  first.ansi(Colour::WHITE);
+  first.both("F  ");
+  first.ansi(Colour::RED);
+  first.both(Glyph::bar);
+  first.end_line();
+  first.write(bulletins);
+
+  TwinLine second;
+  second.both(Glyph::bar);
+  second.ansi(Colour::BLUE);
+  second.both(legend_text_2);
+  second.ansi(Colour::GREEN);
+  second.both("P");
+  second.ansi(Colour::MAGENTA);
+  second.both("C");
+  second.ansi(Colour::RED);
+  second.both(Glyph::bar);
+  second.end_line();
+  second.write(bulletins);
+
+  // The bottom border, then the only reset of the ANSI bulletin, its last four bytes.
+  TwinLine border;
+  border.both(Glyph::bottom_left);
+  border.run(Glyph::double_rule, kFirstInterior, kLastColumn);
+  border.ansi(Colour::RED);
+  border.both(Glyph::bottom_right);
+  border.end_line();
+  border.ansi(Colour::RESET);
+  border.write(bulletins);
+}
+
+}  // namespace kestrum

@@ -1,0 +1,127 @@
+#include "scan/header_recognition.h"
+
+#include <algorithm>
+
+#include "scan/call_accumulation.h"
+
+namespace kestrum {
+namespace {
+
+constexpr std::string_view kSeparator = "----------";
+constexpr std::size_t kNameColumn = 6;
+constexpr std::size_t kNameLength = sizeof(CallRecord::caller_name) - 1;
+constexpr std::size_t kTagColumnLimit = 80;  // a "[" from here on opens no call tag
+constexpr int kHourLimit = 24;               // inclusive: 24:00 and 23:60 still pass
+constexpr int kMinuteLimit = 60;
+constexpr char kEscape = '\x1b';
+
+bool holds(std::string_view line, std::string_view phrase) {
+  return line.find(phrase) != std::string_view::npos;
+}
+
+// A setting or date form kept in a fixed array: up to its first NUL, never past the array.
+template <std::size_t N>
+std::string_view stored_text(const char (&field)[N]) {
+  return std::string_view(field,
+                          static_cast<std::size_t>(std::find(field, field + N, '\0') - field));
+}
+
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool dated_today(std::string_view header, const TodayDate& today) {
+  return holds(header, stored_text(today.mdy_dash)) ||
+         holds(header, stored_text(today.mdy_slash)) || holds(header, stored_text(today.mdy_dot));
+}
+
+// Whether the tag filter keeps the call of `header`; the tag is looked at where it lies.
+bool passes_tag_filter(std::string_view header, std::string_view filter) {
+  const char mode = filter.empty() ? '\0' : filter.front();
+  const std::size_t open = header.find('[', kNameColumn);
+  // A header without a tag names nothing to exclude, and nothing to include.
+  if (open == std::string_view::npos) return mode == 'E';
+  if (open >= kTagColumnLimit) return false;
+  // An unclosed tag runs on through the line end, which it then holds.
+  const std::size_t close = header.find(']', open);
+  const std::string_view tag =
+      header.substr(open, close == std::string_view::npos ? close : close - open + 1);
+  if (mode == 'E') return !holds(filter, tag);
+  if (mode == 'I') return holds(filter, tag);
+  return false;
+}
+
+// Columns 6 on, up to the tag or the line end, as exactly 20 blank-padded characters.
+void copy_caller_name(std::string_view header, CallRecord& call) {
+  std::string_view body = header;
+  if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
+  std::fill_n(call.caller_name, kNameLength, ' ');
+  call.caller_name[kNameLength] = '\0';
+  for (std::size_t i = 0; i < kNameLength && kNameColumn + i < body.size(); ++i) {
+    const char c = body[kNameColumn + i];
+    if (c == '[') break;
+    // A caller must not be able to plant escape sequences in the ANSI bulletin.
+    call.caller_name[i] = c == kEscape ? ' ' : c;
+  }
+}
+
+}  // namespace
+
+bool read_log_line(TextReader& log, char (&line)[kLogLineBuffer]) {
+  // As with fgets, a read that fails part-way gives no line: the log ends there.
+  return log.read_line(line, kLogLineLimit) != 0 && !log.failed();
+}
+
+std::int16_t leading_number(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && is_space(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  int magnitude = 0;
+  for (; i < text.size() && is_digit(text[i]); ++i) {
+    magnitude = std::min(magnitude * 10 + (text[i] - '0'), -int{INT16_MIN});
+  }
+  return static_cast<std::int16_t>(negative ? -magnitude : std::min(magnitude, int{INT16_MAX}));
+}
+
+std::int16_t two_char_number(std::string_view line, std::size_t column) {
+  if (column >= line.size()) return 0;
+  return leading_number(line.substr(column, 2));
+}
+
+void scan_activity_log(TextReader& log, const TodayDate& today, const ParameterSet& settings,
+                       CallRecord& call, DayTotals& totals, CallObserver& observer) {
+  char line[kLogLineBuffer];
+  const std::string_view filter = stored_text(settings.tag_filter);
+  const bool hide_local = settings.local_logons[0] == 'N';
+  for (;;) {
+    if (!read_log_line(log, line)) return;
+    if (!holds(visible_text(line), kSeparator)) continue;
+    // The line after a separator is the call header; a drop goes on looking from the next line.
+    if (!read_log_line(log, line)) return;
+    const std::string_view header = visible_text(line);
+    if (holds(header, "READY FOR CALLS") || holds(header, "EVENT") || !holds(header, ":")) {
+      continue;
+    }
+    observer.progress_dot();
+    if (!dated_today(header, today)) continue;
+    const std::int16_t hour = two_char_number(header, 0);
+    const std::int16_t minute = two_char_number(header, 3);
+    if (hour > kHourLimit || minute > kMinuteLimit) continue;
+    if (hide_local && holds(header, "locally")) continue;
+    if (!passes_tag_filter(header, filter)) continue;
+    call.logon_hour = hour;
+    call.logon_minute = minute;
+    copy_caller_name(header, call);
+    accumulate_call(log, call, totals, observer);
+  }
+}
+
+}  // namespace kestrum

@@ -1,0 +1,251 @@
+#include "scan/header_recognition.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scan/scan_test_support.h"
+
+namespace kestrum {
+namespace {
+
+using namespace std::string_literals;
+using scan_test::blanks;
+using scan_test::row;
+
+struct NumberCase {
+  std::string_view line;
+  std::size_t column;
+  int value;
+};
+
+TEST(TwoCharNumberTest, ReadsTwoCharactersLikeAStringToIntegerConversion) {
+  const NumberCase cases[] = {
+      {"14:02", 0, 14}, {"14:02", 3, 2}, {" 9", 0, 9},     {"\t7", 0, 7},  {"\n7", 0, 7},
+      {"+5", 0, 5},     {"-5", 0, -5},   {"-0", 0, 0},     {"- ", 0, 0},   {"+-", 0, 0},
+      {"5x", 0, 5},     {"ab", 0, 0},    {"  ", 0, 0},     {"123", 0, 12}, {"1", 0, 1},
+      {"14:02", 4, 2},  {"14:02", 5, 0}, {"14:02", 99, 0}, {"", 0, 0},
+  };
+  for (const NumberCase& c : cases) {
+    EXPECT_EQ(two_char_number(c.line, c.column), c.value) << '"' << c.line << "\" at " << c.column;
+  }
+}
+
+TEST(LeadingNumberTest, ReadsDigitsAfterBlanksAndSignWithinSixteenBits) {
+  const std::pair<std::string_view, int> cases[] = {
+      {"1234", 1234}, {" -12", -12}, {"+7 8", 7},      {"", 0},
+      {"+", 0},       {"x9", 0},     {"99999", 32767}, {"-40000", -32768},
+  };
+  for (const auto& [text, value] : cases) {
+    EXPECT_EQ(leading_number(text), value) << '"' << text << '"';
+  }
+}
+
+const std::string kSep = std::string(60, '-') + "\n";
+const std::string kHeader = "14:02 ROBIN EXAMPLE      [Line 2]  12-21-94\n";
+const std::string kSignOff = "14:11 Signed off NORMALLY   Time Logged: 9\n";
+const std::string kOff = "off 14:11 minutes_online=9";  // what kSignOff gives a call
+// The blanks up to the "[" are part of the name.
+const std::string kRow = row("14:02", "ROBIN EXAMPLE" + blanks(7), kOff);
+const std::string kTotals = "calls=1 minutes=9";
+
+std::string call_of(const std::string& header) {
+  return kSep + header + kSignOff;
+}
+
+struct Settings {
+  const char* tag_filter;
+  const char* local_logons;
+};
+
+struct Expected {
+  int dots;
+  std::vector<std::string> rows;
+  std::string totals;
+};
+
+constexpr Settings kDefaults = {"E[Line 9]\n", "Y\n"};
+const Expected kDropped = {1, {}, ""};  // a dot and nothing else
+const Expected kNothing = {0, {}, ""};
+const Expected kListed = {1, {kRow}, kTotals};
+
+struct ScanCase {
+  ScanCase(const char* case_name, std::string case_log, Expected outcome,
+           Settings case_settings = kDefaults)
+      : name(case_name),
+        log(std::move(case_log)),
+        expected(std::move(outcome)),
+        settings(case_settings) {}
+
+  const char* name;
+  std::string log;
+  Expected expected;
+  Settings settings;
+};
+
+// A call listed with one row of `name` and the sign-off of kSignOff.
+Expected listed_as(const char* logon, const std::string& name) {
+  return {1, {row(logon, name, kOff)}, kTotals};
+}
+
+std::string case_name(const ::testing::TestParamInfo<ScanCase>& info) {
+  return info.param.name;
+}
+
+class ScanActivityLogTest : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanActivityLogTest, ReportsDotsRowsAndTotals) {
+  const ScanCase& c = GetParam();
+  // CR LF line ends read as the same lines, so every case must come out the same either way.
+  for (const std::string& log : {c.log, scan_test::with_crlf(c.log)}) {
+    const scan_test::ScanResult result =
+        scan_test::run_scan(log, c.settings.tag_filter, c.settings.local_logons);
+    EXPECT_EQ(result.dots, c.expected.dots);
+    EXPECT_EQ(result.rows, c.expected.rows);
+    EXPECT_EQ(result.totals, c.expected.totals);
+  }
+}
+
+// Separator lines, and which line is taken as a call header.
+INSTANTIATE_TEST_SUITE_P(
+    Separators, ScanActivityLogTest,
+    ::testing::Values(
+        ScanCase("ExampleCall", call_of(kHeader), kListed), ScanCase("EmptyLog", "", kNothing),
+        ScanCase("NoSeparatorLine", kHeader + kSignOff, kNothing),
+        ScanCase("NineHyphensAreNoSeparator", "---------\n" + kHeader + kSignOff, kNothing),
+        ScanCase("TenHyphensAnywhereInTheLine", "== ---------- ==\n" + kHeader + kSignOff, kListed),
+        ScanCase("LogEndsRightAfterSeparator", kSep, kNothing),
+        ScanCase("LogEndsAfterSeparatorWithoutLineEnd", "----------", kNothing),
+        // The second separator is the header line and has no ":"; the real header is then
+        // read while looking for a separator.
+        ScanCase("TwoSeparatorsInARow", kSep + call_of(kHeader), kNothing),
+        ScanCase("DroppedHeaderIsNotTakenAsSeparator",
+                 kSep + "14:02 ---------- 12-20-94\n" + kHeader + kSignOff, kDropped),
+        ScanCase("LinesAfterSignOffArePassedOver",
+                 call_of(kHeader) + "14:12 X.ZIP UPLOADED\n" +
+                     call_of("15:00 KIM [Line 3] 12-21-94\n"),
+                 {2, {kRow, row("15:00", "KIM" + blanks(17), kOff)}, "calls=2 minutes=18"})),
+    case_name);
+
+// The header tests in their order: phrases and colon before the dot, then date and time.
+INSTANTIATE_TEST_SUITE_P(
+    HeaderDrops, ScanActivityLogTest,
+    ::testing::Values(
+        ScanCase("EventInNameDropsWithoutDot",
+                 call_of("14:02 EVENTIDE BOB [Line 2] 12-21-94\n") + call_of(kHeader), kListed),
+        ScanCase("ReadyForCallsDropsWithoutDot",
+                 kSep + "14:00 READY FOR CALLS 12-21-94\n" + call_of(kHeader), kListed),
+        ScanCase("NoColonDropsWithoutDot", call_of("1402 ROBIN EXAMPLE [Line 2] 12-21-94\n"),
+                 kNothing),
+        ScanCase("AnotherDay", call_of("14:02 ROBIN EXAMPLE      [Line 2]  12-20-94\n"), kDropped),
+        ScanCase("DayBeforeMonthIsAnotherDay",
+                 call_of("14:02 ROBIN EXAMPLE      [Line 2]  21-12-94\n"), kDropped),
+        ScanCase("DateWithSlashes", call_of("14:02 ROBIN EXAMPLE      [Line 2]  12/21/94\n"),
+                 kListed),
+        ScanCase("DateWithDots", call_of("14:02 ROBIN EXAMPLE      [Line 2]  12.21.94\n"), kListed),
+        ScanCase("DateInsideTheName", call_of("14:02 12-21-94 ROBIN [Line 2]\n"),
+                 listed_as("14:02", "12-21-94 ROBIN" + blanks(6))),
+        ScanCase("Hour24Passes", call_of("24:00 ROBIN [Line 2] 12-21-94\n"),
+                 listed_as("24:00", "ROBIN" + blanks(15))),
+        ScanCase("Minute60Passes", call_of("23:60 ROBIN [Line 2] 12-21-94\n"),
+                 listed_as("23:60", "ROBIN" + blanks(15))),
+        ScanCase("Hour25DropsAfterDot", call_of("25:00 ROBIN [Line 2] 12-21-94\n"), kDropped),
+        ScanCase("Minute61DropsAfterDot", call_of("23:61 ROBIN [Line 2] 12-21-94\n"), kDropped),
+        ScanCase("BlanksInTimeFields", call_of(" 9: 5 ROBIN [Line 2] 12-21-94\n"),
+                 listed_as("09:05", "ROBIN" + blanks(15))),
+        ScanCase("SignsInTimeFieldsHaveNoLowerBound", call_of("-1:+5 ROBIN [Line 2] 12-21-94\n"),
+                 listed_as("-1:05", "ROBIN" + blanks(15))),
+        ScanCase("TimeFieldsWithoutDigitsAreZero", call_of("ab:cd ROBIN [Line 2] 12-21-94\n"),
+                 listed_as("00:00", "ROBIN" + blanks(15)))),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ScanActivityLogTest,
+    ::testing::Values(ScanCase("ShortNameIsPadded", call_of("14:02 ROBIN [Line 2] 12-21-94\n"),
+                               listed_as("14:02", "ROBIN" + blanks(15))),
+                      // The tag is still found at its "[": only an included tag lists the call.
+                      ScanCase("LongNameKeepsTwentyCharacters",
+                               call_of("14:02 ABCDEFGHIJKLMNOPQRSTUVWXYZ [Line 2] 12-21-94\n"),
+                               listed_as("14:02", "ABCDEFGHIJKLMNOPQRST"), {"I[Line 2]\n", "Y\n"}),
+                      ScanCase("EscapeInNameBecomesBlank",
+                               call_of("14:02 BOB\x1b"
+                                       "X SMITH [Line 2] 12-21-94\n"),
+                               listed_as("14:02", "BOB X SMITH" + blanks(9))),
+                      ScanCase("NameStopsBeforeLineEnd", call_of("14:02 ROBIN 12-21-94\n"),
+                               listed_as("14:02", "ROBIN 12-21-94" + blanks(6)))),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, ScanActivityLogTest,
+    ::testing::Values(
+        ScanCase("ExcludedTagDrops", call_of(kHeader), kDropped, {"E[Line 2]\n", "Y\n"}),
+        ScanCase("ExcludingNothingKeeps", call_of(kHeader), kListed, {"E\n", "Y\n"}),
+        ScanCase("IncludedTagKeeps", call_of(kHeader), kListed, {"I[Line 2]\n", "Y\n"}),
+        ScanCase("TagNotIncludedDrops", call_of(kHeader), kDropped, {"I[Line 9]\n", "Y\n"}),
+        ScanCase("TagIncludedAmongOthersWithoutSeparator", call_of(kHeader), kListed,
+                 {"I[Line 1][Line 2][Line 3]\n", "Y\n"}),
+        ScanCase("TagExcludedAmongOthersWithoutSeparator", call_of(kHeader), kDropped,
+                 {"E[Line 1][Line 2]\n", "Y\n"}),
+        ScanCase("LowerCaseFilterLetterKeepsNothing", call_of(kHeader), kDropped,
+                 {"i[Line 2]\n", "Y\n"}),
+        ScanCase("OtherFilterLetterKeepsNothing", call_of(kHeader), kDropped,
+                 {"X[Line 2]\n", "Y\n"}),
+        ScanCase("BracketInColumn79", call_of("14:02 12-21-94" + blanks(65) + "[Line 2]\n"),
+                 listed_as("14:02", "12-21-94" + blanks(12))),
+        ScanCase("BracketOnlyInColumn80Drops",
+                 call_of("14:02 12-21-94" + blanks(66) + "[Line 2]\n"), kDropped),
+        // An unclosed tag runs through the line end; it occurs only where the filter line ends
+        // with the same unclosed tag.
+        ScanCase("UnclosedTagMatchesUnclosedFilterTag", call_of("14:02 ROBIN 12-21-94 [Line 2\n"),
+                 listed_as("14:02", "ROBIN 12-21-94" + blanks(6)), {"I[Line 2\n", "Y\n"}),
+        ScanCase("UnclosedTagIsNotAClosedOne", call_of("14:02 ROBIN 12-21-94 [Line 2\n"), kDropped,
+                 {"I[Line 2]\n", "Y\n"}),
+        // Without a tag there is nothing to exclude and nothing to include.
+        ScanCase("NoTagKeptByExcludingFilter", call_of("14:02 ROBIN 12-21-94\n"),
+                 listed_as("14:02", "ROBIN 12-21-94" + blanks(6))),
+        ScanCase("NoTagDroppedByIncludingFilter", call_of("14:02 ROBIN 12-21-94\n"), kDropped,
+                 {"I\n", "Y\n"}),
+        // 89 characters with no "]" and no line end: an 83-character tag, used whole.
+        ScanCase("TagLongerThan79Characters",
+                 call_of("14:02 [12-21-94" + std::string(74, 'x') + "\n"),
+                 listed_as("14:02", blanks(20)))),
+    case_name);
+
+const std::string kLocalHeader = "14:02 SYSOP [Local] 12-21-94 logged on locally\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    LocalLogons, ScanActivityLogTest,
+    ::testing::Values(
+        ScanCase("LocalDroppedUnderN", call_of(kLocalHeader), kDropped, {"E\n", "N\n"}),
+        ScanCase("LocallyInNameDroppedUnderN", call_of("14:02 bob locally [Line 2] 12-21-94\n"),
+                 kDropped, {"E\n", "N\n"}),
+        ScanCase("LocalKeptUnderLowerCaseN", call_of(kLocalHeader),
+                 listed_as("14:02", "SYSOP" + blanks(15)), {"E\n", "n\n"}),
+        ScanCase("OtherLetterCaseOfLocallyKeptUnderN",
+                 call_of("14:02 SYSOP [Local] 12-21-94 logged on Locally\n"),
+                 listed_as("14:02", "SYSOP" + blanks(15)), {"E\n", "N\n"}),
+        ScanCase("RemoteKeptUnderN", call_of(kHeader), kListed, {"E\n", "N\n"})),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    LineText, ScanActivityLogTest,
+    ::testing::Values(
+        // Only the first 89 characters are the header; the rest is the call's first event line.
+        ScanCase("RestOfLongHeaderIsFirstEventLine",
+                 call_of("14:02 ROBIN [Line 2] 12-21-94" + blanks(60) + "X.ZIP UPLOADED\n"),
+                 {1,
+                  {row("14:02", "ROBIN" + blanks(15), "off 14:11 uploads=1 minutes_online=9")},
+                  "calls=1 minutes=9 uploads=1"}),
+        ScanCase("DateBeyondFirst89Characters",
+                 call_of("14:02 ROBIN [Line 2]" + blanks(69) + " 12-21-94\n") + call_of(kHeader),
+                 {2, {kRow}, kTotals}),
+        // Past a NUL byte nothing of the line is seen: here neither the tag nor the date.
+        ScanCase("NulHidesTheTag", call_of("14:02 ROBIN 12-21-94\0[Line 2]\n"s),
+                 listed_as("14:02", "ROBIN 12-21-94" + blanks(6)), {"E[Line 2]\n", "Y\n"}),
+        ScanCase("NulHidesTheDate", call_of("14:02 ROBIN [Line 2]\0 12-21-94\n"s), kDropped)),
+    case_name);
+
+}  // namespace
+}  // namespace kestrum
