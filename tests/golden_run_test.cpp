@@ -19,8 +19,8 @@ const std::string kDouble73 = [] {
 const std::string kSeparator(60, '-');
 
 // The legend's credit fields, blank-filled to 49 and 48 characters.
-const std::string kCredit1 = "@CREDIT1@";
-const std::string kCredit2 = "@CREDIT2@";
+const std::string kCredit1 = "KESTRUM 1.0 caller activity bulletin" + std::string(13, ' ');
+const std::string kCredit2 = "Written by KESTRUM from the activity log" + std::string(8, ' ');
 
 struct Dates {
   std::string dash, slash, dot, other_day, spelt;

@@ -64,6 +64,7 @@ struct EventCase {
   std::string events;
   std::string figures;  // the row after "on 14:02 'ROBIN EXAMPLE       ' "
   std::string totals;
+  friend void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string case_name(const ::testing::TestParamInfo<EventCase>& info) {

@@ -83,6 +83,7 @@ struct ScanCase {
   std::string log;
   Expected expected;
   Settings settings;
+  friend void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // A call listed with one row of `name` and the sign-off of kSignOff.
