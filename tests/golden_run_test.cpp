@@ -29,9 +29,9 @@ struct Dates {
 Dates dates_of(const std::tm& day) {
   static const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
-  static const char* const kMonths[] = {"January", "February", "March",     "April",
-                                        "May",     "June",     "July",      "August",
-                                        "September", "October", "November", "December"};
+  static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
   char buffer[16];
   Dates d;
   std::strftime(buffer, sizeof buffer, "%m-%d-%y", &day);
@@ -47,9 +47,8 @@ Dates dates_of(const std::tm& day) {
                        : (n % 10 == 2 && n != 12) ? "nd"
                        : (n % 10 == 3 && n != 13) ? "rd"
                                                   : "th";
-  d.spelt = std::string("Caller Activity for ") + kWeekdays[day.tm_wday] + " " +
-            std::to_string(n) + suffix + " " + kMonths[day.tm_mon] + ", " +
-            std::to_string(day.tm_year + 1900);
+  d.spelt = std::string("Caller Activity for ") + kWeekdays[day.tm_wday] + " " + std::to_string(n) +
+            suffix + " " + kMonths[day.tm_mon] + ", " + std::to_string(day.tm_year + 1900);
   return d;
 }
 
@@ -66,21 +65,18 @@ const char* const kGridOpening =
 const char* const kHeadingRule =
     "├─────┼──────┼────────────────────┼────┼───┼───┼───┼───┼───┼────┼────┼────┤";
 
-std::string text_header(const std::string& title1, const std::string& title2,
-                        const Dates& d) {
-  return bulletin_lines({"{FF}", "", "╒" + kDouble73 + "╕", centred(title1), centred(title2),
-                         centred(d.spelt), centred("KESTRUM 1.0 Daily Caller Bulletin"),
-                         kGridOpening,
-                         "│Logon│Logoff│Name                │Time│Msg│Upl│Dnl│Bul│Que│News│Mail│Stat│",
-                         kHeadingRule});
+std::string text_header(const std::string& title1, const std::string& title2, const Dates& d) {
+  return bulletin_lines(
+      {"{FF}", "", "╒" + kDouble73 + "╕", centred(title1), centred(title2), centred(d.spelt),
+       centred("KESTRUM 1.0 Daily Caller Bulletin"), kGridOpening,
+       "│Logon│Logoff│Name                │Time│Msg│Upl│Dnl│Bul│Que│News│Mail│Stat│",
+       kHeadingRule});
 }
 
-std::string ansi_header(const std::string& title1, const std::string& title2,
-                        const Dates& d) {
+std::string ansi_header(const std::string& title1, const std::string& title2, const Dates& d) {
   return bulletin_lines(
-      {"{CLEAR_SCREEN}", "", "{BRIGHT_RED}╒" + kDouble73 + "╕",
-       centred(title1, "{CYAN}", "{RED}"), centred(title2, "{GREEN}", "{RED}"),
-       centred(d.spelt, "{YELLOW}", "{RED}"),
+      {"{CLEAR_SCREEN}", "", "{BRIGHT_RED}╒" + kDouble73 + "╕", centred(title1, "{CYAN}", "{RED}"),
+       centred(title2, "{GREEN}", "{RED}"), centred(d.spelt, "{YELLOW}", "{RED}"),
        centred("KESTRUM 1.0 Daily Caller Bulletin", "{YELLOW}", "{RED}"), kGridOpening,
        "│{GREEN}Logon{RED}│{GREEN}Logoff{RED}│{GREEN}Name                {RED}│{GREEN}Time{RED}│"
        "{GREEN}Msg{RED}│{GREEN}Upl{RED}│{GREEN}Dnl{RED}│{GREEN}Bul{RED}│{GREEN}Que{RED}│"
@@ -146,10 +142,10 @@ TEST(GoldenRunTest, DayWithoutCallers) {
     Dates d = dates_of(today);
     std::string settings =
         crlf_lines({"Quiet Board", "Nobody called", "N", "ACTIVITY.1", "E", "", ""});
-    std::string log = crlf_lines(
-        {kSeparator, header_line("23:10", "YESTERDAY CALLER", "[Line 1]", d.other_day),
-         "23:20 Signed off NORMALLY   Time Logged: 10", kSeparator,
-         "23:59 READY FOR CALLS  " + d.dash});
+    std::string log =
+        crlf_lines({kSeparator, header_line("23:10", "YESTERDAY CALLER", "[Line 1]", d.other_day),
+                    "23:20 Signed off NORMALLY   Time Logged: 10", kSeparator,
+                    "23:59 READY FOR CALLS  " + d.dash});
     Outcome outcome = run_board(settings, log);
     EXPECT_EQ(outcome.result.status, 0);
     EXPECT_EQ(outcome.result.console, "\nKESTRUM 1.0 Daily Caller Bulletin\n.\n\n");
@@ -160,13 +156,12 @@ TEST(GoldenRunTest, DayWithoutCallers) {
       for (int i = 0; i < 73; ++i) s += "─";
       return s;
     }() + "┤";
-    EXPECT_EQ(outcome.text,
-              text_header("Quiet Board", "Nobody called", d) +
-                  bulletin_lines({closing,
-                                  "│" + std::string(26, ' ') + "No callers today" +
-                                      std::string(31, ' ') + "│",
-                                  full_width}) +
-                  text_footer());
+    EXPECT_EQ(outcome.text, text_header("Quiet Board", "Nobody called", d) +
+                                bulletin_lines({closing,
+                                                "│" + std::string(26, ' ') + "No callers today" +
+                                                    std::string(31, ' ') + "│",
+                                                full_width}) +
+                                text_footer());
     EXPECT_EQ(outcome.ansi,
               ansi_header("Quiet Board", "Nobody called", d) +
                   bulletin_lines({closing,
@@ -243,41 +238,46 @@ TEST(GoldenRunTest, DayWithCallsOfEveryKind) {
     Outcome outcome = run_board(settings, log);
     EXPECT_EQ(outcome.result.status, 0);
     EXPECT_EQ(outcome.result.console, "\nKESTRUM 1.0 Daily Caller Bulletin\n.........\n\n");
-    EXPECT_EQ(
-        outcome.text,
-        text_header("Callers of the Test Board", "Every kind of call", d) +
-            bulletin_lines({
-                "│07:05│07:20 │ROBIN EXAMPLE       │  15│  0│  1│  0│  2│  0│ Yes│    │N P │",
-                "│09:05│09:42 │JANE DOE            │  37│  2│  0│  2│  0│  0│    │ Dnl│ F C│",
-                "│13:00│13:40 │CHRIS QUESTIONS     │  40│  1│  0│  0│  0│  2│    │ U&D│    │",
-                "│18:22│18:59 │LEE LONGDISTANCE    │  37│  0│  0│  1│  0│  0│    │    │    │",
-                "│20:00│20:03 │TAVO MERK           │   3│  0│  0│  0│  0│  0│ Yes│    │    │",
-                "│22:15│00:00 │NO TAG CALLER       │   0│  0│  1│  0│  0│  0│    │    │    │",
-                kTotalsAbove,
-                "│Calls:  6 New:  1 Carrier:  1    │ 132│  3│  2│  3│  2│  2│   2│   2│    │",
-                kTotalsBelow,
-            }) +
-            text_footer());
+    EXPECT_EQ(outcome.text,
+              text_header("Callers of the Test Board", "Every kind of call", d) +
+                  bulletin_lines({
+                      "│07:05│07:20 │ROBIN EXAMPLE       │  15│  0│  1│  0│  2│  0│ Yes│    │N P │",
+                      "│09:05│09:42 │JANE DOE            │  37│  2│  0│  2│  0│  0│    │ Dnl│ F C│",
+                      "│13:00│13:40 │CHRIS QUESTIONS     │  40│  1│  0│  0│  0│  2│    │ U&D│    │",
+                      "│18:22│18:59 │LEE LONGDISTANCE    │  37│  0│  0│  1│  0│  0│    │    │    │",
+                      "│20:00│20:03 │TAVO MERK           │   3│  0│  0│  0│  0│  0│ Yes│    │    │",
+                      "│22:15│00:00 │NO TAG CALLER       │   0│  0│  1│  0│  0│  0│    │    │    │",
+                      kTotalsAbove,
+                      "│Calls:  6 New:  1 Carrier:  1    │ 132│  3│  2│  3│  2│  2│   2│   2│    │",
+                      kTotalsBelow,
+                  }) +
+                  text_footer());
     EXPECT_EQ(
         outcome.ansi,
         ansi_header("Callers of the Test Board", "Every kind of call", d) +
             bulletin_lines({
-                "│{CYAN}07:05{RED}│{CYAN}07:20 {RED}│{CYAN}ROBIN EXAMPLE       {RED}│{CYAN}  15{RED}│"
+                "│{CYAN}07:05{RED}│{CYAN}07:20 {RED}│{CYAN}ROBIN EXAMPLE       {RED}│{CYAN}  "
+                "15{RED}│"
                 "{CYAN}  0{RED}│{CYAN}  1{RED}│{CYAN}  0{RED}│{CYAN}  2{RED}│{CYAN}  0{RED}│"
                 " {CYAN}Yes{RED}│    │{YELLOW}N {GREEN}P {BRIGHT_RED}│",
-                "│{CYAN}09:05{RED}│{CYAN}09:42 {RED}│{CYAN}JANE DOE            {RED}│{CYAN}  37{RED}│"
+                "│{CYAN}09:05{RED}│{CYAN}09:42 {RED}│{CYAN}JANE DOE            {RED}│{CYAN}  "
+                "37{RED}│"
                 "{CYAN}  2{RED}│{CYAN}  0{RED}│{CYAN}  2{RED}│{CYAN}  0{RED}│{CYAN}  0{RED}│"
                 "    │ {CYAN}Dnl{RED}│ {WHITE}F {BLINK_MAGENTA}C{BRIGHT_RED}│",
-                "│{CYAN}13:00{RED}│{CYAN}13:40 {RED}│{CYAN}CHRIS QUESTIONS     {RED}│{CYAN}  40{RED}│"
+                "│{CYAN}13:00{RED}│{CYAN}13:40 {RED}│{CYAN}CHRIS QUESTIONS     {RED}│{CYAN}  "
+                "40{RED}│"
                 "{CYAN}  1{RED}│{CYAN}  0{RED}│{CYAN}  0{RED}│{CYAN}  0{RED}│{CYAN}  2{RED}│"
                 "    │ {CYAN}U&D{RED}│    {BRIGHT_RED}│",
-                "│{CYAN}18:22{RED}│{CYAN}18:59 {RED}│{CYAN}LEE LONGDISTANCE    {RED}│{CYAN}  37{RED}│"
+                "│{CYAN}18:22{RED}│{CYAN}18:59 {RED}│{CYAN}LEE LONGDISTANCE    {RED}│{CYAN}  "
+                "37{RED}│"
                 "{CYAN}  0{RED}│{CYAN}  0{RED}│{CYAN}  1{RED}│{CYAN}  0{RED}│{CYAN}  0{RED}│"
                 "    │    │    {BRIGHT_RED}│",
-                "│{CYAN}20:00{RED}│{CYAN}20:03 {RED}│{WHITE}TAVO MERK           {RED}│{CYAN}   3{RED}│"
+                "│{CYAN}20:00{RED}│{CYAN}20:03 {RED}│{WHITE}TAVO MERK           {RED}│{CYAN}   "
+                "3{RED}│"
                 "{CYAN}  0{RED}│{CYAN}  0{RED}│{CYAN}  0{RED}│{CYAN}  0{RED}│{CYAN}  0{RED}│"
                 " {CYAN}Yes{RED}│    │    {BRIGHT_RED}│",
-                "│{CYAN}22:15{RED}│{CYAN}00:00 {RED}│{CYAN}NO TAG CALLER       {RED}│{CYAN}   0{RED}│"
+                "│{CYAN}22:15{RED}│{CYAN}00:00 {RED}│{CYAN}NO TAG CALLER       {RED}│{CYAN}   "
+                "0{RED}│"
                 "{CYAN}  0{RED}│{CYAN}  1{RED}│{CYAN}  0{RED}│{CYAN}  0{RED}│{CYAN}  0{RED}│"
                 "    │    │    {BRIGHT_RED}│",
                 kTotalsAbove,
@@ -296,8 +296,8 @@ TEST(GoldenRunTest, NumbersWiderThanTheirCellsPushTheLineRight) {
   on_one_day([](const std::tm& today) {
     Dates d = dates_of(today);
     std::string settings = crlf_lines({"Big Numbers", "", "n", "", "E", "", ""});
-    std::string log = kSeparator + "\r\n" +
-                      header_line("-5:-3", "OVERFLOW ONE", "[Line 1]", d.dash) + "\r\n";
+    std::string log =
+        kSeparator + "\r\n" + header_line("-5:-3", "OVERFLOW ONE", "[Line 1]", d.dash) + "\r\n";
     for (int i = 0; i < 1000; ++i) log += "10:00 FILE" + std::to_string(i) + ".ZIP UPLOADED\r\n";
     log += "99:99 Signed off NORMALLY   Time Logged: 9999\r\n";
     for (const char* name : {"SECOND", "THIRD", "FOURTH"}) {
