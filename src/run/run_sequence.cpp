@@ -39,8 +39,8 @@ class BulletinObserver : public CallObserver {
 
 class Run {
  public:
-  Run(const CalendarDate& date, FileSystem& files, Console& console)
-      : files_(files), console_(console) {
+  Run(const CalendarDate& date, FileSystem& files, Console& console, ScanStrategy strategy)
+      : files_(files), console_(console), strategy_(strategy) {
     record_.today = compute_today(date);
   }
 
@@ -58,6 +58,7 @@ class Run {
 
   FileSystem& files_;
   Console& console_;
+  ScanStrategy strategy_;
   RunRecord record_;
 
   std::string parameter_path_;
@@ -166,7 +167,8 @@ int Run::execute(const char* first_argument) {
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, settings, record_.today);
   BulletinObserver observer(console_, bulletins);
-  scan_activity_log(*log_, record_.today, settings, record_.call, record_.totals, observer);
+  scan_activity_log(*log_, record_.today, settings, record_.call, record_.totals, observer,
+                    strategy_);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
   console_.write("\n\n");
@@ -203,7 +205,7 @@ int Run::finish() {
 }  // namespace
 
 int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
-                Console& console) {
+                Console& console, ScanStrategy strategy) {
   const char* first_argument = argc > 1 ? argv[1] : nullptr;
   if (first_argument != nullptr) {
     std::string_view option = first_argument;
@@ -218,7 +220,7 @@ int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, Fil
       return kComplete;
     }
   }
-  auto run = std::make_unique<Run>(date, files, console);
+  auto run = std::make_unique<Run>(date, files, console, strategy);
   return run->execute(first_argument);
 }
 

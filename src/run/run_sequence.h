@@ -4,6 +4,7 @@
 #include "run/console.h"
 #include "run/file_system.h"
 #include "run/today_date.h"
+#include "scan/scan_strategy.h"
 
 namespace kestrum {
 
@@ -21,8 +22,8 @@ enum ExitStatus : int {
 };
 
 // Runs once with the command line and today's date; returns the exit status. Nothing here
-// exits the process or reads the clock.
+// exits the process or reads the clock. `strategy` picks the scan's way through the log.
 int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
-                Console& console);
+                Console& console, ScanStrategy strategy = ScanStrategy::kFast);
 
 }  // namespace kestrum

@@ -1,5 +1,6 @@
 #include "run/text_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrum {
@@ -11,6 +12,7 @@ bool TextReader::fill() {
   if (next_ < end_) return true;
   if (ended_ || source_ended_) return false;
   next_ = 0;
+  text_end_known_ = false;
   end_ = source_.read_bytes(block_.get(), kTextBlockSize);
   if (end_ == 0) {
     source_ended_ = true;
@@ -47,6 +49,112 @@ std::size_t TextReader::read_line(char* dest, std::size_t limit) {
   }
   dest[taken] = '\0';
   return taken;
+}
+
+std::size_t TextReader::text_end() {
+  if (!text_end_known_) {
+    const char* block = block_.get();
+    const void* stop = std::memchr(block + next_, kCtrlZ, end_ - next_);
+    text_end_ = stop ? static_cast<std::size_t>(static_cast<const char*>(stop) - block) : end_;
+    text_end_known_ = true;
+  }
+  return text_end_;
+}
+
+std::size_t TextReader::read_line_fast(char* dest, std::size_t limit) {
+  if (limit == 0 || !fill()) return read_line(dest, limit);
+  const char* start = block_.get() + next_;
+  const std::size_t available = text_end() - next_;
+  // One character more than the limit shows whether a CR at the limit pairs with an LF.
+  const std::size_t window = std::min(available, limit + 1);
+  const char* lf = static_cast<const char*>(std::memchr(start, '\n', window));
+  std::size_t taken = limit;
+  std::size_t consumed = limit;
+  if (lf != nullptr) {
+    // Before the first LF every CR is a lone one and stays; a CR right before it goes.
+    const auto length = static_cast<std::size_t>(lf - start);
+    const std::size_t body = length > 0 && start[length - 1] == '\r' ? length - 1 : length;
+    if (body < limit) {
+      taken = body + 1;
+      consumed = length + 1;
+    }
+  } else if (available <= limit) {
+    return read_line(dest, limit);  // the line runs on past the block or stops at a Ctrl-Z
+  }
+  std::memcpy(dest, start, taken);
+  if (taken != consumed) dest[taken - 1] = '\n';
+  dest[taken] = '\0';
+  next_ += consumed;
+  return taken;
+}
+
+std::size_t TextReader::find_run_line(std::size_t limit, char c, std::size_t count, bool& found) {
+  const char* block = block_.get();
+  const std::size_t begin = next_;
+  const std::size_t end = text_end();
+  // line_start: just after the last LF in [begin, known), or begin. Up to the next LF every
+  // byte is one character, so a line's pieces start every `limit` bytes from line_start.
+  std::size_t line_start = begin;
+  std::size_t known = begin;
+  auto advance_line_start = [&](std::size_t to) {
+    for (std::size_t k = to; k > known; --k) {
+      if (block[k - 1] == '\n') {
+        line_start = k;
+        break;
+      }
+    }
+    known = to;
+  };
+
+  std::size_t i = begin;  // no run starts in [begin, i)
+  while (end - i >= count) {
+    // Compare the window from its end: a byte other than `c` rules out every start up to it.
+    std::size_t j = i + count;
+    while (j > i && block[j - 1] == c) --j;
+    if (j > i) {
+      i = j;
+      continue;
+    }
+    // The run counts when it lies in one piece and no NUL hides it.
+    advance_line_start(i);
+    const std::size_t piece = line_start + (i - line_start) / limit * limit;
+    if (i + count <= piece + limit && std::memchr(block + piece, '\0', i - piece) == nullptr) {
+      found = true;
+      return piece;
+    }
+    ++i;
+  }
+  // No run in the text: pass every piece whose end the block already shows. The last piece of
+  // an unended line may go on, or end in a CR LF, in the next block: leave it to read_line.
+  found = false;
+  advance_line_start(end);
+  const std::size_t whole = end > line_start ? (end - line_start - 1) / limit : 0;
+  return line_start + whole * limit;
+}
+
+namespace {
+
+bool holds_run(const char* line, char c, std::size_t count) {
+  std::size_t run = 0;
+  for (; *line != '\0'; ++line) {
+    run = *line == c ? run + 1 : 0;
+    if (run == count) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::size_t TextReader::read_line_holding_run(char* dest, std::size_t limit, char c,
+                                              std::size_t count) {
+  for (;;) {
+    if (!fill()) return read_line(dest, limit);
+    bool found = false;
+    next_ = find_run_line(limit, c, count, found);
+    if (found) return read_line_fast(dest, limit);
+    const std::size_t taken = read_line(dest, limit);
+    if (taken == 0 || holds_run(dest, c, count)) return taken;
+  }
 }
 
 TextWriter::TextWriter(ByteSink& sink)

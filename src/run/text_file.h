@@ -46,12 +46,26 @@ class TextReader {
   // 0 means the file is at its end.
   std::size_t read_line(char* dest, std::size_t limit);
 
+  // The same as read_line, with memchr and memcpy when the line lies in the current block.
+  std::size_t read_line_fast(char* dest, std::size_t limit);
+
+  // The same as calling read_line until a line's visible text (up to its first NUL) holds
+  // `count` copies of `c` in a row, and returning that line: the lines before it are read
+  // and dropped. Searches the block in place instead of copying each line. `c` must not be
+  // a NUL, CR, LF or Ctrl-Z, and `count` must be 1 to `limit`.
+  std::size_t read_line_holding_run(char* dest, std::size_t limit, char c, std::size_t count);
+
   // True when the source failed with something other than its end.
   bool failed() const { return source_.failed(); }
 
  private:
   // Makes at least one unread byte available, keeping the unread ones; false at the end.
   bool fill();
+  // Where the text of the current block ends: at its first Ctrl-Z, else at its end.
+  std::size_t text_end();
+  // Within [next_, text_end()), the start of the first line that holds the run, or the
+  // start of the first line that the block cannot tell about; `found` says which.
+  std::size_t find_run_line(std::size_t limit, char c, std::size_t count, bool& found);
 
   ByteSource& source_;
   std::unique_ptr<char[]> block_;
@@ -59,6 +73,8 @@ class TextReader {
   std::size_t end_ = 0;
   bool source_ended_ = false;
   bool ended_ = false;  // a Ctrl-Z was read: nothing after it exists
+  std::size_t text_end_ = 0;
+  bool text_end_known_ = false;  // text_end_ is valid for the current block
 };
 
 // Text-mode writes, buffered in large blocks; remembers any failure until it is closed.

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "scan/header_recognition.h"
+#include "scan/log_lines.h"
 
 namespace kestrum {
 namespace {
@@ -127,16 +128,30 @@ void parse_sign_off(std::string_view line, CallRecord& call, DayTotals& totals) 
   totals.minutes = saturating_add(totals.minutes, call.minutes_online);
 }
 
-void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals, CallObserver& observer) {
+namespace {
+
+template <ScanStrategy kStrategy>
+void accumulate_with(TextReader& log, CallRecord& call, DayTotals& totals, CallObserver& observer) {
   reset_figures(call);
   char line[kLogLineBuffer];
-  while (read_log_line(log, line)) {
+  while (log_lines::next<kStrategy>(log, line)) {
     if (take_line(visible_text(line), call, totals)) break;
   }
   totals.calls = saturating_add(totals.calls, 1);
   call.mail_status = mail_status_of(call.msg_line_seen, call.packet_line_seen);
   if (call.mail_status != kNoMail) totals.mail_calls = saturating_add(totals.mail_calls, 1);
   observer.call_complete(call);
+}
+
+}  // namespace
+
+void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals, CallObserver& observer,
+                     ScanStrategy strategy) {
+  if (strategy == ScanStrategy::kFast) {
+    accumulate_with<ScanStrategy::kFast>(log, call, totals, observer);
+  } else {
+    accumulate_with<ScanStrategy::kPlain>(log, call, totals, observer);
+  }
 }
 
 }  // namespace kestrum

@@ -6,12 +6,14 @@
 #include "run/text_file.h"
 #include "scan/call_observer.h"
 #include "scan/call_record.h"
+#include "scan/scan_strategy.h"
 
 namespace kestrum {
 
 // Reads the call's lines from `log` (standing after its header line) up to its sign-off line
 // or the end of the log, fills `call`, adds to `totals` and reports the call to `observer`.
-void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals, CallObserver& observer);
+void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals, CallObserver& observer,
+                     ScanStrategy strategy = ScanStrategy::kFast);
 
 // Logoff time and minutes from a sign-off line (its visible text); adds the minutes to `totals`.
 void parse_sign_off(std::string_view line, CallRecord& call, DayTotals& totals);

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "scan/call_accumulation.h"
+#include "scan/log_lines.h"
 
 namespace kestrum {
 namespace {
 
-constexpr std::string_view kSeparator = "----------";
 constexpr std::size_t kNameColumn = 6;
 constexpr std::size_t kNameLength = sizeof(CallRecord::caller_name) - 1;
 constexpr std::size_t kTagColumnLimit = 80;  // a "[" from here on opens no call tag
@@ -15,9 +15,7 @@ constexpr int kHourLimit = 24;               // inclusive: 24:00 and 23:60 still
 constexpr int kMinuteLimit = 60;
 constexpr char kEscape = '\x1b';
 
-bool holds(std::string_view line, std::string_view phrase) {
-  return line.find(phrase) != std::string_view::npos;
-}
+using log_lines::holds;
 
 // A setting or date form kept in a fixed array: up to its first NUL, never past the array.
 template <std::size_t N>
@@ -96,16 +94,18 @@ std::int16_t two_char_number(std::string_view line, std::size_t column) {
   return leading_number(line.substr(column, 2));
 }
 
-void scan_activity_log(TextReader& log, const TodayDate& today, const ParameterSet& settings,
-                       CallRecord& call, DayTotals& totals, CallObserver& observer) {
+namespace {
+
+template <ScanStrategy kStrategy>
+void scan_with(TextReader& log, const TodayDate& today, const ParameterSet& settings,
+               CallRecord& call, DayTotals& totals, CallObserver& observer) {
   char line[kLogLineBuffer];
   const std::string_view filter = stored_text(settings.tag_filter);
   const bool hide_local = settings.local_logons[0] == 'N';
   for (;;) {
-    if (!read_log_line(log, line)) return;
-    if (!holds(visible_text(line), kSeparator)) continue;
+    if (!log_lines::next_separator<kStrategy>(log, line)) return;
     // The line after a separator is the call header; a drop goes on looking from the next line.
-    if (!read_log_line(log, line)) return;
+    if (!log_lines::next<kStrategy>(log, line)) return;
     const std::string_view header = visible_text(line);
     if (holds(header, "READY FOR CALLS") || holds(header, "EVENT") || !holds(header, ":")) {
       continue;
@@ -120,7 +120,19 @@ void scan_activity_log(TextReader& log, const TodayDate& today, const ParameterS
     call.logon_hour = hour;
     call.logon_minute = minute;
     copy_caller_name(header, call);
-    accumulate_call(log, call, totals, observer);
+    accumulate_call(log, call, totals, observer, kStrategy);
+  }
+}
+
+}  // namespace
+
+void scan_activity_log(TextReader& log, const TodayDate& today, const ParameterSet& settings,
+                       CallRecord& call, DayTotals& totals, CallObserver& observer,
+                       ScanStrategy strategy) {
+  if (strategy == ScanStrategy::kFast) {
+    scan_with<ScanStrategy::kFast>(log, today, settings, call, totals, observer);
+  } else {
+    scan_with<ScanStrategy::kPlain>(log, today, settings, call, totals, observer);
   }
 }
 

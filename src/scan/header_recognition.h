@@ -10,6 +10,7 @@
 #include "run/today_date.h"
 #include "scan/call_observer.h"
 #include "scan/call_record.h"
+#include "scan/scan_strategy.h"
 
 namespace kestrum {
 
@@ -24,7 +25,8 @@ bool read_log_line(TextReader& log, char (&line)[kLogLineBuffer]);
 // Reads the log to its end. For each kept call sets the logon time and name in `call` and
 // hands the stream to accumulate_call, which fills the rest and adds to `totals`.
 void scan_activity_log(TextReader& log, const TodayDate& today, const ParameterSet& settings,
-                       CallRecord& call, DayTotals& totals, CallObserver& observer);
+                       CallRecord& call, DayTotals& totals, CallObserver& observer,
+                       ScanStrategy strategy = ScanStrategy::kFast);
 
 // The value of the two characters at `column` and `column + 1` of the visible `line`, read
 // the way a standard string-to-integer conversion reads them; positions past the text count

@@ -1,0 +1,173 @@
+// The fast reads against the plain read_line they stand for, over adversarial bytes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "run/memory_file.h"
+#include "run/text_file.h"
+
+namespace kestrum {
+namespace {
+
+constexpr std::size_t kLimit = 89;
+constexpr std::size_t kRun = 10;
+
+// A tiny fixed generator, so every failure names a reproducible seed.
+class Bytes {
+ public:
+  explicit Bytes(std::uint64_t seed) : state_(seed * 0x9e3779b97f4a7c15u + 1) {}
+  std::uint64_t next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return state_;
+  }
+  std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
+
+ private:
+  std::uint64_t state_;
+};
+
+// Lines near the read limit, hyphen runs near the run length and every special byte.
+std::string adversarial_log(std::uint64_t seed, std::size_t size) {
+  Bytes random(seed);
+  std::string log;
+  while (log.size() < size) {
+    switch (random.below(12)) {
+      case 0:
+        log.append(kLimit - 2 + random.below(4), 'x');
+        break;
+      case 1:
+        log.append(kRun - 2 + random.below(4), '-');
+        break;
+      case 2:
+        log.append(60, '-');
+        break;
+      case 3:
+        log += "\r\n";
+        break;
+      case 4:
+        log += '\n';
+        break;
+      case 5:
+        log += '\r';
+        break;
+      case 6:
+        log += '\0';
+        break;
+      case 7:
+        if (random.below(20) == 0) log += '\x1a';
+        break;
+      case 8:
+        log.append(random.below(90), ' ');
+        break;
+      default:
+        log += static_cast<char>(random.below(256));
+        break;
+    }
+  }
+  return log;
+}
+
+bool holds_run(const char* line) {
+  return std::string_view(line).find(std::string(kRun, '-')) != std::string_view::npos;
+}
+
+struct Step {
+  std::size_t taken;
+  std::string line;
+  bool failed;
+  friend bool operator==(const Step&, const Step&) = default;
+};
+
+// Replays the same random mix of reads through both readers and records every result.
+std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t fail_at,
+                         std::uint64_t seed, bool fast) {
+  MemorySource source(bytes, piece, fail_at);
+  TextReader reader(source);
+  Bytes choice(seed);
+  std::vector<Step> steps;
+  char line[kLimit + 1];
+  for (;;) {
+    std::size_t taken = 0;
+    if (choice.below(3) == 0) {
+      taken = fast ? reader.read_line_fast(line, kLimit) : reader.read_line(line, kLimit);
+    } else if (fast) {
+      taken = reader.read_line_holding_run(line, kLimit, '-', kRun);
+    } else {
+      while ((taken = reader.read_line(line, kLimit)) != 0 && !holds_run(line)) {
+      }
+    }
+    steps.push_back({taken, std::string(line, taken), reader.failed()});
+    if (taken == 0 || steps.size() > bytes.size() + 1) return steps;
+  }
+}
+
+TEST(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    const std::string log = adversarial_log(seed, 200 + seed * 40);
+    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{89}, std::size_t{90},
+                              std::size_t{1000}, kTextBlockSize}) {
+      const std::size_t fail_at = seed % 5 == 0 ? log.size() / 2 : std::string_view::npos;
+      EXPECT_EQ(replay(log, piece, fail_at, seed, true), replay(log, piece, fail_at, seed, false))
+          << "seed " << seed << " piece " << piece;
+    }
+  }
+}
+
+struct RunCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;  // every line that read_line_holding_run gives, in order
+  friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReadLineHoldingRunTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(ReadLineHoldingRunTest, GivesTheLinesThatHoldTheRun) {
+  const RunCase& c = GetParam();
+  for (std::size_t piece : {std::size_t{1}, std::size_t{3}, kTextBlockSize}) {
+    MemorySource source(c.bytes, piece);
+    TextReader reader(source);
+    std::vector<std::string> lines;
+    char line[kLimit + 1];
+    while (std::size_t taken = reader.read_line_holding_run(line, kLimit, '-', kRun)) {
+      lines.emplace_back(line, taken);
+    }
+    EXPECT_EQ(lines, c.lines) << "piece " << piece;
+  }
+}
+
+const std::string kTen(10, '-');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadLineHoldingRunTest,
+    ::testing::Values(
+        RunCase{"NineAreNotEnough", "---------\r\n" + kTen + "\r\n", {kTen + "\n"}},
+        RunCase{"RunAtTheEndOfThe89thCharacter",
+                std::string(79, 'x') + kTen + "\r\n",
+                {std::string(79, 'x') + kTen}},
+        RunCase{"RunStraddlingTheCut", std::string(80, 'x') + kTen + "\r\n", {}},
+        RunCase{"RunWhollyInTheSecondPiece", std::string(89, 'x') + kTen + "\r\n", {kTen + "\n"}},
+        RunCase{"LongerRunReachingIntoTheNextPiece",
+                std::string(85, 'x') + std::string(20, '-') + "\r\n",
+                {std::string(16, '-') + "\n"}},
+        RunCase{"NulHidesTheRun", std::string("ab\0", 3) + kTen + "\r\n", {}},
+        RunCase{"NulInAnEarlierPieceHidesNothing",
+                std::string("a\0", 2) + std::string(87, 'x') + kTen + "\r\n",
+                {kTen + "\n"}},
+        RunCase{"LoneCrCountsAsACharacter",
+                std::string(78, 'x') + "\r" + kTen + "\r\n",
+                {std::string(78, 'x') + "\r" + kTen}},
+        RunCase{"CrLfIsOneCharacter",
+                "a\r\n" + std::string(79, 'x') + kTen + "\r\n",
+                {std::string(79, 'x') + kTen}},
+        RunCase{"CtrlZEndsTheSearch", "x\x1a" + kTen + "\r\n", {}},
+        RunCase{"RunRightBeforeCtrlZ", "x" + kTen + "\x1a" + kTen, {"x" + kTen}},
+        RunCase{"RunWithoutLineEndAtTheEnd", "abc\r\n" + kTen, {kTen}}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
+}  // namespace
+}  // namespace kestrum
