@@ -33,4 +33,35 @@ void BM_ReadLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLine)->Unit(benchmark::kMillisecond);
 
+void BM_ReadLineFast(benchmark::State& state) {
+  const std::string& log = sample_log();
+  char line[90];
+  for (auto _ : state) {
+    kestrum::MemorySource source(log);
+    kestrum::TextReader reader(source);
+    std::size_t lines = 0;
+    while (reader.read_line_fast(line, 89) != 0) ++lines;
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(log.size()));
+}
+BENCHMARK(BM_ReadLineFast)->Unit(benchmark::kMillisecond);
+
+// From separator to separator, as the scan passes over the calls of other days.
+void BM_ReadLineHoldingRun(benchmark::State& state) {
+  const std::string& log = sample_log();
+  char line[90];
+  for (auto _ : state) {
+    kestrum::MemorySource source(log);
+    kestrum::TextReader reader(source);
+    std::size_t lines = 0;
+    while (reader.read_line_holding_run(line, 89, '-', 10) != 0) ++lines;
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(log.size()));
+}
+BENCHMARK(BM_ReadLineHoldingRun)->Unit(benchmark::kMillisecond);
+
 }  // namespace

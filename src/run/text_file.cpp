@@ -108,21 +108,25 @@ std::size_t TextReader::find_run_line(std::size_t limit, char c, std::size_t cou
 
   std::size_t i = begin;  // no run starts in [begin, i)
   while (end - i >= count) {
-    // Compare the window from its end: a byte other than `c` rules out every start up to it.
-    std::size_t j = i + count;
-    while (j > i && block[j - 1] == c) --j;
-    if (j > i) {
-      i = j;
+    // memchr finds the next `c` that could start a run; the run is measured from there.
+    const void* hit = std::memchr(block + i, c, end - i - count + 1);
+    if (hit == nullptr) break;
+    const auto start = static_cast<std::size_t>(static_cast<const char*>(hit) - block);
+    std::size_t j = start + 1;
+    while (j < start + count && block[j] == c) ++j;
+    if (j < start + count) {
+      i = j + 1;  // every run that starts up to j would hold the other byte at j
       continue;
     }
     // The run counts when it lies in one piece and no NUL hides it.
-    advance_line_start(i);
-    const std::size_t piece = line_start + (i - line_start) / limit * limit;
-    if (i + count <= piece + limit && std::memchr(block + piece, '\0', i - piece) == nullptr) {
+    advance_line_start(start);
+    const std::size_t piece = line_start + (start - line_start) / limit * limit;
+    if (start + count <= piece + limit &&
+        std::memchr(block + piece, '\0', start - piece) == nullptr) {
       found = true;
       return piece;
     }
-    ++i;
+    i = start + 1;
   }
   // No run in the text: pass every piece whose end the block already shows. The last piece of
   // an unended line may go on, or end in a CR LF, in the next block: leave it to read_line.

@@ -1,11 +1,13 @@
 #include "scan/call_accumulation.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
 #include "scan/header_recognition.h"
 #include "scan/log_lines.h"
+#include "scan/phrase_set.h"
 
 namespace kestrum {
 namespace {
@@ -47,33 +49,17 @@ constexpr EventPhrase kEventPhrases[] = {
     {"EXCEEDED their time", kSet, nullptr, nullptr, true},
 };
 
-// The byte values that occur in a text. A phrase can only occur in a line that holds every
-// one of its bytes, which rules out most phrases for most lines before any substring search.
-struct ByteSet {
-  std::uint64_t words[4] = {};
+// The same phrases for the one-pass search, each anchored on a byte that is rare in event
+// lines ("*" for the starred ones); any anchor would give the same answers.
+constexpr std::size_t kEventAnchors[] = {6, 0, 0, 6, 6, 6, 0, 2, 5, 12, 0, 8, 18, 0, 4, 0, 1};
+static_assert(std::size(kEventAnchors) == std::size(kEventPhrases));
 
-  constexpr void add(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    words[byte >> 6] |= std::uint64_t{1} << (byte & 63u);
+constexpr PhraseSet kEventPhraseSet = [] {
+  PhraseSet set;
+  for (std::size_t i = 0; i < std::size(kEventPhrases); ++i) {
+    set.add(kEventPhrases[i].text, kEventAnchors[i]);
   }
-  constexpr bool covers(const ByteSet& other) const {
-    for (std::size_t i = 0; i < std::size(words); ++i) {
-      if ((other.words[i] & ~words[i]) != 0) return false;
-    }
-    return true;
-  }
-};
-
-constexpr ByteSet bytes_of(std::string_view text) {
-  ByteSet set;
-  for (char c : text) set.add(c);
   return set;
-}
-
-constexpr auto kPhraseBytes = [] {
-  std::array<ByteSet, std::size(kEventPhrases)> sets{};
-  for (std::size_t i = 0; i < sets.size(); ++i) sets[i] = bytes_of(kEventPhrases[i].text);
-  return sets;
 }();
 
 constexpr std::string_view kTimeLogged = "Time Logged:";
@@ -91,16 +77,13 @@ void take_event(const EventPhrase& event, std::string_view line, CallRecord& cal
 }
 
 // Takes the first event phrase that `line` holds; true when the line signs the caller off.
+template <ScanStrategy kStrategy>
 bool take_line(std::string_view line, CallRecord& call, DayTotals& totals) {
-  const ByteSet line_bytes = bytes_of(line);
-  for (std::size_t i = 0; i < std::size(kEventPhrases); ++i) {
-    if (!line_bytes.covers(kPhraseBytes[i])) continue;
-    const EventPhrase& event = kEventPhrases[i];
-    if (line.find(event.text) == std::string_view::npos) continue;
-    take_event(event, line, call, totals);
-    return event.signs_off;
-  }
-  return false;
+  const int row = first_event_phrase(line, kStrategy);
+  if (row < 0) return false;
+  const EventPhrase& event = kEventPhrases[row];
+  take_event(event, line, call, totals);
+  return event.signs_off;
 }
 
 // Every figure back to 0, logoff time included; the logon time and name belong to the header.
@@ -113,6 +96,17 @@ void reset_figures(CallRecord& call) {
 }
 
 }  // namespace
+
+int first_event_phrase(std::string_view line, ScanStrategy strategy) {
+  if (strategy == ScanStrategy::kFast) {
+    const std::uint32_t found = kEventPhraseSet.holds(line);
+    return found == 0 ? -1 : std::countr_zero(found);
+  }
+  for (std::size_t row = 0; row < std::size(kEventPhrases); ++row) {
+    if (line.find(kEventPhrases[row].text) != std::string_view::npos) return static_cast<int>(row);
+  }
+  return -1;
+}
 
 void parse_sign_off(std::string_view line, CallRecord& call, DayTotals& totals) {
   call.logoff_hour = two_char_number(line, 0);
@@ -135,7 +129,7 @@ void accumulate_with(TextReader& log, CallRecord& call, DayTotals& totals, CallO
   reset_figures(call);
   char line[kLogLineBuffer];
   while (log_lines::next<kStrategy>(log, line)) {
-    if (take_line(visible_text(line), call, totals)) break;
+    if (take_line<kStrategy>(visible_text(line), call, totals)) break;
   }
   totals.calls = saturating_add(totals.calls, 1);
   call.mail_status = mail_status_of(call.msg_line_seen, call.packet_line_seen);

@@ -15,6 +15,10 @@ namespace kestrum {
 void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals, CallObserver& observer,
                      ScanStrategy strategy = ScanStrategy::kFast);
 
+// The row (0 to 16, in test order) of the first event phrase that the visible `line` holds, or
+// -1 when it holds none.
+int first_event_phrase(std::string_view line, ScanStrategy strategy);
+
 // Logoff time and minutes from a sign-off line (its visible text); adds the minutes to `totals`.
 void parse_sign_off(std::string_view line, CallRecord& call, DayTotals& totals);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scan/call_accumulation.h"
+#include "scan/header_tests.h"
 #include "scan/log_lines.h"
 
 namespace kestrum {
@@ -17,24 +18,12 @@ constexpr char kEscape = '\x1b';
 
 using log_lines::holds;
 
-// A setting or date form kept in a fixed array: up to its first NUL, never past the array.
-template <std::size_t N>
-std::string_view stored_text(const char (&field)[N]) {
-  return std::string_view(field,
-                          static_cast<std::size_t>(std::find(field, field + N, '\0') - field));
-}
-
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
-}
-
-bool dated_today(std::string_view header, const TodayDate& today) {
-  return holds(header, stored_text(today.mdy_dash)) ||
-         holds(header, stored_text(today.mdy_slash)) || holds(header, stored_text(today.mdy_dot));
 }
 
 // Whether the tag filter keeps the call of `header`; the tag is looked at where it lies.
@@ -102,16 +91,16 @@ void scan_with(TextReader& log, const TodayDate& today, const ParameterSet& sett
   char line[kLogLineBuffer];
   const std::string_view filter = stored_text(settings.tag_filter);
   const bool hide_local = settings.local_logons[0] == 'N';
+  const HeaderTests<kStrategy> tests(today);
   for (;;) {
     if (!log_lines::next_separator<kStrategy>(log, line)) return;
     // The line after a separator is the call header; a drop goes on looking from the next line.
     if (!log_lines::next<kStrategy>(log, line)) return;
     const std::string_view header = visible_text(line);
-    if (holds(header, "READY FOR CALLS") || holds(header, "EVENT") || !holds(header, ":")) {
-      continue;
-    }
+    const HeaderVerdict verdict = tests.verdict(header);
+    if (verdict == HeaderVerdict::kNoCall) continue;
     observer.progress_dot();
-    if (!dated_today(header, today)) continue;
+    if (verdict == HeaderVerdict::kOtherDay) continue;
     const std::int16_t hour = two_char_number(header, 0);
     const std::int16_t minute = two_char_number(header, 3);
     if (hour > kHourLimit || minute > kMinuteLimit) continue;

@@ -1,0 +1,121 @@
+// Which of a few fixed phrases a line holds, found in one pass over the line.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kestrum {
+
+// Each phrase is compared only where its anchor byte stands in the line, so most bytes cost
+// one table look-up. Whatever the anchors, the answers are those of plain substring searches;
+// a byte that is rare in the lines just means fewer comparisons.
+class PhraseSet {
+ public:
+  static constexpr std::size_t kMaxPhrases = 32;
+
+  // Phrase k is the k-th added; it must outlive the set. `anchor` is an offset into it.
+  constexpr void add(std::string_view phrase, std::size_t anchor) {
+    if (count_ == kMaxPhrases || anchor >= phrase.size()) return;  // never: phrases are fixed
+    const char key = phrase[anchor];
+    phrases_[count_] = {phrase, anchor};
+    std::uint32_t& on_key = by_byte_[static_cast<unsigned char>(key)];
+    if (on_key == 0) keys_[key_count_++] = key;
+    on_key |= std::uint32_t{1} << count_;
+    ++count_;
+  }
+
+  // Bit k is set when `line` holds phrase k.
+  std::uint32_t holds(std::string_view line) const {
+#if defined(__SSE2__)
+    return holds_chunked(line);
+#else
+    return holds_bytewise(line);
+#endif
+  }
+
+ private:
+  struct Anchored {
+    std::string_view phrase;
+    std::size_t anchor = 0;
+  };
+
+  std::uint32_t holds_bytewise(std::string_view line) const {
+    std::uint32_t found = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) found = check_at(line, i, found);
+    return found;
+  }
+
+  // Adds every phrase anchored on the byte at `i` that occurs there and is not yet found.
+  std::uint32_t check_at(std::string_view line, std::size_t i, std::uint32_t found) const {
+    std::uint32_t candidates = by_byte_[static_cast<unsigned char>(line[i])] & ~found;
+    while (candidates != 0) {
+      const int k = std::countr_zero(candidates);
+      candidates &= candidates - 1;
+      const Anchored& p = phrases_[static_cast<std::size_t>(k)];
+      if (i < p.anchor) continue;
+      const std::size_t start = i - p.anchor;
+      const std::size_t size = p.phrase.size();
+      if (line.size() - start < size) continue;
+      // The first and the last byte settle most misses without a call.
+      const char* at = line.data() + start;
+      if (at[0] == p.phrase[0] && at[size - 1] == p.phrase[size - 1] &&
+          std::memcmp(at, p.phrase.data(), size) == 0) {
+        found |= std::uint32_t{1} << k;
+      }
+    }
+    return found;
+  }
+
+#if defined(__SSE2__)
+  static constexpr std::size_t kChunk = 16;
+
+  // Sixteen bytes at a time, the positions of anchor bytes come from a few compares; only
+  // those positions are looked at one by one. The last chunk ends with the line and skips
+  // what the chunk before it covered, so nothing past the line is ever read.
+  std::uint32_t holds_chunked(std::string_view line) const {
+    if (line.size() < kChunk) return holds_bytewise(line);
+    std::uint32_t found = 0;
+    for (std::size_t base = 0; base < line.size(); base += kChunk) {
+      std::size_t start = base;
+      std::uint32_t keep = 0xffffu;
+      if (line.size() - base < kChunk) {
+        start = line.size() - kChunk;
+        keep = 0xffffu << (base - start);
+      }
+      std::uint32_t positions = anchor_positions(line.data() + start) & keep;
+      while (positions != 0) {
+        found =
+            check_at(line, start + static_cast<std::size_t>(std::countr_zero(positions)), found);
+        positions &= positions - 1;
+      }
+    }
+    return found;
+  }
+
+  // Bit j is set when byte j of the sixteen at `bytes` is an anchor byte.
+  std::uint32_t anchor_positions(const char* bytes) const {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    __m128i hits = _mm_setzero_si128();
+    for (std::size_t k = 0; k < key_count_; ++k) {
+      hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(keys_[k])));
+    }
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+  }
+#endif
+
+  std::array<std::uint32_t, 256> by_byte_{};
+  std::array<Anchored, kMaxPhrases> phrases_{};
+  std::array<char, kMaxPhrases> keys_{};  // the distinct anchor bytes
+  std::size_t count_ = 0;
+  std::size_t key_count_ = 0;
+};
+
+}  // namespace kestrum
