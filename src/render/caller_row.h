@@ -13,4 +13,7 @@ inline constexpr std::string_view operator_name = "TAVO MERK";
 
 void write_caller_row(BulletinPair& bulletins, const CallRecord& call);
 
+// The same bytes as write_caller_row, from prebuilt row pieces when every figure fits its cell.
+void write_caller_row_fast(BulletinPair& bulletins, const CallRecord& call);
+
 }  // namespace kestrum

@@ -27,14 +27,21 @@ struct RunRecord {
 // Rows go out to both bulletins as each call completes; dots go to the console.
 class BulletinObserver : public CallObserver {
  public:
-  BulletinObserver(Console& console, BulletinPair& bulletins)
-      : console_(console), bulletins_(bulletins) {}
+  BulletinObserver(Console& console, BulletinPair& bulletins, ScanStrategy strategy)
+      : console_(console), bulletins_(bulletins), strategy_(strategy) {}
   void progress_dot() override { console_.progress_dot(); }
-  void call_complete(const CallRecord& call) override { write_caller_row(bulletins_, call); }
+  void call_complete(const CallRecord& call) override {
+    if (strategy_ == ScanStrategy::kFast) {
+      write_caller_row_fast(bulletins_, call);
+    } else {
+      write_caller_row(bulletins_, call);
+    }
+  }
 
  private:
   Console& console_;
   BulletinPair& bulletins_;
+  ScanStrategy strategy_;
 };
 
 class Run {
@@ -166,7 +173,7 @@ int Run::execute(const char* first_argument) {
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, settings, record_.today);
-  BulletinObserver observer(console_, bulletins);
+  BulletinObserver observer(console_, bulletins, strategy_);
   scan_activity_log(*log_, record_.today, settings, record_.call, record_.totals, observer,
                     strategy_);
   write_day_summary(bulletins, record_.totals);

@@ -50,8 +50,8 @@ constexpr EventPhrase kEventPhrases[] = {
 };
 
 // The same phrases for the one-pass search, each anchored on a byte that is rare in event
-// lines ("*" for the starred ones); any anchor would give the same answers.
-constexpr std::size_t kEventAnchors[] = {6, 0, 0, 6, 6, 6, 0, 2, 5, 12, 0, 8, 18, 0, 4, 0, 1};
+// lines and tells the starred phrases apart; any anchor would give the same answers.
+constexpr std::size_t kEventAnchors[] = {8, 2, 2, 8, 8, 8, 0, 2, 5, 12, 5, 8, 18, 0, 4, 0, 1};
 static_assert(std::size(kEventAnchors) == std::size(kEventPhrases));
 
 constexpr PhraseSet kEventPhraseSet = [] {
@@ -99,8 +99,7 @@ void reset_figures(CallRecord& call) {
 
 int first_event_phrase(std::string_view line, ScanStrategy strategy) {
   if (strategy == ScanStrategy::kFast) {
-    const std::uint32_t found = kEventPhraseSet.holds(line);
-    return found == 0 ? -1 : std::countr_zero(found);
+    return kEventPhraseSet.first(line);
   }
   for (std::size_t row = 0; row < std::size(kEventPhrases); ++row) {
     if (line.find(kEventPhrases[row].text) != std::string_view::npos) return static_cast<int>(row);

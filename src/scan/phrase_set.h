@@ -27,18 +27,21 @@ class PhraseSet {
     const char key = phrase[anchor];
     phrases_[count_] = {phrase, anchor};
     std::uint32_t& on_key = by_byte_[static_cast<unsigned char>(key)];
-    if (on_key == 0) keys_[key_count_++] = key;
+    if (on_key == 0) {
+      for (char& byte : keys_[key_count_]) byte = key;
+      ++key_count_;
+    }
     on_key |= std::uint32_t{1} << count_;
     ++count_;
   }
 
   // Bit k is set when `line` holds phrase k.
-  std::uint32_t holds(std::string_view line) const {
-#if defined(__SSE2__)
-    return holds_chunked(line);
-#else
-    return holds_bytewise(line);
-#endif
+  std::uint32_t holds(std::string_view line) const { return scan(line, false); }
+
+  // The lowest k for which `line` holds phrase k, or -1 when it holds none of them.
+  int first(std::string_view line) const {
+    const std::uint32_t found = scan(line, true);
+    return found == 0 ? -1 : std::countr_zero(found);
   }
 
  private:
@@ -47,15 +50,22 @@ class PhraseSet {
     std::size_t anchor = 0;
   };
 
-  std::uint32_t holds_bytewise(std::string_view line) const {
+  // With `first_only`, phrases after the first one found are no longer looked for.
+  std::uint32_t scan(std::string_view line, bool first_only) const {
+#if defined(__SSE2__)
+    if (line.size() >= kChunk) return scan_chunked(line, first_only);
+#endif
     std::uint32_t found = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) found = check_at(line, i, found);
+    for (std::size_t i = 0; i < line.size(); ++i) found = check_at(line, i, found, first_only);
     return found;
   }
 
-  // Adds every phrase anchored on the byte at `i` that occurs there and is not yet found.
-  std::uint32_t check_at(std::string_view line, std::size_t i, std::uint32_t found) const {
-    std::uint32_t candidates = by_byte_[static_cast<unsigned char>(line[i])] & ~found;
+  // Adds the phrases anchored on the byte at `i` that occur there and are still looked for.
+  std::uint32_t check_at(std::string_view line, std::size_t i, std::uint32_t found,
+                         bool first_only) const {
+    std::uint32_t wanted = ~found;
+    if (first_only && found != 0) wanted = (found & (0u - found)) - 1;  // below the lowest found
+    std::uint32_t candidates = by_byte_[static_cast<unsigned char>(line[i])] & wanted;
     while (candidates != 0) {
       const int k = std::countr_zero(candidates);
       candidates &= candidates - 1;
@@ -80,8 +90,7 @@ class PhraseSet {
   // Sixteen bytes at a time, the positions of anchor bytes come from a few compares; only
   // those positions are looked at one by one. The last chunk ends with the line and skips
   // what the chunk before it covered, so nothing past the line is ever read.
-  std::uint32_t holds_chunked(std::string_view line) const {
-    if (line.size() < kChunk) return holds_bytewise(line);
+  std::uint32_t scan_chunked(std::string_view line, bool first_only) const {
     std::uint32_t found = 0;
     for (std::size_t base = 0; base < line.size(); base += kChunk) {
       std::size_t start = base;
@@ -92,8 +101,8 @@ class PhraseSet {
       }
       std::uint32_t positions = anchor_positions(line.data() + start) & keep;
       while (positions != 0) {
-        found =
-            check_at(line, start + static_cast<std::size_t>(std::countr_zero(positions)), found);
+        const auto at = start + static_cast<std::size_t>(std::countr_zero(positions));
+        found = check_at(line, at, found, first_only);
         positions &= positions - 1;
       }
     }
@@ -105,7 +114,8 @@ class PhraseSet {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     __m128i hits = _mm_setzero_si128();
     for (std::size_t k = 0; k < key_count_; ++k) {
-      hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(keys_[k])));
+      const __m128i key = _mm_load_si128(reinterpret_cast<const __m128i*>(keys_[k].data()));
+      hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, key));
     }
     return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
   }
@@ -113,7 +123,8 @@ class PhraseSet {
 
   std::array<std::uint32_t, 256> by_byte_{};
   std::array<Anchored, kMaxPhrases> phrases_{};
-  std::array<char, kMaxPhrases> keys_{};  // the distinct anchor bytes
+  // The distinct anchor bytes, each repeated over a chunk.
+  alignas(16) std::array<std::array<char, 16>, kMaxPhrases> keys_{};
   std::size_t count_ = 0;
   std::size_t key_count_ = 0;
 };

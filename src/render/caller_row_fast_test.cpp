@@ -1,0 +1,93 @@
+// The prebuilt-piece caller row against write_caller_row, over records of every shape.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "render/caller_row.h"
+#include "run/memory_file.h"
+
+namespace kestrum {
+namespace {
+
+struct Rows {
+  std::string text;
+  std::string ansi;
+  friend bool operator==(const Rows&, const Rows&) = default;
+};
+
+Rows rows_of(const CallRecord& call, bool fast) {
+  MemorySink text_sink;
+  MemorySink ansi_sink;
+  TextWriter text(text_sink);
+  TextWriter ansi(ansi_sink);
+  BulletinPair bulletins{text, ansi};
+  if (fast) {
+    write_caller_row_fast(bulletins, call);
+  } else {
+    write_caller_row(bulletins, call);
+  }
+  text.close();
+  ansi.close();
+  return {text_sink.bytes(), ansi_sink.bytes()};
+}
+
+class Picks {
+ public:
+  explicit Picks(std::uint64_t seed) : state_(seed * 0x9e3779b97f4a7c15u + 7) {}
+  std::size_t below(std::size_t n) {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return static_cast<std::size_t>(state_ % n);
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+// Mostly values that fit, often the edges of every cell, now and then anything at all.
+std::int16_t pick_number(Picks& picks) {
+  static constexpr std::array<std::int16_t, 16> kEdges = {
+      0, 1, 9, 10, 59, 60, 99, 100, 999, 1000, 9999, 10000, -1, -99, -32768, 32767};
+  switch (picks.below(4)) {
+    case 0:
+      return kEdges[picks.below(kEdges.size())];
+    case 1:
+      return static_cast<std::int16_t>(static_cast<int>(picks.below(65536)) - 32768);
+    default:
+      return static_cast<std::int16_t>(picks.below(60));
+  }
+}
+
+TEST(CallerRowFastTest, WritesTheBytesOfWriteCallerRow) {
+  static constexpr std::array<const char*, 6> kNames = {
+      "ROBIN EXAMPLE       ", "TAVO MERK           ", "  xTAVO MERKx       ",
+      "tavo merk           ", "A NAME OF TWENTY CHR", "\x1b[5mBLINK        \xb3\xcd  "};
+  for (std::uint64_t seed = 1; seed <= 20000; ++seed) {
+    Picks picks(seed);
+    CallRecord call;
+    for (std::int16_t CallRecord::*field :
+         {&CallRecord::logon_hour, &CallRecord::logon_minute, &CallRecord::logoff_hour,
+          &CallRecord::logoff_minute, &CallRecord::minutes_online, &CallRecord::messages,
+          &CallRecord::uploads, &CallRecord::downloads, &CallRecord::bulletins,
+          &CallRecord::questionnaires}) {
+      call.*field = pick_number(picks);
+    }
+    for (std::int16_t CallRecord::*flag :
+         {&CallRecord::new_user, &CallRecord::fast_login, &CallRecord::paged_sysop,
+          &CallRecord::dropped_carrier, &CallRecord::newsletter}) {
+      call.*flag = static_cast<std::int16_t>(picks.below(3) == 0 ? picks.below(3) : 0);
+    }
+    call.mail_status = static_cast<std::int16_t>(static_cast<int>(picks.below(7)) - 1);
+    std::string name = kNames[picks.below(kNames.size())];
+    if (picks.below(10) == 0) name[picks.below(name.size())] = '\0';  // a shorter name
+    std::copy(name.begin(), name.end(), call.caller_name);
+    call.caller_name[20] = '\0';
+    ASSERT_EQ(rows_of(call, true), rows_of(call, false)) << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace kestrum
