@@ -310,7 +310,7 @@ bool digit(char c) {
 
 bool valid_today(std::string_view today) {
   if (today.size() != 8 || today[2] != '-' || today[5] != '-') return false;
-  for (std::size_t i : {0, 1, 3, 4, 6, 7}) {
+  for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u}) {
     if (!digit(today[i])) return false;
   }
   int month = (today[0] - '0') * 10 + (today[1] - '0');

@@ -1,0 +1,201 @@
+// The fast scan against the plain one over generated and adversarial logs: the same dots, rows
+// and totals at every block size, and the same console output and bulletins byte for byte.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "activity_log_generator.h"
+#include "run/console.h"
+#include "run/memory_file.h"
+#include "run/memory_file_system.h"
+#include "run/run_sequence.h"
+#include "scan/header_recognition.h"
+#include "scan/scan_test_support.h"
+
+namespace kestrum {
+namespace {
+
+constexpr CalendarDate kToday{2026, 12, 22, 2};
+constexpr const char* kTodayText = "12-22-26";
+
+class Picks {
+ public:
+  explicit Picks(std::uint64_t seed) : state_(seed * 0x9e3779b97f4a7c15u + 3) {}
+  std::size_t below(std::size_t n) {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return static_cast<std::size_t>(state_ % n);
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+std::string generated(std::uint64_t seed, std::uint64_t size, double today_share) {
+  tools::LogMix mix;
+  mix.size = size;
+  mix.today = kTodayText;
+  mix.today_share = today_share;
+  mix.seed = seed;
+  return tools::activity_log(mix);
+}
+
+// What breaks the layout: special bytes, hyphen runs around ten, lines around the 89-character
+// cut, phrases and dates where they do not belong.
+std::string trouble(Picks& picks) {
+  static constexpr std::array<const char*, 12> kPieces = {"\r\n",
+                                                          "\r",
+                                                          "\n",
+                                                          "EVENT",
+                                                          "12-22-26",
+                                                          "12/22/26",
+                                                          "Signed off NORMALLY",
+                                                          "      * Bulletin",
+                                                          "Time Logged: 7",
+                                                          "[Line 9]",
+                                                          "locally",
+                                                          "*   Msg #"};
+  switch (picks.below(8)) {
+    case 0:
+      return std::string(1, '\0');
+    case 1:
+      return picks.below(8) == 0 ? std::string(1, '\x1a') : std::string(1, '\r');
+    case 2:
+      return std::string(8 + picks.below(5), '-');
+    case 3:
+      return std::string(85 + picks.below(8), 'x');
+    case 4:
+      return std::string(1, static_cast<char>(picks.below(256)));
+    case 5:
+      return "\r\n" + std::string(79 + picks.below(4), ' ') + "----------";
+    default:
+      return kPieces[picks.below(kPieces.size())];
+  }
+}
+
+std::string mutated(std::string log, std::uint64_t seed, std::size_t edits) {
+  Picks picks(seed);
+  for (std::size_t i = 0; i < edits && !log.empty(); ++i) {
+    const std::size_t at = picks.below(log.size());
+    if (picks.below(4) == 0) {
+      log.erase(at, 1 + picks.below(40));
+    } else {
+      log.insert(at, trouble(picks));
+    }
+  }
+  return log;
+}
+
+std::string random_log(std::uint64_t seed, std::size_t size) {
+  Picks picks(seed);
+  std::string log;
+  while (log.size() < size) {
+    if (picks.below(3) == 0) {
+      log += "------------------------------------------------------------\r\n";
+      log += "10:0" + std::to_string(picks.below(10)) + " CALLER " + std::to_string(seed) +
+             "       [Line 1]  12-22-26\r\n";
+    }
+    log += trouble(picks);
+  }
+  return log;
+}
+
+// Every log the comparisons run over.
+std::vector<std::string> logs() {
+  std::vector<std::string> out;
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    for (double share : {0.0, 0.02, 0.5, 1.0}) out.push_back(generated(seed, 40000, share));
+  }
+  for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+    out.push_back(mutated(generated(seed, 20000, 0.5), seed, 5 + seed * 10));
+    out.push_back(random_log(seed, 3000 + seed * 200));
+  }
+  out.push_back(generated(99, 300000, 0.3));  // several reader blocks
+  out.push_back(mutated(generated(98, 300000, 0.6), 98, 2000));
+  return out;
+}
+
+struct ScanOutcome {
+  int dots = 0;
+  std::vector<std::string> rows;
+  std::vector<std::string> totals_at_row;
+  std::string totals;
+  bool failed = false;
+  friend bool operator==(const ScanOutcome&, const ScanOutcome&) = default;
+};
+
+ScanOutcome scan(std::string_view log, std::size_t piece, std::size_t fail_at,
+                 const ParameterSet& settings, ScanStrategy strategy) {
+  MemorySource source(log, piece, fail_at);
+  TextReader reader(source);
+  CallRecord call;
+  DayTotals totals;
+  scan_test::RecordingObserver observer(totals);
+  scan_activity_log(reader, compute_today(kToday), settings, call, totals, observer, strategy);
+  return {observer.dots, observer.rows, observer.totals_at_row, scan_test::describe(totals),
+          reader.failed()};
+}
+
+TEST(ScanStrategyTest, FastScanReportsWhatThePlainScanReports) {
+  const std::array<ParameterSet, 4> settings = {
+      scan_test::settings_with("E [Line 9]\n", "N\n"), scan_test::settings_with("E\n", "Y\n"),
+      scan_test::settings_with("I [Line 2][Line 3]\n", "Y\n"),
+      scan_test::settings_with("I", "n\n")};
+  std::size_t index = 0;
+  for (const std::string& log : logs()) {
+    ++index;
+    const ParameterSet& setting = settings[index % settings.size()];
+    for (std::size_t piece : {kTextBlockSize, std::size_t{1}, std::size_t{89}, std::size_t{4093}}) {
+      if (piece == 1 && log.size() > 50000) continue;  // slow, and the small logs cover it
+      const std::size_t fail_at = index % 7 == 0 ? log.size() / 3 : std::string_view::npos;
+      ASSERT_EQ(scan(log, piece, fail_at, setting, ScanStrategy::kFast),
+                scan(log, piece, fail_at, setting, ScanStrategy::kPlain))
+          << "log " << index << " piece " << piece;
+    }
+  }
+}
+
+struct RunOutcome {
+  int status = -1;
+  std::string console;
+  std::string text_bulletin;
+  std::string ansi_bulletin;
+  friend bool operator==(const RunOutcome&, const RunOutcome&) = default;
+};
+
+RunOutcome run(const std::string& log, const std::string& parameters, ScanStrategy strategy) {
+  MemoryFileSystem files;
+  files.files["KESTRUM.CFG"].bytes = parameters;
+  files.files["ACTIVITY.1"].bytes = log;
+  MemorySink console_sink;
+  RunOutcome outcome;
+  {
+    Console console(console_sink, false);
+    const char* argv[] = {"kestrum", "KESTRUM.CFG"};
+    outcome.status = run_kestrum(2, argv, kToday, files, console, strategy);
+  }
+  outcome.console = console_sink.bytes();
+  if (files.exists("KESTRUM.BBS")) outcome.text_bulletin = files.bytes("KESTRUM.BBS");
+  if (files.exists("KESTRUM.SCR")) outcome.ansi_bulletin = files.bytes("KESTRUM.SCR");
+  return outcome;
+}
+
+TEST(ScanStrategyTest, FastRunWritesThePlainRunsBulletinsByteForByte) {
+  const std::array<std::string, 2> parameters = {
+      "Callers\r\nAll lines\r\nY\r\n\r\nE [Line 9]\r\n\r\n\r\n",
+      "Callers\r\nNo locals\r\nN\r\n\r\nI [Line 1][Line 4][Local]\r\n\r\n\r\n"};
+  std::size_t index = 0;
+  for (const std::string& log : logs()) {
+    const std::string& setting = parameters[index++ % parameters.size()];
+    const RunOutcome fast = run(log, setting, ScanStrategy::kFast);
+    ASSERT_EQ(fast, run(log, setting, ScanStrategy::kPlain)) << "log " << index;
+    EXPECT_FALSE(fast.text_bulletin.empty());
+  }
+}
+
+}  // namespace
+}  // namespace kestrum
