@@ -1,4 +1,11 @@
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#else
 #include <unistd.h>
+#endif
 
 #include "run/console.h"
 #include "run/posix_file_system.h"
@@ -12,9 +19,27 @@ constexpr kestrum::ScanStrategy kStrategy = kestrum::ScanStrategy::kPlain;
 constexpr kestrum::ScanStrategy kStrategy = kestrum::ScanStrategy::kFast;
 #endif
 
+namespace {
+
+#if defined(_WIN32)
+// In binary mode, so the console gets the same bytes as on every other system.
+int standard_output() {
+  int fd = _fileno(stdout);
+  _setmode(fd, _O_BINARY);
+  return fd;
+}
+bool is_terminal(int fd) { return _isatty(fd) != 0; }
+#else
+int standard_output() { return STDOUT_FILENO; }
+bool is_terminal(int fd) { return isatty(fd) == 1; }
+#endif
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  kestrum::FdSink standard_output(STDOUT_FILENO, false);
-  kestrum::Console console(standard_output, isatty(STDOUT_FILENO) == 1);
+  int out = standard_output();
+  kestrum::FdSink standard_output_sink(out, false);
+  kestrum::Console console(standard_output_sink, is_terminal(out));
   kestrum::PosixFileSystem files;
   return kestrum::run_kestrum(argc, argv, kestrum::local_system_date(), files, console, kStrategy);
 }
