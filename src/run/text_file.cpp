@@ -13,7 +13,8 @@ bool TextReader::fill() {
   if (ended_ || source_ended_) return false;
   next_ = 0;
   text_end_known_ = false;
-  end_ = source_.read_bytes(block_.get(), kTextBlockSize);
+  end_ = source_.exchange_block(block_, kTextBlockSize);
+  source_failed_ = source_.failed();
   if (end_ == 0) {
     source_ended_ = true;
     return false;

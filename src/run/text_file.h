@@ -16,6 +16,11 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Reads up to `size` bytes; returns how many, 0 at the end of the file or on a failure.
   virtual std::size_t read_bytes(char* buffer, std::size_t size) = 0;
+  // Reads up to `size` bytes into `block` (which holds `size` bytes); a source may hand back
+  // another block of the same size holding them instead of copying.
+  virtual std::size_t exchange_block(std::unique_ptr<char[]>& block, std::size_t size) {
+    return read_bytes(block.get(), size);
+  }
   // True once a read has failed for a reason other than the end of the file.
   virtual bool failed() const = 0;
 };
@@ -56,7 +61,7 @@ class TextReader {
   std::size_t read_line_holding_run(char* dest, std::size_t limit, char c, std::size_t count);
 
   // True when the source failed with something other than its end.
-  bool failed() const { return source_.failed(); }
+  bool failed() const { return source_failed_; }
 
  private:
   // Makes at least one unread byte available, keeping the unread ones; false at the end.
@@ -75,6 +80,7 @@ class TextReader {
   bool ended_ = false;  // a Ctrl-Z was read: nothing after it exists
   std::size_t text_end_ = 0;
   bool text_end_known_ = false;  // text_end_ is valid for the current block
+  bool source_failed_ = false;   // a source fails only in a read
 };
 
 // Text-mode writes, buffered in large blocks; remembers any failure until it is closed.
