@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Whole-process comparison on generated activity logs. For each scenario it generates a log
+# dated today (cached between runs), checks that kestrum writes the very same bulletins and
+# console output as kestrum_plain (the plain reference scan), then times, in ONE hyperfine
+# run over the same file in the page cache, kestrum, `grep -c -F -- ----------` and `wc -l`,
+# and prints the ratios kestrum/grep and wc/grep. Last, the peak memory of kestrum on a small
+# and a large log.
+#
+#   bench/compare.sh                  both scenarios and the memory check
+#   bench/compare.sh --quick          smaller logs, fewer runs (a smoke test, no targets)
+#
+# Environment: KESTRUM_BENCH_DIR (default build/bench-logs) holds the generated logs, which
+# are deleted at the end unless KESTRUM_BENCH_KEEP=1 (then they are reused the same day);
+# KESTRUM_BENCH_OUT (default /dev/shm when it exists) receives the bulletins, so that the
+# disk's writeback does not enter the times.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+quick=false
+[ "${1:-}" = "--quick" ] && quick=true
+
+# The tools, through Debian's packages when missing, as scripts/setup.sh does.
+missing=()
+command -v hyperfine >/dev/null || missing+=(hyperfine)
+[ -x /usr/bin/time ] || missing+=(time)
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
+    echo "Please install: ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+"$root/scripts/setup.sh"
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" >/dev/null
+bin=$root/build/bench
+kestrum=$bin/kestrum
+plain=$bin/bench/kestrum_plain
+generator=$bin/make_activity_log
+
+logs=${KESTRUM_BENCH_DIR:-$root/build/bench-logs}
+mkdir -p "$logs"
+out_default=$logs
+[ -d /dev/shm ] && [ -w /dev/shm ] && out_default=/dev/shm
+out=$(mktemp -d "${KESTRUM_BENCH_OUT:-$out_default}/kestrum-bench.XXXXXX")
+cleanup() {
+  rm -rf "$out"
+  [ "${KESTRUM_BENCH_KEEP:-0}" = 1 ] || rm -f "$logs"/activity-*.log
+}
+trap cleanup EXIT
+
+today=$(date +%m-%d-%y)
+
+bytes_of() {  # 10M, 1G ... in bytes
+  numfmt --from=iec "$1"
+}
+
+# Makes sure there is room for a log of $1 bytes (plus its bulletins) below $2.
+check_room() {
+  local need=$(($1 * 2)) have
+  have=$(df -P -B1 "$2" | awk 'NR == 2 { print $4 }')
+  if [ "$have" -lt "$need" ]; then
+    echo "Not enough room in $2 for a $(numfmt --to=iec "$1") log" >&2
+    exit 1
+  fi
+}
+
+# A log of size $1 with today's share $2, seed $3; generated once per day and mix.
+make_log() {
+  local size=$1 share=$2 seed=$3
+  local file=$logs/activity-$size-$share-$seed-${today//-/}.log
+  if [ ! -s "$file" ]; then
+    rm -f "$logs"/activity-"$size"-"$share"-"$seed"-*.log
+    check_room "$(bytes_of "$size")" "$logs"
+    "$generator" --size "$size" --today "$today" --today-share "$share" --seed "$seed" \
+      --output "$file"
+  fi
+  echo "$file"
+}
+
+# The parameter file for log $1 with tag filter $2, named after $3. Every run happens in $out
+# with short relative names, since a path setting holds at most 58 characters.
+make_config() {
+  local log=$1 filter=$2 stem=$3
+  ln -sf "$log" "$out/$stem.log"
+  printf 'Callers of the benchmark board\r\nAll lines\r\nY\r\n%s\r\n%s\r\n%s\r\n%s\r\n' \
+    "$stem.log" "$filter" "$stem.bbs" "$stem.scr" >"$out/$stem.cfg"
+  echo "$stem.cfg"
+}
+
+# Both bulletins and the console output of kestrum must be those of kestrum_plain.
+check_same_output() {
+  local config=$1 stem=$2
+  "$plain" "$config" >"$out/$stem.plain.console"
+  mv "$out/$stem.bbs" "$out/$stem.plain.bbs"
+  mv "$out/$stem.scr" "$out/$stem.plain.scr"
+  "$kestrum" "$config" >"$out/$stem.console"
+  local file
+  for file in bbs scr console; do
+    if ! cmp -s "$out/$stem.$file" "$out/$stem.plain.$file"; then
+      echo "FAIL: $stem: the $file output differs from kestrum_plain's" >&2
+      exit 1
+    fi
+  done
+  echo "$stem: bulletins and console output byte-identical to kestrum_plain" \
+    "($(wc -c <"$out/$stem.bbs") + $(wc -c <"$out/$stem.scr") bulletin bytes)"
+  rm -f "$out/$stem".plain.* "$out/$stem.console"
+}
+
+# One hyperfine run of the three commands over log $1; prints the ratios, checks $3.
+compare() {
+  local stem=$1 config=$2 target=$3 runs=$4
+  local log=$stem.log csv=$out/$stem.csv
+  hyperfine -N --output=pipe --warmup 3 --runs "$runs" --export-csv "$csv" \
+    -n kestrum "$kestrum $config" \
+    -n grep "grep -c -F -- ---------- $log" \
+    -n wc "wc -l $log" >"$out/$stem.hyperfine.txt" 2>&1
+  awk -F, -v stem="$stem" -v target="$target" '
+    NR > 1 { mean[$1] = $2 }
+    END {
+      k = mean["kestrum"] / mean["grep"]; w = mean["wc"] / mean["grep"]
+      verdict = (k <= target) ? "met" : "MISSED"
+      printf "%s: kestrum/grep %.2f (target at most %.1f: %s), wc/grep %.2f\n", stem, k, target, verdict, w
+    }' "$csv"
+}
+
+peak_memory_kib() {
+  /usr/bin/time -v "$kestrum" "$1" 2>&1 >/dev/null | awk '/Maximum resident/ { print $NF }'
+}
+
+echo "Machine: $(nproc) cores; today $today; logs in $logs; bulletins in $out"
+cd "$out"
+if $quick; then
+  big=64M all=16M small=1M large=64M runs=3
+else
+  big=1G all=256M small=10M large=4G runs=10
+fi
+
+log=$(make_log "$big" 0.02 1)
+config=$(make_config "$log" "E [Line 9]" some-today)
+check_same_output "$config" some-today
+compare some-today "$config" 0.8 "$runs"
+
+log=$(make_log "$all" 1 2)
+config=$(make_config "$log" "E" all-today)
+check_same_output "$config" all-today
+compare all-today "$config" 2.0 "$runs"
+
+small_log=$(make_log "$small" 0.02 3)
+large_log=$(make_log "$large" 0.02 4)
+small_rss=$(peak_memory_kib "$(make_config "$small_log" "E [Line 9]" small)")
+large_rss=$(peak_memory_kib "$(make_config "$large_log" "E [Line 9]" large)")
+echo "peak memory: $small_rss KiB on the $small log, $large_rss KiB on the $large log" \
+  "(target: the same, at most 4096 KiB)"

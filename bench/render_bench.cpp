@@ -1,0 +1,58 @@
+// Caller rows into both bulletins, the reference writer against the prebuilt-piece one.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "render/caller_row.h"
+#include "run/text_file.h"
+
+namespace {
+
+// Stores nothing: only the formatting is measured.
+class NullSink : public kestrum::ByteSink {
+ public:
+  bool write_bytes(const char*, std::size_t) override { return true; }
+  bool close() override { return true; }
+};
+
+kestrum::CallRecord sample_call() {
+  kestrum::CallRecord call;
+  call.logon_hour = 9;
+  call.logon_minute = 5;
+  call.logoff_hour = 9;
+  call.logoff_minute = 42;
+  std::memcpy(call.caller_name, "JANE DOE            ", 21);
+  call.minutes_online = 37;
+  call.messages = 2;
+  call.uploads = 1;
+  call.downloads = 12;
+  call.bulletins = 4;
+  call.newsletter = 1;
+  call.mail_status = kestrum::kMailDownloaded;
+  call.new_user = 1;
+  call.paged_sysop = 1;
+  return call;
+}
+
+template <bool kFast>
+void BM_CallerRow(benchmark::State& state) {
+  NullSink text_sink;
+  NullSink ansi_sink;
+  kestrum::TextWriter text(text_sink);
+  kestrum::TextWriter ansi(ansi_sink);
+  kestrum::BulletinPair bulletins{text, ansi};
+  kestrum::CallRecord call = sample_call();
+  for (auto _ : state) {
+    call.downloads = static_cast<std::int16_t>((call.downloads + 1) % 100);
+    if constexpr (kFast) {
+      kestrum::write_caller_row_fast(bulletins, call);
+    } else {
+      kestrum::write_caller_row(bulletins, call);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_CallerRow<false>)->Name("BM_CallerRow/reference");
+BENCHMARK(BM_CallerRow<true>)->Name("BM_CallerRow/fast");
+
+}  // namespace
