@@ -2,11 +2,14 @@
 // each on both strategies.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "activity_log_generator.h"
+#include "render/caller_row.h"
 #include "run/memory_file.h"
+#include "run/parameter_file.h"
 #include "run/text_file.h"
 #include "run/today_date.h"
 #include "scan/call_accumulation.h"
@@ -83,5 +86,75 @@ void BM_FirstEventPhrase(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstEventPhrase<ScanStrategy::kPlain>);
 BENCHMARK(BM_FirstEventPhrase<ScanStrategy::kFast>);
+
+}  // namespace
+
+namespace {
+
+// A whole scan of a generated log in memory, rows formatted into bulletins that store nothing.
+class NullSink : public kestrum::ByteSink {
+ public:
+  bool write_bytes(const char*, std::size_t) override { return true; }
+  bool close() override { return true; }
+};
+
+class RowObserver : public kestrum::CallObserver {
+ public:
+  RowObserver(kestrum::BulletinPair& bulletins, ScanStrategy strategy)
+      : bulletins_(bulletins), strategy_(strategy) {}
+  void progress_dot() override { ++dots; }
+  void call_complete(const kestrum::CallRecord& call) override {
+    if (strategy_ == ScanStrategy::kFast) {
+      kestrum::write_caller_row_fast(bulletins_, call);
+    } else {
+      kestrum::write_caller_row(bulletins_, call);
+    }
+  }
+  int dots = 0;
+
+ private:
+  kestrum::BulletinPair& bulletins_;
+  ScanStrategy strategy_;
+};
+
+const std::string& whole_log(int share_percent) {
+  static std::string logs[101];
+  std::string& log = logs[share_percent];
+  if (log.empty()) {
+    kestrum::tools::LogMix mix;
+    mix.size = 64 << 20;
+    mix.today = "12-22-26";
+    mix.today_share = share_percent / 100.0;
+    log = kestrum::tools::activity_log(mix);
+  }
+  return log;
+}
+
+template <ScanStrategy kStrategy>
+void BM_WholeScan(benchmark::State& state) {
+  const std::string& log = whole_log(static_cast<int>(state.range(0)));
+  kestrum::ParameterSet settings;
+  std::snprintf(settings.tag_filter, sizeof settings.tag_filter, "E\n");
+  std::snprintf(settings.local_logons, sizeof settings.local_logons, "Y\n");
+  const kestrum::TodayDate today = bench_today();
+  for (auto _ : state) {
+    NullSink text_sink;
+    NullSink ansi_sink;
+    kestrum::TextWriter text(text_sink);
+    kestrum::TextWriter ansi(ansi_sink);
+    kestrum::BulletinPair bulletins{text, ansi};
+    RowObserver observer(bulletins, kStrategy);
+    kestrum::MemorySource source(log);
+    kestrum::TextReader reader(source);
+    kestrum::CallRecord call;
+    kestrum::DayTotals totals;
+    kestrum::scan_activity_log(reader, today, settings, call, totals, observer, kStrategy);
+    benchmark::DoNotOptimize(totals);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(log.size()));
+}
+BENCHMARK(BM_WholeScan<ScanStrategy::kPlain>)->Arg(2)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeScan<ScanStrategy::kFast>)->Arg(2)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,14 @@
 #include "run/text_file.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kestrum {
 
@@ -62,29 +69,105 @@ std::size_t TextReader::text_end() {
   return text_end_;
 }
 
-std::size_t TextReader::read_line_fast(char* dest, std::size_t limit) {
-  if (limit == 0 || !fill()) return read_line(dest, limit);
+namespace {
+
+// The offsets of the first LF and of the first NUL in [p, p + n); n for one that is missing.
+// Lines are short: sixteen bytes at a time beat two calls of memchr.
+void find_lf_and_nul(const char* p, std::size_t n, std::size_t& lf, std::size_t& nul) {
+  lf = nul = n;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i line_end = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  auto look = [&](std::size_t at, std::uint32_t keep) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    const auto lfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_end)));
+    const auto nuls = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+    if ((nuls & keep) != 0 && nul == n)
+      nul = at + static_cast<std::size_t>(std::countr_zero(nuls & keep));
+    if ((lfs & keep) == 0) return false;
+    lf = at + static_cast<std::size_t>(std::countr_zero(lfs & keep));
+    return true;
+  };
+  for (; i + 16 <= n; i += 16) {
+    if (look(i, 0xffffu)) return;
+  }
+  // The last sixteen bytes end with the range, skipping what was looked at already.
+  if (i < n && n >= 16) {
+    look(n - 16, 0xffffu << (i - (n - 16)));
+    return;
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == '\0' && nul == n) nul = i;
+    if (p[i] == '\n') {
+      lf = i;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+bool TextReader::line_in_block(std::size_t limit, std::size_t& taken, std::size_t& consumed,
+                               bool& crlf, std::size_t& nul) {
   const char* start = block_.get() + next_;
   const std::size_t available = text_end() - next_;
   // One character more than the limit shows whether a CR at the limit pairs with an LF.
   const std::size_t window = std::min(available, limit + 1);
-  const char* lf = static_cast<const char*>(std::memchr(start, '\n', window));
-  std::size_t taken = limit;
-  std::size_t consumed = limit;
+  std::size_t lf_at;
+  find_lf_and_nul(start, window, lf_at, nul);
+  const char* lf = lf_at < window ? start + lf_at : nullptr;
+  taken = consumed = limit;
+  crlf = false;
   if (lf != nullptr) {
     // Before the first LF every CR is a lone one and stays; a CR right before it goes.
     const auto length = static_cast<std::size_t>(lf - start);
-    const std::size_t body = length > 0 && start[length - 1] == '\r' ? length - 1 : length;
+    crlf = length > 0 && start[length - 1] == '\r';
+    const std::size_t body = crlf ? length - 1 : length;
     if (body < limit) {
       taken = body + 1;
       consumed = length + 1;
+    } else {
+      crlf = false;
     }
-  } else if (available <= limit) {
-    return read_line(dest, limit);  // the line runs on past the block or stops at a Ctrl-Z
+    return true;
   }
-  std::memcpy(dest, start, taken);
-  if (taken != consumed) dest[taken - 1] = '\n';
+  // Without an LF in reach the line is `limit` characters, if the block holds them and one more.
+  return available > limit;
+}
+
+std::size_t TextReader::read_line_fast(char* dest, std::size_t limit) {
+  std::size_t taken;
+  std::size_t consumed;
+  bool crlf;
+  std::size_t nul;
+  if (limit == 0 || !fill() || !line_in_block(limit, taken, consumed, crlf, nul)) {
+    return read_line(dest, limit);
+  }
+  std::memcpy(dest, block_.get() + next_, taken);
+  if (crlf) dest[taken - 1] = '\n';
   dest[taken] = '\0';
+  next_ += consumed;
+  return taken;
+}
+
+std::size_t TextReader::read_line_view(char* scratch, std::size_t limit,
+                                       std::string_view& visible) {
+  std::size_t taken;
+  std::size_t consumed;
+  bool crlf;
+  std::size_t nul;
+  if (limit == 0 || !fill() || !line_in_block(limit, taken, consumed, crlf, nul)) {
+    taken = read_line(scratch, limit);
+    visible = visible_text(scratch);
+    return taken;
+  }
+  char* start = block_.get() + next_;
+  // The block is the reader's own and these bytes are never read again: the CR of a CR LF
+  // becomes the line end in place.
+  if (crlf) start[taken - 1] = '\n';
+  visible = std::string_view(start, std::min(nul, taken));
   next_ += consumed;
   return taken;
 }
@@ -149,6 +232,26 @@ bool holds_run(const char* line, char c, std::size_t count) {
 }
 
 }  // namespace
+
+std::size_t TextReader::pass_line_holding_run(char* scratch, std::size_t limit, char c,
+                                              std::size_t count) {
+  for (;;) {
+    if (!fill()) return read_line(scratch, limit);
+    bool found = false;
+    next_ = find_run_line(limit, c, count, found);
+    if (found) {
+      std::size_t taken;
+      std::size_t consumed;
+      bool crlf;
+      std::size_t nul;
+      if (!line_in_block(limit, taken, consumed, crlf, nul)) return read_line(scratch, limit);
+      next_ += consumed;
+      return taken;
+    }
+    const std::size_t taken = read_line(scratch, limit);
+    if (taken == 0 || holds_run(scratch, c, count)) return taken;
+  }
+}
 
 std::size_t TextReader::read_line_holding_run(char* dest, std::size_t limit, char c,
                                               std::size_t count) {

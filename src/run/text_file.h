@@ -54,6 +54,15 @@ class TextReader {
   // The same as read_line, with memchr and memcpy when the line lies in the current block.
   std::size_t read_line_fast(char* dest, std::size_t limit);
 
+  // The same read as read_line, handing out the line's visible text (up to its first NUL) in
+  // `visible`: in place in the block when the line lies in it, else from `scratch` (limit + 1
+  // bytes), where read_line puts it. Returns what read_line returns.
+  std::size_t read_line_view(char* scratch, std::size_t limit, std::string_view& visible);
+
+  // The same as read_line_holding_run, without handing the line out; `scratch` (limit + 1
+  // bytes) may be written to.
+  std::size_t pass_line_holding_run(char* scratch, std::size_t limit, char c, std::size_t count);
+
   // The same as calling read_line until a line's visible text (up to its first NUL) holds
   // `count` copies of `c` in a row, and returning that line: the lines before it are read
   // and dropped. Searches the block in place instead of copying each line. `c` must not be
@@ -68,6 +77,11 @@ class TextReader {
   bool fill();
   // Where the text of the current block ends: at its first Ctrl-Z, else at its end.
   std::size_t text_end();
+  // When the next line lies in the current block: the characters read_line takes, the bytes
+  // they occupy, whether the last of them is a CR that stands for a CR LF, and where its first
+  // NUL stands (at or past `taken` when it has none).
+  bool line_in_block(std::size_t limit, std::size_t& taken, std::size_t& consumed, bool& crlf,
+                     std::size_t& nul);
   // Within [next_, text_end()), the start of the first line that holds the run, or the
   // start of the first line that the block cannot tell about; `found` says which.
   std::size_t find_run_line(std::size_t limit, char c, std::size_t count, bool& found);

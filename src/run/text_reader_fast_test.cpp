@@ -92,15 +92,32 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
   char line[kLimit + 1];
   for (;;) {
     std::size_t taken = 0;
-    if (choice.below(3) == 0) {
+    std::string text;  // what the caller gets to see of the line
+    const std::size_t op = choice.below(5);
+    if (op == 0) {
       taken = fast ? reader.read_line_fast(line, kLimit) : reader.read_line(line, kLimit);
-    } else if (fast) {
-      taken = reader.read_line_holding_run(line, kLimit, '-', kRun);
-    } else {
-      while ((taken = reader.read_line(line, kLimit)) != 0 && !holds_run(line)) {
+      text.assign(line, taken);
+    } else if (op == 1) {
+      std::string_view visible;
+      if (fast) {
+        taken = reader.read_line_view(line, kLimit, visible);
+      } else {
+        taken = reader.read_line(line, kLimit);
+        visible = visible_text(line);
       }
+      text = visible;
+    } else {
+      if (fast && op == 2) {
+        taken = reader.read_line_holding_run(line, kLimit, '-', kRun);
+      } else if (fast) {
+        taken = reader.pass_line_holding_run(line, kLimit, '-', kRun);
+      } else {
+        while ((taken = reader.read_line(line, kLimit)) != 0 && !holds_run(line)) {
+        }
+      }
+      if (op == 2) text.assign(line, taken);
     }
-    steps.push_back({taken, std::string(line, taken), reader.failed()});
+    steps.push_back({taken, text, reader.failed()});
     if (taken == 0 || steps.size() > bytes.size() + 1) return steps;
   }
 }

@@ -50,8 +50,8 @@ constexpr EventPhrase kEventPhrases[] = {
 };
 
 // The same phrases for the one-pass search, each anchored on a byte that is rare in event
-// lines and tells the starred phrases apart; any anchor would give the same answers.
-constexpr std::size_t kEventAnchors[] = {8, 2, 2, 8, 8, 8, 0, 2, 5, 12, 5, 8, 18, 0, 4, 0, 1};
+// lines ("*" for the starred ones); any anchor would give the same answers.
+constexpr std::size_t kEventAnchors[] = {6, 0, 0, 6, 6, 6, 0, 2, 5, 12, 0, 0, 18, 0, 4, 0, 1};
 static_assert(std::size(kEventAnchors) == std::size(kEventPhrases));
 
 constexpr PhraseSet kEventPhraseSet = [] {
@@ -127,8 +127,9 @@ template <ScanStrategy kStrategy>
 void accumulate_with(TextReader& log, CallRecord& call, DayTotals& totals, CallObserver& observer) {
   reset_figures(call);
   char line[kLogLineBuffer];
-  while (log_lines::next<kStrategy>(log, line)) {
-    if (take_line<kStrategy>(visible_text(line), call, totals)) break;
+  std::string_view visible;
+  while (log_lines::next<kStrategy>(log, line, visible)) {
+    if (take_line<kStrategy>(visible, call, totals)) break;
   }
   totals.calls = saturating_add(totals.calls, 1);
   call.mail_status = mail_status_of(call.msg_line_seen, call.packet_line_seen);

@@ -93,10 +93,10 @@ void scan_with(TextReader& log, const TodayDate& today, const ParameterSet& sett
   const bool hide_local = settings.local_logons[0] == 'N';
   const HeaderTests<kStrategy> tests(today);
   for (;;) {
-    if (!log_lines::next_separator<kStrategy>(log, line)) return;
+    if (!log_lines::pass_separator<kStrategy>(log, line)) return;
     // The line after a separator is the call header; a drop goes on looking from the next line.
-    if (!log_lines::next<kStrategy>(log, line)) return;
-    const std::string_view header = visible_text(line);
+    std::string_view header;
+    if (!log_lines::next<kStrategy>(log, line, header)) return;
     const HeaderVerdict verdict = tests.verdict(header);
     if (verdict == HeaderVerdict::kNoCall) continue;
     observer.progress_dot();

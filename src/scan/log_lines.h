@@ -15,22 +15,25 @@ inline bool holds(std::string_view line, std::string_view phrase) {
   return line.find(phrase) != std::string_view::npos;
 }
 
-// The next line; false at the end of the log or on a failed read.
+// The next line's visible text, valid until the next read; false at the end of the log or on a
+// failed read. `line` is where the text is kept when it cannot be seen in place.
 template <ScanStrategy kStrategy>
-bool next(TextReader& log, char (&line)[kLogLineBuffer]) {
+bool next(TextReader& log, char (&line)[kLogLineBuffer], std::string_view& visible) {
   if constexpr (kStrategy == ScanStrategy::kFast) {
-    return log.read_line_fast(line, kLogLineLimit) != 0 && !log.failed();
+    return log.read_line_view(line, kLogLineLimit, visible) != 0 && !log.failed();
   } else {
-    return read_log_line(log, line);
+    if (!read_log_line(log, line)) return false;
+    visible = visible_text(line);
+    return true;
   }
 }
 
-// The next line that holds a separator, every line before it passed over; false at the end
+// Passes every line up to and including the next one that holds a separator; false at the end
 // of the log or on a failed read.
 template <ScanStrategy kStrategy>
-bool next_separator(TextReader& log, char (&line)[kLogLineBuffer]) {
+bool pass_separator(TextReader& log, char (&line)[kLogLineBuffer]) {
   if constexpr (kStrategy == ScanStrategy::kFast) {
-    return log.read_line_holding_run(line, kLogLineLimit, '-', kSeparator.size()) != 0 &&
+    return log.pass_line_holding_run(line, kLogLineLimit, '-', kSeparator.size()) != 0 &&
            !log.failed();
   } else {
     while (read_log_line(log, line)) {
