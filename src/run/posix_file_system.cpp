@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "run/background_io.h"
-
 #if defined(_WIN32)
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -113,15 +111,11 @@ bool FdSink::close() {
 std::unique_ptr<ByteSource> PosixFileSystem::open_for_reading(const std::string& path) {
   int fd = open_file(path, O_RDONLY);
   if (fd < 0) return nullptr;
-  // The next block is read on a thread of its own while the scan works on this one.
-  return std::make_unique<BackgroundSource>(std::make_unique<FdSource>(fd));
+  return std::make_unique<FdSource>(fd);
 }
 
 std::unique_ptr<ByteSink> PosixFileSystem::open_for_writing(const std::string& path) {
-  std::unique_ptr<ByteSink> sink = sink_for(open_file(path, O_WRONLY | O_CREAT | O_TRUNC));
-  if (!sink) return nullptr;
-  // The bulletins are stored on threads of their own while the scan goes on.
-  return std::make_unique<BackgroundSink>(std::move(sink));
+  return sink_for(open_file(path, O_WRONLY | O_CREAT | O_TRUNC));
 }
 
 std::unique_ptr<ByteSink> PosixFileSystem::open_for_appending(const std::string& path) {

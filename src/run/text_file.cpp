@@ -15,12 +15,11 @@ namespace kestrum {
 TextReader::TextReader(ByteSource& source)
     : source_(source), block_(std::make_unique<char[]>(kTextBlockSize)) {}
 
-bool TextReader::fill() {
-  if (next_ < end_) return true;
+bool TextReader::refill() {
   if (ended_ || source_ended_) return false;
   next_ = 0;
   text_end_known_ = false;
-  end_ = source_.exchange_block(block_, kTextBlockSize);
+  end_ = source_.read_bytes(block_.get(), kTextBlockSize);
   source_failed_ = source_.failed();
   if (end_ == 0) {
     source_ended_ = true;
@@ -204,7 +203,8 @@ std::size_t TextReader::find_run_line(std::size_t limit, char c, std::size_t cou
     }
     // The run counts when it lies in one piece and no NUL hides it.
     advance_line_start(start);
-    const std::size_t piece = line_start + (start - line_start) / limit * limit;
+    const std::size_t into_line = start - line_start;
+    const std::size_t piece = line_start + (into_line < limit ? 0 : into_line / limit * limit);
     if (start + count <= piece + limit &&
         std::memchr(block + piece, '\0', start - piece) == nullptr) {
       found = true;

@@ -16,11 +16,6 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Reads up to `size` bytes; returns how many, 0 at the end of the file or on a failure.
   virtual std::size_t read_bytes(char* buffer, std::size_t size) = 0;
-  // Reads up to `size` bytes into `block` (which holds `size` bytes); a source may hand back
-  // another block of the same size holding them instead of copying.
-  virtual std::size_t exchange_block(std::unique_ptr<char[]>& block, std::size_t size) {
-    return read_bytes(block.get(), size);
-  }
   // True once a read has failed for a reason other than the end of the file.
   virtual bool failed() const = 0;
 };
@@ -74,7 +69,8 @@ class TextReader {
 
  private:
   // Makes at least one unread byte available, keeping the unread ones; false at the end.
-  bool fill();
+  bool fill() { return next_ < end_ || refill(); }
+  bool refill();
   // Where the text of the current block ends: at its first Ctrl-Z, else at its end.
   std::size_t text_end();
   // When the next line lies in the current block: the characters read_line takes, the bytes
