@@ -685,7 +685,7 @@ TEST_P(BadInputTest, EndsAsTheRulesSay) {
   }
 
   EXPECT_EQ(status, c.status);
-  EXPECT_EQ(out.bytes(), "\n" + std::string(kBanner) + "\n" + c.console);
+  EXPECT_EQ(out.bytes(), check::banner_lines() + c.console);
   EXPECT_EQ(check::unchanged("the parameter file", before.bytes("KESTRUM.CFG"),
                              files.bytes("KESTRUM.CFG")),
             "");

@@ -86,12 +86,19 @@ inline std::string unchanged(std::string_view name, std::string_view before,
   return std::string(name) + " changed";
 }
 
+// The console's first two lines: a line end, the banner, a line end.
+inline std::string banner_lines() {
+  std::string lines(1, '\n');
+  lines.append(kBanner).push_back('\n');
+  return lines;
+}
+
 // The console and the records of one run agree with its status: the banner lines; then for a
 // failure while opening, its one message; for a run that got to its end, the progress dots and
 // two line ends, then the messages of what failed on the way, in their fixed order.
 inline std::string console_tells(std::string_view console, int status,
                                  const std::vector<std::string>& record_lines) {
-  std::string banner = "\n" + std::string(kBanner) + "\n";
+  std::string banner = banner_lines();
   if (!detail::starts_with(console, banner)) return "the console does not open with the banner";
   std::string_view rest = console.substr(banner.size());
   if (status < 0 || status > 6) return "exit status out of range";
