@@ -2,7 +2,7 @@
 # Builds kestrum and writes today's bulletins from the bundled example board in build/demo.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" demo
 cmake --preset default -S "$root" >/dev/null
 cmake --build --preset default -j "$(nproc)" --target kestrum >/dev/null
 demo="$root/build/demo"

@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when they are missing.
 set -u
-packages=(cmake g++ clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev)
+# dpkg-dev and file: the Debian package's dependencies (dpkg-shlibdeps); groff-base and man-db:
+# the manual page checks of scripts/package_test.sh; g++-mingw-w64-x86-64-posix and wine64:
+# the Windows build and its run under wine in scripts/windows_test.sh.
+# With "demo", only what building the program itself needs.
+if [ "${1:-}" = demo ]; then
+  packages=(cmake g++ libgtest-dev)
+else
+  packages=(cmake g++ clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
+            dpkg-dev file groff-base man-db g++-mingw-w64-x86-64-posix wine64)
+fi
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the plain build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian package, and the Windows
+# build under wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,3 +14,5 @@ for preset in default sanitize; do
   ctest --preset "$preset" -j "$jobs"
 done
 "$root/scripts/fuzz.sh" 60  # then each fuzz target for a minute under the same sanitizers
+scripts/package_test.sh
+scripts/windows_test.sh

@@ -11,6 +11,7 @@
 namespace kestrum {
 
 // Identity of an existing file: two paths name the same file when their identities match.
+// On Windows `device` is the volume serial number and `inode` the file index.
 struct FileId {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;

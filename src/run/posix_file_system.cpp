@@ -2,8 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <cerrno>
 
 #ifndef O_BINARY
@@ -16,6 +27,20 @@
 namespace kestrum {
 namespace {
 
+#if defined(_WIN32)
+// Windows' read and write take an unsigned int count and return an int.
+using IoCount = unsigned int;
+constexpr int kCreateMode = _S_IREAD | _S_IWRITE;
+#else
+using IoCount = std::size_t;
+constexpr mode_t kCreateMode = 0666;
+#endif
+
+// One read or write moves at most this many bytes; the loops around them do the rest.
+IoCount io_count(std::size_t size) {
+  return static_cast<IoCount>(std::min<std::size_t>(size, 1u << 30));
+}
+
 class FdSource : public ByteSource {
  public:
   explicit FdSource(int fd) : fd_(fd) {}
@@ -24,7 +49,7 @@ class FdSource : public ByteSource {
   std::size_t read_bytes(char* buffer, std::size_t size) override {
     if (failed_) return 0;
     for (;;) {
-      ssize_t got = ::read(fd_, buffer, size);
+      auto got = ::read(fd_, buffer, io_count(size));
       if (got >= 0) return static_cast<std::size_t>(got);
       if (errno == EINTR) continue;
       failed_ = true;
@@ -42,7 +67,7 @@ class FdSource : public ByteSource {
 int open_file(const std::string& path, int flags) {
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_BINARY | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), flags | O_BINARY | O_CLOEXEC, kCreateMode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   struct stat info;
@@ -67,7 +92,7 @@ FdSink::~FdSink() {
 bool FdSink::write_bytes(const char* data, std::size_t size) {
   if (fd_ < 0) return false;
   while (size > 0) {
-    ssize_t put = ::write(fd_, data, size);
+    auto put = ::write(fd_, data, io_count(size));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     data += put;
@@ -97,10 +122,28 @@ std::unique_ptr<ByteSink> PosixFileSystem::open_for_appending(const std::string&
   return sink_for(open_file(path, O_WRONLY | O_CREAT | O_APPEND));
 }
 
+#if defined(_WIN32)
+// stat() gives no inode on Windows (st_ino is 0): the volume serial number and the file
+// index say which file a path names. A handle with no access, all sharing and backup
+// semantics opens directories too, and files that another program holds open.
+std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool known = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  if (!known) return std::nullopt;
+  return FileId{info.dwVolumeSerialNumber,
+                (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+#else
 std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
   struct stat info;
   if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
   return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
+#endif
 
 }  // namespace kestrum

@@ -1,4 +1,4 @@
-// The real disk, through file descriptors in binary mode.
+// The real disk, through file descriptors in binary mode, on POSIX systems and on Windows.
 #pragma once
 
 #include "run/file_system.h"

@@ -1,12 +1,18 @@
 #include "run/posix_file_system.h"
 
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <random>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace kestrum {
 namespace {
@@ -16,9 +22,19 @@ namespace fs = std::filesystem;
 class PosixFileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#if defined(_WIN32)
+    // There is no mkdtemp: names are tried until one is new.
+    std::random_device random;
+    for (int tries = 0; tries < 100 && dir_.empty(); ++tries) {
+      fs::path candidate = fs::temp_directory_path() / ("kestrum-fs-" + std::to_string(random()));
+      if (fs::create_directory(candidate)) dir_ = candidate;
+    }
+    ASSERT_FALSE(dir_.empty());
+#else
     std::string pattern = (fs::temp_directory_path() / "kestrum-fs-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
+#endif
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -59,18 +75,59 @@ TEST_F(PosixFileSystemTest, AppendingKeepsWhatIsThereAndWritingEmpties) {
   EXPECT_EQ(read_file("BBS"), "");
 }
 
+TEST_F(PosixFileSystemTest, BytesGoThroughUnchanged) {
+  // Line ends, a Ctrl-Z and a NUL: nothing is translated, nothing ends the file early.
+  const std::string bytes("a\nb\r\nc\r\x1a\0d\n", 11);
+  {
+    auto sink = files_.open_for_writing(path("RAW"));
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(sink->write_bytes(bytes.data(), bytes.size()));
+    EXPECT_TRUE(sink->close());
+  }
+  EXPECT_EQ(read_file("RAW"), bytes);
+  auto source = files_.open_for_reading(path("RAW"));
+  ASSERT_NE(source, nullptr);
+  std::string got(64, '?');
+  got.resize(source->read_bytes(got.data(), got.size()));
+  EXPECT_EQ(got, bytes);
+  EXPECT_EQ(source->read_bytes(got.data(), got.size()), 0u);
+  EXPECT_FALSE(source->failed());
+}
+
 TEST_F(PosixFileSystemTest, SameFileUnderAnotherSpelling) {
   write_file("ACTIVITY.1", "x");
-  fs::create_symlink(path("ACTIVITY.1"), path("LINK"));
+  fs::create_hard_link(path("ACTIVITY.1"), path("HARDLINK"));
   auto id = files_.identify(path("ACTIVITY.1"));
   ASSERT_TRUE(id.has_value());
   EXPECT_EQ(files_.identify((dir_ / "." / "ACTIVITY.1").string()), id);
+  EXPECT_EQ(files_.identify(path("HARDLINK")), id);
+#if defined(_WIN32)
+  // Windows file names ignore case, and either slash separates them.
+  EXPECT_EQ(files_.identify(path("activity.1")), id);
+  EXPECT_EQ(files_.identify(dir_.generic_string() + "/ACTIVITY.1"), id);
+#else
+  fs::create_symlink(path("ACTIVITY.1"), path("LINK"));
   EXPECT_EQ(files_.identify(path("LINK")), id);
+#endif
   write_file("OTHER", "x");
   EXPECT_NE(files_.identify(path("OTHER")), id);
   EXPECT_FALSE(files_.identify(path("MISSING")).has_value());
+  EXPECT_FALSE(files_.identify("").has_value());
 }
 
+TEST_F(PosixFileSystemTest, EveryFileOfADirectoryHasItsOwnIdentity) {
+  const char* const names[] = {"KESTRUM.CFG", "ACTIVITY.1", "KESTRUM.ERR", "KESTRUM.BBS"};
+  std::vector<FileId> ids;
+  for (const char* name : names) {
+    write_file(name, "");
+    auto id = files_.identify(path(name));
+    ASSERT_TRUE(id.has_value()) << name;
+    for (const FileId& earlier : ids) EXPECT_NE(*id, earlier) << name;
+    ids.push_back(*id);
+  }
+}
+
+#if !defined(_WIN32)
 TEST_F(PosixFileSystemTest, AFullDiskIsAFailedWrite) {
   auto full = files_.open_for_writing("/dev/full");
   ASSERT_NE(full, nullptr);
@@ -86,6 +143,7 @@ TEST_F(PosixFileSystemTest, UnreadableFileIsAFailedOpen) {
   EXPECT_EQ(files_.open_for_reading(path("SECRET")), nullptr);
   EXPECT_EQ(files_.open_for_writing(path("SECRET")), nullptr);
 }
+#endif
 
 }  // namespace
 }  // namespace kestrum

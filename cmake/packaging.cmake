@@ -1,0 +1,39 @@
+# Installation layout and the Debian package: `cmake --install` and `cpack` (in the build
+# directory) put the same files in the same places.
+include(GNUInstallDirs)
+
+install(TARGETS kestrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/kestrum.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/example/KESTRUM.CFG ${PROJECT_SOURCE_DIR}/example/ACTIVITY.template
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrum)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kestrum)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "KESTRUM developers")
+set(CPACK_PACKAGE_CONTACT "KESTRUM developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "daily caller activity bulletins for a bulletin board system")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "kestrum reads the activity log of a bulletin board system, picks out today's\n"
+  "calls and writes today's caller activity bulletin twice: as a CP437 text\n"
+  "bulletin and as an ANSI-colour bulletin, with CR LF line ends, ready to be\n"
+  "shown by DOS-era board software. A seven-line parameter file configures it;\n"
+  "it is meant to be run by a scheduler or after each call.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KESTRUM developers")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps (from dpkg-dev) computes exact dependencies; CPack also needs `file` for it.
+find_program(KESTRUM_DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(KESTRUM_FILE_COMMAND file)
+if(KESTRUM_DPKG_SHLIBDEPS AND KESTRUM_FILE_COMMAND)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6")
+endif()
+
+include(CPack)

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Builds the Debian package in build/default and checks it: its fields and files, that
+# `cmake --install` installs the same files, that the manual page renders cleanly, and that
+# the packaged program runs the example board. As root (as in CI) the package is installed
+# with dpkg -i and removed again with dpkg -r; as anyone else, or when kestrum is already on
+# this machine, it is unpacked into a scratch root instead.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+"$root/scripts/setup.sh"
+build=$root/build/default
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target kestrum >/dev/null
+
+scratch=$(mktemp -d)
+installed=no
+cleanup() {
+  if [ "$installed" = yes ]; then dpkg -r kestrum >/dev/null 2>&1 || true; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+passed=0
+failed=0
+# check DESCRIPTION COMMAND...: runs one check and counts it; shows its output when it fails.
+check() {
+  local what=$1
+  shift
+  if "$@" >"$scratch/check.out" 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $what" >&2
+    sed 's/^/    /' "$scratch/check.out" >&2
+  fi
+}
+# The checks. Each one prints what is wrong and returns non-zero when it fails.
+equal() { [ "$1" = "$2" ] || { echo "got:      $1"; echo "expected: $2"; return 1; }; }
+not_empty() { [ -n "$1" ] || { echo "empty"; return 1; }; }
+names_runtimes() { [[ $1 == *libc6* && $1 == *libstdc++6* ]] || { echo "Depends: $1"; return 1; }; }
+begins_with() { head -c "${#2}" "$1" | cmp - <(printf '%s' "$2"); }
+ends_with() { tail -c "${#2}" "$1" | cmp - <(printf '%s' "$2"); }
+holds_exactly() { printf '%s' "$2" | cmp - "$1"; }
+renders_cleanly() {
+  local out
+  out=$(groff -man -Tutf8 -ww -z "$1" 2>&1) || { echo "$out"; return 1; }
+  [ -z "$out" ] || { echo "$out"; return 1; }
+}
+# crlf_lines FILE: the file is not empty and every line end in it is CR LF.
+crlf_lines() {
+  local lf crlf
+  [ -s "$1" ] || { echo "empty"; return 1; }
+  lf=$(tr -cd '\n' <"$1" | wc -c)
+  crlf=$(LC_ALL=C grep -ac $'\r$' "$1")
+  [ "$lf" -gt 0 ] && [ "$lf" -eq "$crlf" ] || { echo "$lf LF, $crlf CR LF"; return 1; }
+}
+root_owned_program() { dpkg-deb -c "$1" | grep '^-rwxr-xr-x root/root .* \./usr/bin/kestrum$' >/dev/null; }
+help_shows_usage() { "$1" --help | grep '^Usage: kestrum \[PARAMETER-FILE\]' >/dev/null; }
+gone() {
+  local path
+  for path in "$@"; do
+    [ ! -e "$path" ] || { echo "$path is still there"; return 1; }
+  done
+}
+not_installed() {
+  local state
+  state=$(dpkg-query -W -f='${Status}' kestrum 2>/dev/null) || return 0
+  [ "$state" != "install ok installed" ] || { echo "$state"; return 1; }
+}
+
+echo "== Debian package"
+rm -f "$build"/kestrum_*.deb
+if ! (cd "$build" && cpack) >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log" >&2
+  exit 1
+fi
+debs=("$build"/kestrum_*.deb)
+[ -f "${debs[0]}" ] && [ ${#debs[@]} -eq 1 ] || { echo "cpack made no single package" >&2; exit 1; }
+deb=${debs[0]}
+echo "$deb"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+
+field() { dpkg-deb -f "$deb" "$1"; }
+check "package name" equal "$(field Package)" kestrum
+check "package version is the project's" equal "$(field Version)" "$version"
+check "architecture" equal "$(field Architecture)" "$(dpkg --print-architecture)"
+check "maintainer" equal "$(field Maintainer)" "KESTRUM developers"
+check "section" equal "$(field Section)" utils
+check "depends on the C and C++ runtimes" names_runtimes "$(field Depends)"
+check "description" not_empty "$(field Description)"
+
+expected_files="./usr/bin/kestrum
+./usr/share/doc/kestrum/README.md
+./usr/share/kestrum/ACTIVITY.template
+./usr/share/kestrum/KESTRUM.CFG
+./usr/share/man/man1/kestrum.1"
+deb_files=$(dpkg-deb -c "$deb" | awk '/^-/ { print $6 }' | sort)
+check "package files" equal "$deb_files" "$expected_files"
+check "program is executable and owned by root" root_owned_program "$deb"
+
+cmake --install "$build" --prefix "$scratch/cmake-install" >/dev/null
+installed_files=$(cd "$scratch/cmake-install" && find . -type f | sed 's|^\.|./usr|' | sort)
+check "cmake --install installs the files of the package" equal "$installed_files" "$deb_files"
+
+if command -v groff >/dev/null; then
+  check "manual page renders without warnings" renders_cleanly "$root/docs/kestrum.1"
+fi
+
+# Where the package goes: the system itself when that is safe, else a scratch root.
+if [ "$(id -u)" -eq 0 ] && not_installed >/dev/null && [ ! -e /usr/bin/kestrum ]; then
+  echo "== dpkg -i"
+  dpkg -i "$deb" >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log" >&2; exit 1; }
+  installed=yes
+  prefix=/usr
+  check "dpkg knows the package" equal "$(dpkg-query -W -f='${Status}' kestrum)" \
+    "install ok installed"
+  check "kestrum is on the PATH" equal "$(command -v kestrum)" /usr/bin/kestrum
+  man_path=(env)
+else
+  echo "== dpkg-deb -x into a scratch root (not root, or kestrum already installed)"
+  dpkg-deb -x "$deb" "$scratch/root"
+  prefix=$scratch/root/usr
+  man_path=(env MANPATH="$prefix/share/man")
+fi
+
+major_minor=${version%.*}
+check "kestrum --version" equal "$("$prefix/bin/kestrum" --version)" "KESTRUM $major_minor"
+check "kestrum --help" help_shows_usage "$prefix/bin/kestrum"
+check "example parameter file" cmp "$prefix/share/kestrum/KESTRUM.CFG" "$root/example/KESTRUM.CFG"
+check "example activity log" cmp "$prefix/share/kestrum/ACTIVITY.template" \
+  "$root/example/ACTIVITY.template"
+check "README" cmp "$prefix/share/doc/kestrum/README.md" "$root/README.md"
+if command -v man >/dev/null; then
+  if [ "$installed" = yes ] && grep -qs 'path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
+    echo "dpkg leaves manual pages out on this machine: man -w not checked"
+  else
+    check "man -w kestrum" equal "$("${man_path[@]}" man -w kestrum)" \
+      "$prefix/share/man/man1/kestrum.1"
+  fi
+fi
+
+# The packaged program and example files on the example board, as the README shows it.
+board=$scratch/board
+mkdir "$board"
+cp "$prefix/share/kestrum/KESTRUM.CFG" "$board/"
+sed -e "s|@TODAY_DASH@|$(date +%m-%d-%y)|" -e "s|@TODAY_SLASH@|$(date +%m/%d/%y)|" \
+    -e "s|@TODAY_DOT@|$(date +%m.%d.%y)|" -e "s|@YESTERDAY@|$(date -d yesterday +%m-%d-%y)|" \
+    "$prefix/share/kestrum/ACTIVITY.template" >"$board/ACTIVITY.1"
+status=0
+(cd "$board" && "$prefix/bin/kestrum" >"$scratch/console") || status=$?
+check "example board runs to status 0" equal "$status" 0
+check "console begins with the banner" begins_with "$scratch/console" $'\nKESTRUM '
+check "console ends in two line ends" ends_with "$scratch/console" $'\n\n'
+check "nothing in KESTRUM.ERR" holds_exactly "$board/KESTRUM.ERR" ""
+for bulletin in KESTRUM.BBS KESTRUM.SCR; do
+  check "$bulletin written with CR LF line ends" crlf_lines "$board/$bulletin"
+done
+
+if [ "$installed" = yes ]; then
+  echo "== dpkg -r"
+  dpkg -r kestrum >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log" >&2; exit 1; }
+  installed=no
+  hash -r
+  check "dpkg -r removes the program" gone /usr/bin/kestrum
+  check "kestrum is no longer on the PATH" equal "$(command -v kestrum || true)" ""
+  check "dpkg -r removes the manual page, examples and README" \
+    gone /usr/share/man/man1/kestrum.1 /usr/share/kestrum /usr/share/doc/kestrum
+  check "dpkg no longer lists the package as installed" not_installed
+fi
+
+echo "package: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
