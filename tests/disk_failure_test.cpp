@@ -3,14 +3,17 @@
 // permissions, a console nobody reads and a file size limit. Each case states its exact
 // outcome; every run must leave the parameter file and the activity log as they were and grow
 // the error log by whole records only.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -44,13 +47,22 @@ std::string settings(const std::string& log, const std::string& text, const std:
 const std::string kSettings = settings("ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR");
 
 // How the program is started: where its standard output goes, and how large a file it may
-// write.
+// write (0: no limit).
 enum class Output { captured, dev_full, closed_pipe };
 struct Launch {
   Output output = Output::captured;
-  rlim_t file_size_limit = RLIM_INFINITY;
+  std::uint64_t file_size_limit = 0;
 };
 
+// Where a case can run: anywhere, on a POSIX system only, or there only where permissions bind.
+enum class Needs { anywhere, posix, posix_permissions };
+
+#if defined(_WIN32)
+testing::ProgramResult launch(const ScratchDirectory& directory,
+                              const std::vector<std::string>& args, const Launch&) {
+  return testing::run_program(directory, args);
+}
+#else
 testing::ProgramResult launch(const ScratchDirectory& directory,
                               const std::vector<std::string>& args, const Launch& how) {
   int out[2];
@@ -75,8 +87,9 @@ testing::ProgramResult launch(const ScratchDirectory& directory,
     }
     if (out[0] >= 0) close(out[0]);
     close(out[1]);
-    if (how.file_size_limit != RLIM_INFINITY) {
-      rlimit limit{how.file_size_limit, how.file_size_limit};
+    if (how.file_size_limit != 0) {
+      rlimit limit{static_cast<rlim_t>(how.file_size_limit),
+                   static_cast<rlim_t>(how.file_size_limit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
     if (chdir(directory.path().c_str()) != 0) _exit(127);
@@ -102,6 +115,7 @@ testing::ProgramResult launch(const ScratchDirectory& directory,
   if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
   return result;
 }
+#endif
 
 std::string dmy_today() {
   std::tm now = testing::local_today();
@@ -118,7 +132,7 @@ struct DiskCase {
   std::vector<std::string> args;  // after the program name
   std::function<void(const ScratchDirectory&)> setup;
   Launch how;
-  bool permissions;  // needs permissions that bind, which they do not for root
+  Needs needs;
   int status;
   std::string console;            // after the banner lines; nothing to check on /dev/full
   std::vector<std::string> told;  // the records' message lines, in order
@@ -152,7 +166,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        none,
        plain,
-       false,
+       Needs::posix,
        5,
        ".\n\n" + text_full + "\n",
        {text_full},
@@ -162,7 +176,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        none,
        plain,
-       false,
+       Needs::posix,
        6,
        ".\n\n" + ansi_full + "\n",
        {ansi_full},
@@ -173,7 +187,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        none,
        plain,
-       false,
+       Needs::posix,
        6,
        "Cannot open ANSI bulletin file : /dev/full\n",
        {"Cannot open ANSI bulletin file : /dev/full"},
@@ -184,7 +198,7 @@ std::vector<DiskCase> disk_cases() {
        {"CFG"},
        [](const ScratchDirectory& d) { make_directory(d, "CFG"); },
        plain,
-       false,
+       Needs::anywhere,
        2,
        "Cannot find parameter file : CFG\n",
        {"Cannot find parameter file : CFG"},
@@ -197,7 +211,7 @@ std::vector<DiskCase> disk_cases() {
          make_directory(d, "KESTRUM.ERR");
        },
        plain,
-       false,
+       Needs::anywhere,
        4,
        "Cannot open KESTRUM.ERR\n",
        {},
@@ -207,7 +221,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        [](const ScratchDirectory& d) { make_directory(d, "BBS"); },
        plain,
-       false,
+       Needs::anywhere,
        5,
        "Cannot open TEXT bulletin file : BBS\n",
        {"Cannot open TEXT bulletin file : BBS"},
@@ -217,7 +231,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        [](const ScratchDirectory& d) { make_directory(d, "SCR"); },
        plain,
-       false,
+       Needs::anywhere,
        6,
        "Cannot open ANSI bulletin file : SCR\n",
        {"Cannot open ANSI bulletin file : SCR"},
@@ -227,7 +241,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        [](const ScratchDirectory& d) { make_directory(d, "LOGS"); },
        plain,
-       false,
+       Needs::anywhere,
        1,
        "Cannot find logfile : LOGS\n",
        {"Cannot find logfile : LOGS"},
@@ -238,7 +252,7 @@ std::vector<DiskCase> disk_cases() {
        {"NO/SUCH/KESTRUM.CFG"},
        none,
        plain,
-       false,
+       Needs::anywhere,
        2,
        "Cannot find parameter file : NO/SUCH/KESTRUM.CFG\n",
        {"Cannot find parameter file : NO/SUCH/KESTRUM.CFG"},
@@ -248,7 +262,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        none,
        plain,
-       false,
+       Needs::anywhere,
        5,
        "Cannot open TEXT bulletin file : NO/SUCH/K.BBS\n",
        {"Cannot open TEXT bulletin file : NO/SUCH/K.BBS"},
@@ -258,7 +272,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        none,
        plain,
-       false,
+       Needs::anywhere,
        6,
        "Cannot open ANSI bulletin file : NO/SUCH/K.SCR\n",
        {"Cannot open ANSI bulletin file : NO/SUCH/K.SCR"},
@@ -268,7 +282,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        none,
        plain,
-       false,
+       Needs::anywhere,
        1,
        "Cannot find logfile : NO/SUCH/ACTIVITY.1\n",
        {"Cannot find logfile : NO/SUCH/ACTIVITY.1"},
@@ -279,7 +293,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        none,
        plain,
-       false,
+       Needs::anywhere,
        5,
        "Cannot open TEXT bulletin file : ./ACTIVITY.1\n",
        {"Cannot open TEXT bulletin file : ./ACTIVITY.1"},
@@ -291,7 +305,7 @@ std::vector<DiskCase> disk_cases() {
          fs::create_hard_link(d.path() / "ACTIVITY.1", d.path() / "LINK");
        },
        plain,
-       false,
+       Needs::anywhere,
        6,
        "Cannot open ANSI bulletin file : LINK\n",
        {"Cannot open ANSI bulletin file : LINK"},
@@ -303,7 +317,7 @@ std::vector<DiskCase> disk_cases() {
          fs::create_symlink(d.path() / "KESTRUM.CFG", d.path() / "CFG.LNK");
        },
        plain,
-       false,
+       Needs::posix,
        5,
        "Cannot open TEXT bulletin file : CFG.LNK\n",
        {"Cannot open TEXT bulletin file : CFG.LNK"},
@@ -313,7 +327,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        [](const ScratchDirectory& d) { fs::remove(d.path() / "ACTIVITY.1"); },
        plain,
-       false,
+       Needs::anywhere,
        1,
        "Cannot find logfile : ACTIVITY.1\n",
        {"Cannot find logfile : ACTIVITY.1"},
@@ -328,7 +342,7 @@ std::vector<DiskCase> disk_cases() {
          fs::permissions(d.path() / "KESTRUM.CFG", fs::perms::none);
        },
        plain,
-       true,
+       Needs::posix_permissions,
        2,
        "Cannot find parameter file : KESTRUM.CFG\n",
        {"Cannot find parameter file : KESTRUM.CFG"},
@@ -338,7 +352,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        [](const ScratchDirectory& d) { fs::permissions(d.path() / "ACTIVITY.1", fs::perms::none); },
        plain,
-       true,
+       Needs::posix_permissions,
        1,
        "Cannot find logfile : ACTIVITY.1\n",
        {"Cannot find logfile : ACTIVITY.1"},
@@ -348,7 +362,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        [](const ScratchDirectory& d) { read_only(d, "KESTRUM.ERR"); },
        plain,
-       true,
+       Needs::posix_permissions,
        4,
        "Cannot open KESTRUM.ERR\n",
        {},
@@ -358,7 +372,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        [](const ScratchDirectory& d) { read_only(d, "KESTRUM.BBS"); },
        plain,
-       true,
+       Needs::posix_permissions,
        5,
        "Cannot open TEXT bulletin file : KESTRUM.BBS\n",
        {"Cannot open TEXT bulletin file : KESTRUM.BBS"},
@@ -368,7 +382,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        [](const ScratchDirectory& d) { read_only(d, "KESTRUM.SCR"); },
        plain,
-       true,
+       Needs::posix_permissions,
        6,
        "Cannot open ANSI bulletin file : KESTRUM.SCR\n",
        {"Cannot open ANSI bulletin file : KESTRUM.SCR"},
@@ -379,8 +393,8 @@ std::vector<DiskCase> disk_cases() {
        kSettings,
        {},
        [](const ScratchDirectory& d) { d.write("ACTIVITY.1", many_calls(5000)); },
-       Launch{Output::closed_pipe, RLIM_INFINITY},
-       false,
+       Launch{Output::closed_pipe, 0},
+       Needs::posix,
        0,
        "",
        {},
@@ -389,8 +403,8 @@ std::vector<DiskCase> disk_cases() {
        kSettings,
        {},
        none,
-       Launch{Output::dev_full, RLIM_INFINITY},
-       false,
+       Launch{Output::dev_full, 0},
+       Needs::posix,
        0,
        "",
        {},
@@ -401,7 +415,7 @@ std::vector<DiskCase> disk_cases() {
        {},
        none,
        Launch{Output::captured, 1000},
-       false,
+       Needs::posix,
        5,
        ".\n\nCannot write TEXT bulletin file : KESTRUM.BBS\n"
        "Cannot write ANSI bulletin file : KESTRUM.SCR\n",
@@ -415,7 +429,13 @@ class DiskFailureTest : public ::testing::TestWithParam<DiskCase> {};
 
 TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
   const DiskCase& c = GetParam();
-  if (c.permissions && geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+#if defined(_WIN32)
+  if (c.needs != Needs::anywhere) GTEST_SKIP() << "a POSIX system only";
+#else
+  if (c.needs == Needs::posix_permissions && geteuid() == 0) {
+    GTEST_SKIP() << "permissions do not bind root";
+  }
+#endif
   ScratchDirectory d;
   d.write("KESTRUM.CFG", c.parameters);
   d.write("ACTIVITY.1", kLog);
