@@ -13,5 +13,6 @@ for preset in default sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+"$root/scripts/fuzz.sh" 60  # then each fuzz target for a minute under the same sanitizers
 scripts/package_test.sh
 scripts/windows_test.sh

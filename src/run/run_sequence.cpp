@@ -167,8 +167,11 @@ int Run::execute(const char* first_argument) {
   }
   ansi_bulletin_.emplace(*ansi_sink_);
 
-  log_source_ = files_.open_for_reading(log_path_);
-  if (!log_source_) return fail_run("Cannot find logfile : ", log_path_, kLogFailed);
+  // A missing log is not found by creating a bulletin in its place.
+  if (names_a_run_file(log_path_, {text_path_, ansi_path_}) ||
+      !(log_source_ = files_.open_for_reading(log_path_))) {
+    return fail_run("Cannot find logfile : ", log_path_, kLogFailed);
+  }
   log_.emplace(*log_source_);
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};

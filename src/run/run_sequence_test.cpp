@@ -173,6 +173,22 @@ TEST(RunSequenceTest, BulletinNamingAFileTheRunKeepsIsRefusedBeforeAnythingIsEmp
   }
 }
 
+// A bulletin opened where the missing log should be was read back as the log, and the run
+// reported a complete bulletin of no callers.
+TEST(RunSequenceTest, BulletinCreatedAtTheMissingLogsPathIsNotTakenForTheLog) {
+  for (int line : {6, 7}) {
+    MemoryFileSystem files = board();
+    files.files.erase("ACTIVITY.1");
+    files.files["KESTRUM.CFG"].bytes = settings_with(line, "ACTIVITY.1");
+    RunResult result = run(files);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.console, kBannerLines + "Cannot find logfile : ACTIVITY.1\n");
+    EXPECT_EQ(files.bytes("KESTRUM.ERR"), record("Cannot find logfile : ACTIVITY.1"));
+    EXPECT_EQ(files.bytes("ACTIVITY.1"), "");
+    EXPECT_EQ(files.bytes(line == 6 ? "KESTRUM.SCR" : "KESTRUM.BBS"), "");
+  }
+}
+
 TEST(RunSequenceTest, CompleteRunWritesBothBulletinsAndNothingToTheErrorLog) {
   MemoryFileSystem files = board();
   RunResult result = run(files);

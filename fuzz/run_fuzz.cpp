@@ -1,0 +1,175 @@
+// Whole runs on any parameter file and any activity log, on a disk in memory that may be full,
+// failing or laid out wrongly. Whatever happens, the run must end with a status from 0 to 6
+// that its console and error log tell; leave the parameter file and the log byte for byte as
+// they were; grow the error log by whole records only; touch no bulletin when it fails on the
+// parameter file; leave opened bulletins empty when it fails on a later open; and end with
+// status 0 only with both bulletins complete.
+//
+// Input: two bytes of date, two bytes of faults, then the parameter file and the activity log,
+// split at the first 0xFF 0x00 (without it, all of it is the parameter file and the log is
+// empty).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parameter_model.h"
+#include "run/memory_file.h"
+#include "run/memory_file_system.h"
+#include "run/run_sequence.h"
+#include "run_invariants.h"
+
+namespace {
+
+using kestrum::MemoryFileSystem;
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "run: %s\n", what.c_str());
+  std::abort();
+}
+
+void expect(const std::string& problem) {
+  if (!problem.empty()) fail(problem);
+}
+
+// Any date from 1 January 1980 to 31 December 2099, day and weekday taken as they come.
+kestrum::CalendarDate date_of(std::uint8_t low, std::uint8_t high) {
+  unsigned value = static_cast<unsigned>(low) | static_cast<unsigned>(high) << 8;
+  return kestrum::CalendarDate{static_cast<int>(1980 + value / 372 % 120),
+                               static_cast<int>(value / 31 % 12 + 1),
+                               static_cast<int>(value % 31 + 1), static_cast<int>(value % 7)};
+}
+
+// The disk's faults, bit by bit.
+enum Fault : unsigned {
+  kEarlierRecord = 1u << 0,     // KESTRUM.ERR holds an earlier record
+  kOldBulletins = 1u << 1,      // both bulletins hold yesterday's bytes
+  kTextDiskFull = 1u << 2,      // room for only a part of the text bulletin
+  kAnsiDiskFull = 1u << 3,      // room for only a part of the ANSI bulletin
+  kLogReadFails = 1u << 4,      // a bad sector in the log
+  kLogMissing = 1u << 5,        // no activity log
+  kLogDirectory = 1u << 6,      // the log is a directory
+  kErrorLogBlocked = 1u << 7,   // KESTRUM.ERR cannot be opened
+  kParameterBlocked = 1u << 8,  // KESTRUM.CFG cannot be read
+  kTextBlocked = 1u << 9,       // KESTRUM.BBS cannot be written
+  kAnsiBlocked = 1u << 10,      // KESTRUM.SCR is a directory
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  const kestrum::CalendarDate date = date_of(data[0], data[1]);
+  const unsigned faults = static_cast<unsigned>(data[2]) | static_cast<unsigned>(data[3]) << 8;
+  // The high bits of the fault bytes size the room on a full disk and place the bad sector.
+  const std::size_t room = static_cast<std::size_t>(data[3] >> 3) * 97;
+  std::string_view input(reinterpret_cast<const char*>(data) + 4, size - 4);
+  std::size_t split = input.find(std::string_view("\xff\0", 2));
+  std::string_view parameters = input.substr(0, split);
+  std::string_view log = split == std::string_view::npos ? "" : input.substr(split + 2);
+
+  MemoryFileSystem files;
+  files.files["KESTRUM.CFG"].bytes = parameters;
+  if (!(faults & kLogMissing)) files.files["ACTIVITY.1"].bytes = log;
+  if (faults & kEarlierRecord) {
+    files.files["KESTRUM.ERR"].bytes = "01-01-80\r\nCannot find logfile : ACTIVITY.1\r\n";
+  }
+  if (faults & kOldBulletins) {
+    files.files["KESTRUM.BBS"].bytes = "yesterday\r\n";
+    files.files["KESTRUM.SCR"].bytes = "yesterday\r\n";
+  }
+  if (faults & kTextDiskFull) files.files["KESTRUM.BBS"].capacity = room;
+  if (faults & kAnsiDiskFull) files.files["KESTRUM.SCR"].capacity = room;
+  if ((faults & kLogReadFails) && !(faults & kLogMissing)) {
+    files.files["ACTIVITY.1"].read_fails_at = room * 8;
+  }
+  if ((faults & kLogDirectory) && !(faults & kLogMissing)) {
+    files.files["ACTIVITY.1"].directory = true;
+  }
+  if (faults & kErrorLogBlocked) files.files["KESTRUM.ERR"].unwritable = true;
+  if (faults & kParameterBlocked) files.files["KESTRUM.CFG"].unreadable = true;
+  if (faults & kTextBlocked) files.files["KESTRUM.BBS"].unwritable = true;
+  if (faults & kAnsiBlocked) files.files["KESTRUM.SCR"].directory = true;
+  const std::map<std::string, MemoryFileSystem::File> before = files.files;
+
+  kestrum::MemorySink out;
+  int status;
+  {
+    kestrum::Console console(out, false);
+    const char* argv[] = {"kestrum"};
+    status = kestrum::run_kestrum(1, argv, date, files, console);
+  }
+  if (status < 0 || status > 6) fail("exit status out of range");
+
+  // The files the run only reads are as they were: the parameter file, and the activity log
+  // that its settings name.
+  const kestrum::model::Settings settings = kestrum::model::read_settings(parameters);
+  std::vector<std::string> read_only = {"KESTRUM.CFG"};
+  if (settings.missing == 0)
+    read_only.push_back(kestrum::model::path(settings.taken[3], "ACTIVITY.1"));
+  for (const std::string& name : read_only) {
+    auto was = before.find(name);
+    if (was == before.end()) continue;
+    if (!files.exists(name)) fail(name + " is gone");
+    expect(kestrum::check::unchanged(name, was->second.bytes, files.bytes(name)));
+  }
+
+  // The error log grew by whole records, and the console tells each of them.
+  auto error_log_before = before.find("KESTRUM.ERR");
+  std::string earlier = error_log_before == before.end() ? "" : error_log_before->second.bytes;
+  std::string now = files.exists("KESTRUM.ERR") ? files.bytes("KESTRUM.ERR") : "";
+  std::vector<std::string> told;
+  std::string dmy = kestrum::compute_today(date).dmy_dash;
+  expect(kestrum::check::error_log_growth(earlier, now, {dmy}, told));
+  expect(kestrum::check::console_tells(out.bytes(), status, told));
+
+  // Every other file the run wrote or created.
+  std::vector<std::string> written;
+  for (const auto& [name, file] : files.files) {
+    if (name == "KESTRUM.ERR") continue;
+    auto was = before.find(name);
+    if (was == before.end() || was->second.bytes != file.bytes) written.push_back(name);
+  }
+  const kestrum::check::RecordMessage* first =
+      told.empty() ? nullptr : kestrum::check::message_of(told.front());
+  if (status == 2 || status == 3 || status == 4) {
+    if (!written.empty()) fail("a failure before the bulletins touched a file");
+  } else if (first != nullptr && !first->after_finishing) {
+    for (const std::string& name : written) {
+      if (!files.bytes(name).empty()) fail("a failure while opening left a bulletin with bytes");
+    }
+  } else {
+    // The run got to its end: each bulletin that it could write is complete.
+    bool text_failed = false;
+    bool ansi_failed = false;
+    for (const std::string& line : told) {
+      text_failed = text_failed || line.rfind("Cannot write TEXT", 0) == 0;
+      ansi_failed = ansi_failed || line.rfind("Cannot write ANSI", 0) == 0;
+    }
+    if (written.size() > 2) fail("a run wrote more files than its two bulletins");
+    const std::string* text = nullptr;
+    const std::string* ansi = nullptr;
+    for (const std::string& name : written) {
+      const std::string& bytes = files.bytes(name);
+      if (bytes.rfind('\x0c', 0) == 0) text = &bytes;
+      if (bytes.rfind('\x1b', 0) == 0) ansi = &bytes;
+    }
+    if (!text_failed) {
+      if (text == nullptr) fail("no text bulletin");
+      expect(kestrum::check::complete_text(*text));
+    }
+    if (!ansi_failed) {
+      if (ansi == nullptr) fail("no ANSI bulletin");
+      expect(kestrum::check::complete_ansi(*ansi));
+    }
+    // Where no input byte is an escape, no title or name can hold a palette sequence.
+    if (!text_failed && !ansi_failed && input.find('\x1b') == std::string_view::npos) {
+      expect(kestrum::check::bulletins_agree(*text, *ansi));
+    }
+  }
+  return 0;
+}

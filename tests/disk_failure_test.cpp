@@ -1,0 +1,519 @@
+// The real executable on a real disk that fails it: a full device, directories where files
+// should be, directories that do not exist, files that are one another under other names,
+// permissions, a console nobody reads and a file size limit. Each case states its exact
+// outcome; every run must leave the parameter file and the activity log as they were and grow
+// the error log by whole records only.
+#include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "program_run.h"
+#include "render/bulletin_header.h"
+#include "run/today_date.h"
+#include "run_invariants.h"
+
+namespace kestrum {
+namespace {
+
+using testing::ScratchDirectory;
+namespace fs = std::filesystem;
+
+const std::string kEarlierRecord = "01-01-80\r\nCannot find logfile : ACTIVITY.1\r\n";
+const std::string kOldText = "old text bulletin\r\n";
+const std::string kOldAnsi = "old ANSI bulletin\r\n";
+const std::string kSeparator(60, '-');
+// One call of another day: a dot and no row.
+const std::string kLog = kSeparator + "\r\n07:05 ROBIN EXAMPLE       [Line 2]  01-01-80\r\n" +
+                         "07:20 Signed off NORMALLY   Time Logged: 15\r\n";
+
+std::string settings(const std::string& log, const std::string& text, const std::string& ansi) {
+  return "Title one\r\nTitle two\r\nN\r\n" + log + "\r\nE [Line 9]\r\n" + text + "\r\n" + ansi +
+         "\r\n";
+}
+const std::string kSettings = settings("ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR");
+
+// How the program is started: where its standard output goes, and how large a file it may
+// write (0: no limit).
+enum class Output { captured, dev_full, closed_pipe };
+struct Launch {
+  Output output = Output::captured;
+  std::uint64_t file_size_limit = 0;
+};
+
+// Where a case can run: anywhere, on a POSIX system only, or there only where permissions bind.
+enum class Needs { anywhere, posix, posix_permissions };
+
+#if defined(_WIN32)
+testing::ProgramResult launch(const ScratchDirectory& directory,
+                              const std::vector<std::string>& args, const Launch&) {
+  return testing::run_program(directory, args);
+}
+#else
+testing::ProgramResult launch(const ScratchDirectory& directory,
+                              const std::vector<std::string>& args, const Launch& how) {
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+  if (how.output == Output::closed_pipe) {
+    close(out[0]);  // nobody will ever read: every write to it fails
+    out[0] = -1;
+  }
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    // The program starts with the default signal actions, whatever the test runner has.
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
+    if (how.output == Output::dev_full) {
+      int full = open("/dev/full", O_WRONLY);
+      if (full < 0) _exit(126);
+      dup2(full, STDOUT_FILENO);
+      close(full);
+    } else {
+      dup2(out[1], STDOUT_FILENO);
+    }
+    if (out[0] >= 0) close(out[0]);
+    close(out[1]);
+    if (how.file_size_limit != 0) {
+      rlimit limit{static_cast<rlim_t>(how.file_size_limit),
+                   static_cast<rlim_t>(how.file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    if (chdir(directory.path().c_str()) != 0) _exit(127);
+    std::string program = KESTRUM_EXE;
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv = {program.data()};
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  testing::ProgramResult result;
+  if (out[0] >= 0) {
+    char buffer[4096];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
+      result.console.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(out[0]);
+  }
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+  return result;
+}
+#endif
+
+std::string dmy_today() {
+  std::tm now = testing::local_today();
+  return compute_today(CalendarDate{now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_wday})
+      .dmy_dash;
+}
+
+// What a file holds after the run.
+enum class Left { absent, untouched, empty, complete_text, complete_ansi };
+
+struct DiskCase {
+  const char* name;
+  std::string parameters;         // KESTRUM.CFG
+  std::vector<std::string> args;  // after the program name
+  std::function<void(const ScratchDirectory&)> setup;
+  Launch how;
+  Needs needs;
+  int status;
+  std::string console;            // after the banner lines; nothing to check on /dev/full
+  std::vector<std::string> told;  // the records' message lines, in order
+  std::vector<std::pair<std::string, Left>> files;
+  friend void PrintTo(const DiskCase& c, std::ostream* os) { *os << c.name; }
+};
+
+void make_directory(const ScratchDirectory& d, const char* name) {
+  fs::create_directory(d.path() / name);
+}
+
+void read_only(const ScratchDirectory& d, const char* name) {
+  fs::permissions(d.path() / name, fs::perms::owner_read | fs::perms::group_read);
+}
+
+// A log of `calls` calls of another day: one dot each.
+std::string many_calls(int calls) {
+  std::string log;
+  for (int i = 0; i < calls; ++i) log += kLog;
+  return log;
+}
+
+std::vector<DiskCase> disk_cases() {
+  const Launch plain;
+  const auto none = [](const ScratchDirectory&) {};
+  const std::string text_full = "Cannot write TEXT bulletin file : /dev/full";
+  const std::string ansi_full = "Cannot write ANSI bulletin file : /dev/full";
+  return {
+      {"TextBulletinOnAFullDevice",
+       settings("ACTIVITY.1", "/dev/full", "KESTRUM.SCR"),
+       {},
+       none,
+       plain,
+       Needs::posix,
+       5,
+       ".\n\n" + text_full + "\n",
+       {text_full},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::complete_ansi}}},
+      {"AnsiBulletinOnAFullDevice",
+       settings("ACTIVITY.1", "KESTRUM.BBS", "/dev/full"),
+       {},
+       none,
+       plain,
+       Needs::posix,
+       6,
+       ".\n\n" + ansi_full + "\n",
+       {ansi_full},
+       {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::untouched}}},
+      // Both on the one device are the same file, which the ANSI bulletin may not be.
+      {"BothBulletinsOnTheSameFullDevice",
+       settings("ACTIVITY.1", "/dev/full", "/dev/full"),
+       {},
+       none,
+       plain,
+       Needs::posix,
+       6,
+       "Cannot open ANSI bulletin file : /dev/full\n",
+       {"Cannot open ANSI bulletin file : /dev/full"},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+
+      {"ParameterFileIsADirectory",
+       kSettings,
+       {"CFG"},
+       [](const ScratchDirectory& d) { make_directory(d, "CFG"); },
+       plain,
+       Needs::anywhere,
+       2,
+       "Cannot find parameter file : CFG\n",
+       {"Cannot find parameter file : CFG"},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+      {"ErrorLogIsADirectory",
+       kSettings,
+       {},
+       [](const ScratchDirectory& d) {
+         fs::remove(d.path() / "KESTRUM.ERR");
+         make_directory(d, "KESTRUM.ERR");
+       },
+       plain,
+       Needs::anywhere,
+       4,
+       "Cannot open KESTRUM.ERR\n",
+       {},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+      {"TextBulletinIsADirectory",
+       settings("ACTIVITY.1", "BBS", "KESTRUM.SCR"),
+       {},
+       [](const ScratchDirectory& d) { make_directory(d, "BBS"); },
+       plain,
+       Needs::anywhere,
+       5,
+       "Cannot open TEXT bulletin file : BBS\n",
+       {"Cannot open TEXT bulletin file : BBS"},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+      {"AnsiBulletinIsADirectory",
+       settings("ACTIVITY.1", "KESTRUM.BBS", "SCR"),
+       {},
+       [](const ScratchDirectory& d) { make_directory(d, "SCR"); },
+       plain,
+       Needs::anywhere,
+       6,
+       "Cannot open ANSI bulletin file : SCR\n",
+       {"Cannot open ANSI bulletin file : SCR"},
+       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::untouched}}},
+      {"LogIsADirectory",
+       settings("LOGS", "KESTRUM.BBS", "KESTRUM.SCR"),
+       {},
+       [](const ScratchDirectory& d) { make_directory(d, "LOGS"); },
+       plain,
+       Needs::anywhere,
+       1,
+       "Cannot find logfile : LOGS\n",
+       {"Cannot find logfile : LOGS"},
+       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::empty}}},
+
+      {"ParameterFileInAMissingDirectory",
+       kSettings,
+       {"NO/SUCH/KESTRUM.CFG"},
+       none,
+       plain,
+       Needs::anywhere,
+       2,
+       "Cannot find parameter file : NO/SUCH/KESTRUM.CFG\n",
+       {"Cannot find parameter file : NO/SUCH/KESTRUM.CFG"},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}, {"NO", Left::absent}}},
+      {"TextBulletinInAMissingDirectory",
+       settings("ACTIVITY.1", "NO/SUCH/K.BBS", "KESTRUM.SCR"),
+       {},
+       none,
+       plain,
+       Needs::anywhere,
+       5,
+       "Cannot open TEXT bulletin file : NO/SUCH/K.BBS\n",
+       {"Cannot open TEXT bulletin file : NO/SUCH/K.BBS"},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}, {"NO", Left::absent}}},
+      {"AnsiBulletinInAMissingDirectory",
+       settings("ACTIVITY.1", "KESTRUM.BBS", "NO/SUCH/K.SCR"),
+       {},
+       none,
+       plain,
+       Needs::anywhere,
+       6,
+       "Cannot open ANSI bulletin file : NO/SUCH/K.SCR\n",
+       {"Cannot open ANSI bulletin file : NO/SUCH/K.SCR"},
+       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::untouched}, {"NO", Left::absent}}},
+      {"LogInAMissingDirectory",
+       settings("NO/SUCH/ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR"),
+       {},
+       none,
+       plain,
+       Needs::anywhere,
+       1,
+       "Cannot find logfile : NO/SUCH/ACTIVITY.1\n",
+       {"Cannot find logfile : NO/SUCH/ACTIVITY.1"},
+       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::empty}, {"NO", Left::absent}}},
+
+      {"TextBulletinIsTheLogUnderAnotherSpelling",
+       settings("ACTIVITY.1", "./ACTIVITY.1", "KESTRUM.SCR"),
+       {},
+       none,
+       plain,
+       Needs::anywhere,
+       5,
+       "Cannot open TEXT bulletin file : ./ACTIVITY.1\n",
+       {"Cannot open TEXT bulletin file : ./ACTIVITY.1"},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+      {"AnsiBulletinIsTheLogThroughAHardLink",
+       settings("ACTIVITY.1", "KESTRUM.BBS", "LINK"),
+       {},
+       [](const ScratchDirectory& d) {
+         fs::create_hard_link(d.path() / "ACTIVITY.1", d.path() / "LINK");
+       },
+       plain,
+       Needs::anywhere,
+       6,
+       "Cannot open ANSI bulletin file : LINK\n",
+       {"Cannot open ANSI bulletin file : LINK"},
+       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::untouched}, {"LINK", Left::untouched}}},
+      {"TextBulletinIsTheParameterFileThroughASymlink",
+       settings("ACTIVITY.1", "CFG.LNK", "KESTRUM.SCR"),
+       {},
+       [](const ScratchDirectory& d) {
+         fs::create_symlink(d.path() / "KESTRUM.CFG", d.path() / "CFG.LNK");
+       },
+       plain,
+       Needs::posix,
+       5,
+       "Cannot open TEXT bulletin file : CFG.LNK\n",
+       {"Cannot open TEXT bulletin file : CFG.LNK"},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+      {"BulletinWhereTheMissingLogShouldBe",
+       settings("ACTIVITY.1", "ACTIVITY.1", "KESTRUM.SCR"),
+       {},
+       [](const ScratchDirectory& d) { fs::remove(d.path() / "ACTIVITY.1"); },
+       plain,
+       Needs::anywhere,
+       1,
+       "Cannot find logfile : ACTIVITY.1\n",
+       {"Cannot find logfile : ACTIVITY.1"},
+       {{"ACTIVITY.1", Left::empty},
+        {"KESTRUM.BBS", Left::untouched},
+        {"KESTRUM.SCR", Left::empty}}},
+
+      {"UnreadableParameterFile",
+       kSettings,
+       {},
+       [](const ScratchDirectory& d) {
+         fs::permissions(d.path() / "KESTRUM.CFG", fs::perms::none);
+       },
+       plain,
+       Needs::posix_permissions,
+       2,
+       "Cannot find parameter file : KESTRUM.CFG\n",
+       {"Cannot find parameter file : KESTRUM.CFG"},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+      {"UnreadableLog",
+       kSettings,
+       {},
+       [](const ScratchDirectory& d) { fs::permissions(d.path() / "ACTIVITY.1", fs::perms::none); },
+       plain,
+       Needs::posix_permissions,
+       1,
+       "Cannot find logfile : ACTIVITY.1\n",
+       {"Cannot find logfile : ACTIVITY.1"},
+       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::empty}}},
+      {"ReadOnlyErrorLog",
+       kSettings,
+       {},
+       [](const ScratchDirectory& d) { read_only(d, "KESTRUM.ERR"); },
+       plain,
+       Needs::posix_permissions,
+       4,
+       "Cannot open KESTRUM.ERR\n",
+       {},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+      {"ReadOnlyTextBulletin",
+       kSettings,
+       {},
+       [](const ScratchDirectory& d) { read_only(d, "KESTRUM.BBS"); },
+       plain,
+       Needs::posix_permissions,
+       5,
+       "Cannot open TEXT bulletin file : KESTRUM.BBS\n",
+       {"Cannot open TEXT bulletin file : KESTRUM.BBS"},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+      {"ReadOnlyAnsiBulletin",
+       kSettings,
+       {},
+       [](const ScratchDirectory& d) { read_only(d, "KESTRUM.SCR"); },
+       plain,
+       Needs::posix_permissions,
+       6,
+       "Cannot open ANSI bulletin file : KESTRUM.SCR\n",
+       {"Cannot open ANSI bulletin file : KESTRUM.SCR"},
+       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::untouched}}},
+
+      // Nobody reads the console: the dots are lost, the run is not.
+      {"ConsoleNobodyReadsDoesNotStopTheRun",
+       kSettings,
+       {},
+       [](const ScratchDirectory& d) { d.write("ACTIVITY.1", many_calls(5000)); },
+       Launch{Output::closed_pipe, 0},
+       Needs::posix,
+       0,
+       "",
+       {},
+       {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::complete_ansi}}},
+      {"ConsoleOnAFullDevice",
+       kSettings,
+       {},
+       none,
+       Launch{Output::dev_full, 0},
+       Needs::posix,
+       0,
+       "",
+       {},
+       {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::complete_ansi}}},
+      // Bulletins larger than the limit fail to be written, and the run says so.
+      {"FileSizeLimitIsAFailedWriteNotAKill",
+       kSettings,
+       {},
+       none,
+       Launch{Output::captured, 1000},
+       Needs::posix,
+       5,
+       ".\n\nCannot write TEXT bulletin file : KESTRUM.BBS\n"
+       "Cannot write ANSI bulletin file : KESTRUM.SCR\n",
+       {"Cannot write TEXT bulletin file : KESTRUM.BBS",
+        "Cannot write ANSI bulletin file : KESTRUM.SCR"},
+       {}},
+  };
+}
+
+class DiskFailureTest : public ::testing::TestWithParam<DiskCase> {};
+
+TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
+  const DiskCase& c = GetParam();
+#if defined(_WIN32)
+  if (c.needs != Needs::anywhere) GTEST_SKIP() << "a POSIX system only";
+#else
+  if (c.needs == Needs::posix_permissions && geteuid() == 0) {
+    GTEST_SKIP() << "permissions do not bind root";
+  }
+#endif
+  ScratchDirectory d;
+  d.write("KESTRUM.CFG", c.parameters);
+  d.write("ACTIVITY.1", kLog);
+  d.write("KESTRUM.ERR", kEarlierRecord);
+  d.write("KESTRUM.BBS", kOldText);
+  d.write("KESTRUM.SCR", kOldAnsi);
+  c.setup(d);
+  // What a file holds, read even where the case has taken the permission away; nothing when
+  // it is no regular file.
+  auto read_if_file = [&d](const char* name) {
+    fs::path path = d.path() / name;
+    if (!fs::is_regular_file(path)) return std::string();
+    fs::perms mode = fs::status(path).permissions();
+    fs::permissions(path, fs::perms::owner_read, fs::perm_options::add);
+    std::string bytes = d.read(name);
+    fs::permissions(path, mode);
+    return bytes;
+  };
+  const std::string parameters = read_if_file("KESTRUM.CFG");
+  const bool had_log = fs::is_regular_file(d.path() / "ACTIVITY.1");
+  const std::string log = read_if_file("ACTIVITY.1");
+  const std::string error_log = read_if_file("KESTRUM.ERR");
+
+  std::string date_before = dmy_today();
+  testing::ProgramResult result = launch(d, c.args, c.how);
+  std::string date_after = dmy_today();
+
+  EXPECT_EQ(result.status, c.status);
+  if (c.how.output == Output::captured) {
+    EXPECT_EQ(result.console, check::banner_lines() + c.console);
+  }
+  EXPECT_EQ(check::unchanged("the parameter file", parameters, read_if_file("KESTRUM.CFG")), "");
+  if (had_log) {
+    EXPECT_EQ(check::unchanged("the activity log", log, read_if_file("ACTIVITY.1")), "");
+  }
+  std::vector<std::string> told;
+  EXPECT_EQ(check::error_log_growth(error_log, read_if_file("KESTRUM.ERR"),
+                                    {date_before, date_after}, told),
+            "");
+  EXPECT_EQ(told, c.told);
+  if (c.how.output == Output::captured) {
+    EXPECT_EQ(check::console_tells(result.console, result.status, told), "");
+  }
+  for (const auto& [name, left] : c.files) {
+    bool exists = fs::exists(d.path() / name);
+    if (left == Left::absent) {
+      EXPECT_FALSE(exists) << name;
+      continue;
+    }
+    ASSERT_TRUE(exists) << name;
+    std::string bytes = d.read(name);
+    switch (left) {
+      case Left::untouched:
+        EXPECT_EQ(bytes, name == "KESTRUM.BBS"   ? kOldText
+                         : name == "KESTRUM.SCR" ? kOldAnsi
+                                                 : kLog)
+            << name;
+        break;
+      case Left::empty:
+        EXPECT_EQ(bytes, "") << name;
+        break;
+      case Left::complete_text:
+        EXPECT_EQ(check::complete_text(bytes), "") << name;
+        break;
+      case Left::complete_ansi:
+        EXPECT_EQ(check::complete_ansi(bytes), "") << name;
+        break;
+      case Left::absent:
+        break;
+    }
+  }
+}
+
+std::string case_name(const ::testing::TestParamInfo<DiskCase>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DiskFailureTest, ::testing::ValuesIn(disk_cases()), case_name);
+
+}  // namespace
+}  // namespace kestrum
