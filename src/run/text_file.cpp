@@ -206,7 +206,7 @@ std::size_t TextReader::find_run_line(std::size_t limit, char c, std::size_t cou
     const std::size_t into_line = start - line_start;
     const std::size_t piece = line_start + (into_line < limit ? 0 : into_line / limit * limit);
     if (start + count <= piece + limit &&
-        std::memchr(block + piece, '\0', start - piece) == nullptr) {
+        (start == piece || std::memchr(block + piece, '\0', start - piece) == nullptr)) {
       found = true;
       return piece;
     }
