@@ -31,7 +31,15 @@ class PhraseSet {
       for (char& byte : keys_[key_count_]) byte = key;
       ++key_count_;
     }
-    on_key |= std::uint32_t{1} << count_;
+    const std::uint32_t bit = std::uint32_t{1} << count_;
+    on_key |= bit;
+    // The byte two after the anchor, when the phrase has one, tells phrases on one anchor apart.
+    if (anchor + kSecond < phrase.size()) {
+      by_second_[static_cast<unsigned char>(phrase[anchor + kSecond])] |= bit;
+    } else {
+      for (std::uint32_t& any : by_second_) any |= bit;
+      short_ |= bit;
+    }
     ++count_;
   }
 
@@ -66,6 +74,9 @@ class PhraseSet {
     std::uint32_t wanted = ~found;
     if (first_only && found != 0) wanted = (found & (0u - found)) - 1;  // below the lowest found
     std::uint32_t candidates = by_byte_[static_cast<unsigned char>(line[i])] & wanted;
+    candidates &= i + kSecond < line.size()
+                      ? by_second_[static_cast<unsigned char>(line[i + kSecond])]
+                      : short_;
     while (candidates != 0) {
       const int k = std::countr_zero(candidates);
       candidates &= candidates - 1;
@@ -121,7 +132,11 @@ class PhraseSet {
   }
 #endif
 
+  static constexpr std::size_t kSecond = 2;
+
   std::array<std::uint32_t, 256> by_byte_{};
+  std::array<std::uint32_t, 256> by_second_{};
+  std::uint32_t short_ = 0;  // phrases that end before the byte two after their anchor
   std::array<Anchored, kMaxPhrases> phrases_{};
   // The distinct anchor bytes, each repeated over a chunk.
   alignas(16) std::array<std::array<char, 16>, kMaxPhrases> keys_{};
