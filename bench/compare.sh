@@ -127,8 +127,14 @@ compare() {
     }' "$csv"
 }
 
+# The highest of three runs' peak resident memory, in KiB.
 peak_memory_kib() {
-  /usr/bin/time -v "$kestrum" "$1" 2>&1 >/dev/null | awk '/Maximum resident/ { print $NF }'
+  local run peak=0 kib
+  for run in 1 2 3; do
+    kib=$(/usr/bin/time -v "$kestrum" "$1" 2>&1 >/dev/null | awk '/Maximum resident/ { print $NF }')
+    [ "$kib" -gt "$peak" ] && peak=$kib
+  done
+  echo "$peak"
 }
 
 echo "Machine: $(nproc) cores; today $today; logs in $logs; bulletins in $out"
@@ -153,5 +159,5 @@ small_log=$(make_log "$small" 0.02 3)
 large_log=$(make_log "$large" 0.02 4)
 small_rss=$(peak_memory_kib "$(make_config "$small_log" "E [Line 9]" small)")
 large_rss=$(peak_memory_kib "$(make_config "$large_log" "E [Line 9]" large)")
-echo "peak memory: $small_rss KiB on the $small log, $large_rss KiB on the $large log" \
-  "(target: the same, at most 4096 KiB)"
+echo "peak memory (highest of 3 runs): $small_rss KiB on the $small log, $large_rss KiB on" \
+  "the $large log (target: the same, at most 4096 KiB)"
