@@ -15,7 +15,7 @@ void Console::write(std::string_view text) {
   }
 }
 
-void Console::progress_dot() {
+void Console::progress_dot_slowly() {
   write(".");
   if (!interactive_) return;
   auto now = std::chrono::steady_clock::now();

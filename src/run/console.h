@@ -18,10 +18,19 @@ class Console {
   ~Console() { flush(); }
 
   void write(std::string_view text);
-  void progress_dot();
+  void progress_dot() {
+    // Millions of dots per run: redirected, each is one byte into the buffer.
+    if (!interactive_ && used_ < sizeof buffer_) {
+      buffer_[used_++] = '.';
+      return;
+    }
+    progress_dot_slowly();
+  }
   void flush();
 
  private:
+  void progress_dot_slowly();
+
   static constexpr std::chrono::milliseconds kDotInterval{100};
 
   ByteSink& out_;

@@ -1,8 +1,15 @@
 // The first tests of a call header line: no "READY FOR CALLS" or "EVENT", a ":", today's date.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "run/today_date.h"
 #include "scan/phrase_set.h"
@@ -50,29 +57,100 @@ class HeaderTests<ScanStrategy::kPlain> {
   const TodayDate& today_;
 };
 
-// All six phrases in one pass, each anchored on a byte that is rare in call header lines.
+// All six phrases in one pass, each anchored on a byte that is rare in call header lines. A
+// header line of 16 characters or more, the usual kind, takes a quicker way with the same
+// answers: its ":" is looked for in column 2 first, and each place where a date separator
+// stands is compared with the three date forms as one 8-byte word.
 template <>
 class HeaderTests<ScanStrategy::kFast> {
  public:
-  explicit HeaderTests(const TodayDate& today) {
-    phrases_.add("READY FOR CALLS", 4);
-    phrases_.add("EVENT", 1);
+  explicit HeaderTests(const TodayDate& today)
+      : forms_{stored_text(today.mdy_dash), stored_text(today.mdy_slash),
+               stored_text(today.mdy_dot)} {
+    phrases_.add(kReady, kReadyAnchor);
+    phrases_.add(kEvent, kEventAnchor);
     phrases_.add(":", 0);
-    phrases_.add(stored_text(today.mdy_dash), 2);
-    phrases_.add(stored_text(today.mdy_slash), 2);
-    phrases_.add(stored_text(today.mdy_dot), 2);
+    for (std::string_view form : forms_) phrases_.add(form, kSeparatorAt);
+    for (std::string_view form : forms_) quick_ = quick_ && form.size() == kFormSize;
   }
 
   HeaderVerdict verdict(std::string_view header) const {
+#if defined(__SSE2__)
+    if (quick_ && header.size() >= kChunk) return quick_verdict(header);
+#endif
     const std::uint32_t found = phrases_.holds(header);
     if ((found & kNotACall) != 0 || (found & kColon) == 0) return HeaderVerdict::kNoCall;
     return (found & kDates) != 0 ? HeaderVerdict::kToday : HeaderVerdict::kOtherDay;
   }
 
  private:
+  static constexpr std::string_view kReady = "READY FOR CALLS";
+  static constexpr std::string_view kEvent = "EVENT";
+  static constexpr std::size_t kReadyAnchor = 4;  // "Y"
+  static constexpr std::size_t kEventAnchor = 1;  // "V"
+  static constexpr std::size_t kSeparatorAt = 2;  // MM-
+  static constexpr std::size_t kFormSize = 8;     // MM-DD-YY
   static constexpr std::uint32_t kNotACall = 0b000011;
   static constexpr std::uint32_t kColon = 0b000100;
   static constexpr std::uint32_t kDates = 0b111000;
+
+  static bool holds_at(std::string_view line, std::size_t start, std::string_view phrase) {
+    return start <= line.size() && line.size() - start >= phrase.size() &&
+           line.compare(start, phrase.size(), phrase) == 0;
+  }
+
+#if defined(__SSE2__)
+  static constexpr std::size_t kChunk = 16;
+
+  HeaderVerdict quick_verdict(std::string_view header) const {
+    const bool colon = header[2] == ':' || header.find(':') != std::string_view::npos;
+    if (!colon) return HeaderVerdict::kNoCall;
+    const __m128i ready_key = _mm_set1_epi8(kReady[kReadyAnchor]);
+    const __m128i event_key = _mm_set1_epi8(kEvent[kEventAnchor]);
+    const __m128i separators[3] = {_mm_set1_epi8(forms_[0][kSeparatorAt]),
+                                   _mm_set1_epi8(forms_[1][kSeparatorAt]),
+                                   _mm_set1_epi8(forms_[2][kSeparatorAt])};
+    bool dated = false;
+    const std::size_t size = header.size();
+    for (std::size_t base = 0; base < size; base += kChunk) {
+      // The last chunk ends with the line and skips what the one before covered.
+      std::size_t start = base;
+      std::uint32_t keep = 0xffffu;
+      if (size - base < kChunk) {
+        start = size - kChunk;
+        keep = 0xffffu << (base - start);
+      }
+      const __m128i bytes =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(header.data() + start));
+      std::uint32_t rare =
+          keep & static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+                     _mm_cmpeq_epi8(bytes, ready_key), _mm_cmpeq_epi8(bytes, event_key))));
+      for (; rare != 0; rare &= rare - 1) {
+        const std::size_t at = start + static_cast<std::size_t>(std::countr_zero(rare));
+        const bool ready = header[at] == kReady[kReadyAnchor] && at >= kReadyAnchor &&
+                           holds_at(header, at - kReadyAnchor, kReady);
+        const bool event = header[at] == kEvent[kEventAnchor] && at >= kEventAnchor &&
+                           holds_at(header, at - kEventAnchor, kEvent);
+        if (ready || event) return HeaderVerdict::kNoCall;
+      }
+      if (dated) continue;
+      std::uint32_t marks = keep & static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, separators[0]),
+                                                    _mm_cmpeq_epi8(bytes, separators[1])),
+                                       _mm_cmpeq_epi8(bytes, separators[2]))));
+      for (; marks != 0 && !dated; marks &= marks - 1) {
+        const std::size_t at = start + static_cast<std::size_t>(std::countr_zero(marks));
+        if (at < kSeparatorAt) continue;
+        for (std::string_view form : forms_)
+          dated = dated || holds_at(header, at - kSeparatorAt, form);
+      }
+    }
+    return dated ? HeaderVerdict::kToday : HeaderVerdict::kOtherDay;
+  }
+#endif
+
+  std::array<std::string_view, 3> forms_;
+  bool quick_ = true;
   PhraseSet phrases_;
 };
 
