@@ -119,7 +119,10 @@ compare() {
     -n grep "grep -c -F -- ---------- $log" \
     -n wc "wc -l $log" >"$out/$stem.hyperfine.txt" 2>&1
   awk -F, -v stem="$stem" -v target="$target" '
-    NR > 1 { mean[$1] = $2 }
+    NR > 1 {
+      mean[$1] = $2
+      printf "  %-8s %7.1f ms +- %5.1f (min %7.1f)\n", $1, $2 * 1000, $3 * 1000, $7 * 1000
+    }
     END {
       k = mean["kestrum"] / mean["grep"]; w = mean["wc"] / mean["grep"]
       verdict = (k <= target) ? "met" : "MISSED"
