@@ -36,9 +36,13 @@ class PosixFileSystemTest : public ::testing::Test {
     dir_ = pattern;
 #endif
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    fs::remove_all(dir_);
+  }
 
-  std::string path(const char* name) const { return (dir_ / name).string(); }
+  std::string path(const char* name) const {
+    return (dir_ / name).string();
+  }
   void write_file(const char* name, const std::string& bytes) {
     std::ofstream(path(name), std::ios::binary) << bytes;
   }
