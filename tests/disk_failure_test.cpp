@@ -7,6 +7,7 @@
 
 #if !defined(_WIN32)
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,10 +53,16 @@ enum class Output { captured, dev_full, closed_pipe };
 struct Launch {
   Output output = Output::captured;
   std::uint64_t file_size_limit = 0;
+  bool unprivileged = false;  // as the user nobody, so that permissions bind under root too
+  std::string program = KESTRUM_EXE;
 };
 
 // Where a case can run: anywhere, on a POSIX system only, or there only where permissions bind.
 enum class Needs { anywhere, posix, posix_permissions };
+
+#if !defined(_WIN32)
+constexpr uid_t kNobody = 65534;
+#endif
 
 #if defined(_WIN32)
 testing::ProgramResult launch(const ScratchDirectory& directory,
@@ -93,7 +100,11 @@ testing::ProgramResult launch(const ScratchDirectory& directory,
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
     if (chdir(directory.path().c_str()) != 0) _exit(127);
-    std::string program = KESTRUM_EXE;
+    if (how.unprivileged &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      _exit(126);
+    }
+    std::string program = how.program;
     std::vector<std::string> copies = args;
     std::vector<char*> argv = {program.data()};
     for (std::string& arg : copies) argv.push_back(arg.data());
@@ -181,16 +192,18 @@ std::vector<DiskCase> disk_cases() {
        ".\n\n" + ansi_full + "\n",
        {ansi_full},
        {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::untouched}}},
-      // Both on the one device are the same file, which the ANSI bulletin may not be.
+      // A device holds no stored file to lose: both bulletins may go to it, and both fail.
       {"BothBulletinsOnTheSameFullDevice",
        settings("ACTIVITY.1", "/dev/full", "/dev/full"),
        {},
        none,
        plain,
        Needs::posix,
-       6,
-       "Cannot open ANSI bulletin file : /dev/full\n",
-       {"Cannot open ANSI bulletin file : /dev/full"},
+       5,
+       ".\n\nCannot write TEXT bulletin file : /dev/full\n"
+       "Cannot write ANSI bulletin file : /dev/full\n",
+       {"Cannot write TEXT bulletin file : /dev/full",
+        "Cannot write ANSI bulletin file : /dev/full"},
        {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
 
       {"ParameterFileIsADirectory",
@@ -422,6 +435,18 @@ std::vector<DiskCase> disk_cases() {
        {"Cannot write TEXT bulletin file : KESTRUM.BBS",
         "Cannot write ANSI bulletin file : KESTRUM.SCR"},
        {}},
+      // A record that does not fit is taken back whole: the error log never ends in half of
+      // one, and the console still tells.
+      {"RecordThatDoesNotFitIsTakenBack",
+       kSettings,
+       {"MISSING.CFG"},
+       none,
+       Launch{Output::captured, kEarlierRecord.size() + 20},
+       Needs::posix,
+       2,
+       "Cannot find parameter file : MISSING.CFG\n",
+       {},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
   };
 }
 
@@ -432,10 +457,8 @@ TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
 #if defined(_WIN32)
   if (c.needs != Needs::anywhere) GTEST_SKIP() << "a POSIX system only";
 #else
-  if (c.needs == Needs::posix_permissions && geteuid() == 0) {
-    GTEST_SKIP() << "permissions do not bind root";
-  }
 #endif
+  Launch how = c.how;
   ScratchDirectory d;
   d.write("KESTRUM.CFG", c.parameters);
   d.write("ACTIVITY.1", kLog);
@@ -443,6 +466,23 @@ TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
   d.write("KESTRUM.BBS", kOldText);
   d.write("KESTRUM.SCR", kOldAnsi);
   c.setup(d);
+#if !defined(_WIN32)
+  // Permissions do not bind root: run such a case as nobody, who may use every file the case
+  // left alone and none that it took the permission away from.
+  if (c.needs == Needs::posix_permissions && geteuid() == 0) {
+    how.unprivileged = true;
+    // A copy beside the files, in case nobody may not enter the build tree.
+    how.program = (d.path() / "kestrum-as-nobody").string();
+    fs::copy_file(KESTRUM_EXE, how.program);
+    fs::permissions(d.path(), fs::perms::all, fs::perm_options::add);
+    for (const fs::directory_entry& entry : fs::directory_iterator(d.path())) {
+      if ((entry.status().permissions() & fs::perms::owner_write) != fs::perms::none) {
+        fs::permissions(entry.path(), fs::perms::others_read | fs::perms::others_write,
+                        fs::perm_options::add);
+      }
+    }
+  }
+#endif
   // What a file holds, read even where the case has taken the permission away; nothing when
   // it is no regular file.
   auto read_if_file = [&d](const char* name) {
@@ -460,11 +500,11 @@ TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
   const std::string error_log = read_if_file("KESTRUM.ERR");
 
   std::string date_before = dmy_today();
-  testing::ProgramResult result = launch(d, c.args, c.how);
+  testing::ProgramResult result = launch(d, c.args, how);
   std::string date_after = dmy_today();
 
   EXPECT_EQ(result.status, c.status);
-  if (c.how.output == Output::captured) {
+  if (how.output == Output::captured) {
     EXPECT_EQ(result.console, check::banner_lines() + c.console);
   }
   EXPECT_EQ(check::unchanged("the parameter file", parameters, read_if_file("KESTRUM.CFG")), "");
@@ -476,7 +516,9 @@ TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
                                     {date_before, date_after}, told),
             "");
   EXPECT_EQ(told, c.told);
-  if (c.how.output == Output::captured) {
+  // A failure whose record found no room has no record for the console to match.
+  const bool recorded = !told.empty() || result.status == 0 || result.status == 4;
+  if (how.output == Output::captured && recorded) {
     EXPECT_EQ(check::console_tells(result.console, result.status, told), "");
   }
   for (const auto& [name, left] : c.files) {

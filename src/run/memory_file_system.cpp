@@ -9,13 +9,16 @@ namespace {
 
 class FileSink : public ByteSink {
  public:
-  explicit FileSink(MemoryFileSystem::File& file) : file_(file) {}
+  // Appends are taken back whole when they do not fit, as on the real disk.
+  FileSink(MemoryFileSystem::File& file, bool whole_writes)
+      : file_(file), whole_writes_(whole_writes) {}
 
   bool write_bytes(const char* data, std::size_t size) override {
     std::size_t room = file_.capacity == std::string::npos
                            ? size
                            : file_.capacity - std::min(file_.capacity, file_.bytes.size());
     std::size_t count = std::min(size, room);
+    if (count < size && whole_writes_) return false;
     file_.bytes.append(data, count);
     return count == size;
   }
@@ -23,6 +26,7 @@ class FileSink : public ByteSink {
 
  private:
   MemoryFileSystem::File& file_;
+  bool whole_writes_;
 };
 
 }  // namespace
@@ -42,7 +46,7 @@ std::unique_ptr<ByteSink> MemoryFileSystem::open_sink(const std::string& path, b
   }
   File& file = files[path];
   if (truncate) file.bytes.clear();
-  return std::make_unique<FileSink>(file);
+  return std::make_unique<FileSink>(file, !truncate);
 }
 
 std::unique_ptr<ByteSink> MemoryFileSystem::open_for_writing(const std::string& path) {

@@ -78,9 +78,20 @@ int open_file(const std::string& path, int flags) {
   return fd;
 }
 
-std::unique_ptr<ByteSink> sink_for(int fd) {
+std::unique_ptr<ByteSink> sink_for(int fd, bool whole_writes) {
   if (fd < 0) return nullptr;
-  return std::make_unique<FdSink>(fd, true);
+  return std::make_unique<FdSink>(fd, true, whole_writes);
+}
+
+// Cuts the file back to `size` bytes.
+void truncate_to(int fd, std::int64_t size) {
+#if defined(_WIN32)
+  _chsize_s(fd, size);
+#else
+  if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    // Nothing more can be done for a file that will not shrink; the failure is reported.
+  }
+#endif
 }
 
 }  // namespace
@@ -91,6 +102,15 @@ FdSink::~FdSink() {
 
 bool FdSink::write_bytes(const char* data, std::size_t size) {
   if (fd_ < 0) return false;
+  if (!whole_writes_) return store(data, size);
+  struct stat before;
+  if (::fstat(fd_, &before) != 0) return store(data, size);
+  if (store(data, size)) return true;
+  truncate_to(fd_, static_cast<std::int64_t>(before.st_size));
+  return false;
+}
+
+bool FdSink::store(const char* data, std::size_t size) {
   while (size > 0) {
     auto put = ::write(fd_, data, io_count(size));
     if (put < 0 && errno == EINTR) continue;
@@ -115,11 +135,11 @@ std::unique_ptr<ByteSource> PosixFileSystem::open_for_reading(const std::string&
 }
 
 std::unique_ptr<ByteSink> PosixFileSystem::open_for_writing(const std::string& path) {
-  return sink_for(open_file(path, O_WRONLY | O_CREAT | O_TRUNC));
+  return sink_for(open_file(path, O_WRONLY | O_CREAT | O_TRUNC), false);
 }
 
 std::unique_ptr<ByteSink> PosixFileSystem::open_for_appending(const std::string& path) {
-  return sink_for(open_file(path, O_WRONLY | O_CREAT | O_APPEND));
+  return sink_for(open_file(path, O_WRONLY | O_CREAT | O_APPEND), true);
 }
 
 #if defined(_WIN32)
@@ -141,7 +161,11 @@ std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
 #else
 std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
   struct stat info;
-  if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+  // Only a stored file can lose its content to a bulletin: devices such as /dev/null are
+  // never the same file as anything.
+  if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
   return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 #endif

@@ -7,15 +7,21 @@ namespace kestrum {
 
 class FdSink : public ByteSink {
  public:
-  // `owned` descriptors are closed by close(); standard output is not.
-  FdSink(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  // `owned` descriptors are closed by close(); standard output is not. With `whole_writes`
+  // a write that cannot be stored in full is taken back, so that an appended record is
+  // either all there or not there at all.
+  FdSink(int fd, bool owned, bool whole_writes = false)
+      : fd_(fd), owned_(owned), whole_writes_(whole_writes) {}
   ~FdSink() override;
   bool write_bytes(const char* data, std::size_t size) override;
   bool close() override;
 
  private:
+  bool store(const char* data, std::size_t size);
+
   int fd_;
   bool owned_;
+  bool whole_writes_;
 };
 
 class PosixFileSystem : public FileSystem {
