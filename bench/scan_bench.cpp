@@ -69,7 +69,7 @@ void BM_HeaderVerdict(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(today_calls);
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * headers.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(headers.size()));
 }
 BENCHMARK(BM_HeaderVerdict<ScanStrategy::kPlain>);
 BENCHMARK(BM_HeaderVerdict<ScanStrategy::kFast>);
@@ -82,7 +82,7 @@ void BM_FirstEventPhrase(benchmark::State& state) {
     for (const std::string& line : events) rows += kestrum::first_event_phrase(line, kStrategy);
     benchmark::DoNotOptimize(rows);
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * events.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
 }
 BENCHMARK(BM_FirstEventPhrase<ScanStrategy::kPlain>);
 BENCHMARK(BM_FirstEventPhrase<ScanStrategy::kFast>);

@@ -13,6 +13,10 @@ for preset in default sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+# The benchmarks are run by hand (bench/compare.sh), but must always build.
+echo "== bench build"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$jobs"
 "$root/scripts/fuzz.sh" 60  # then each fuzz target for a minute under the same sanitizers
 scripts/package_test.sh
 scripts/windows_test.sh
