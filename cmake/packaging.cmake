@@ -33,7 +33,8 @@ find_program(KESTRUM_FILE_COMMAND file)
 if(KESTRUM_DPKG_SHLIBDEPS AND KESTRUM_FILE_COMMAND)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6")
+  # The C++ runtime is linked into the program (see kestrum_static_runtime).
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
 endif()
 
 include(CPack)

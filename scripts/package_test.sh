@@ -37,7 +37,8 @@ check() {
 # The checks. Each one prints what is wrong and returns non-zero when it fails.
 equal() { [ "$1" = "$2" ] || { echo "got:      $1"; echo "expected: $2"; return 1; }; }
 not_empty() { [ -n "$1" ] || { echo "empty"; return 1; }; }
-names_runtimes() { [[ $1 == *libc6* && $1 == *libstdc++6* ]] || { echo "Depends: $1"; return 1; }; }
+# The C++ runtime is linked into the program, so the C library is the one run-time dependency.
+names_runtimes() { [[ $1 == *libc6* && $1 != *libstdc++* ]] || { echo "Depends: $1"; return 1; }; }
 begins_with() { head -c "${#2}" "$1" | cmp - <(printf '%s' "$2"); }
 ends_with() { tail -c "${#2}" "$1" | cmp - <(printf '%s' "$2"); }
 holds_exactly() { printf '%s' "$2" | cmp - "$1"; }
@@ -86,7 +87,7 @@ check "package version is the project's" equal "$(field Version)" "$version"
 check "architecture" equal "$(field Architecture)" "$(dpkg --print-architecture)"
 check "maintainer" equal "$(field Maintainer)" "KESTRUM developers"
 check "section" equal "$(field Section)" utils
-check "depends on the C and C++ runtimes" names_runtimes "$(field Depends)"
+check "depends on the C runtime" names_runtimes "$(field Depends)"
 check "description" not_empty "$(field Description)"
 
 expected_files="./usr/bin/kestrum
