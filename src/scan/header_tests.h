@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -71,7 +72,10 @@ class HeaderTests<ScanStrategy::kFast> {
     phrases_.add(kEvent, kEventAnchor);
     phrases_.add(":", 0);
     for (std::string_view form : forms_) phrases_.add(form, kSeparatorAt);
-    for (std::string_view form : forms_) quick_ = quick_ && form.size() == kFormSize;
+    for (std::size_t i = 0; i < forms_.size(); ++i) {
+      quick_ = quick_ && forms_[i].size() == kFormSize;
+      if (quick_) std::memcpy(&form_words_[i], forms_[i].data(), kFormSize);
+    }
   }
 
   HeaderVerdict verdict(std::string_view header) const {
@@ -140,9 +144,11 @@ class HeaderTests<ScanStrategy::kFast> {
                                        _mm_cmpeq_epi8(bytes, separators[2]))));
       for (; marks != 0 && !dated; marks &= marks - 1) {
         const std::size_t at = start + static_cast<std::size_t>(std::countr_zero(marks));
-        if (at < kSeparatorAt) continue;
-        for (std::string_view form : forms_)
-          dated = dated || holds_at(header, at - kSeparatorAt, form);
+        if (at < kSeparatorAt || size - (at - kSeparatorAt) < kFormSize) continue;
+        // Eight bytes against each form as one word each: no call per comparison.
+        std::uint64_t word;
+        std::memcpy(&word, header.data() + at - kSeparatorAt, kFormSize);
+        dated = word == form_words_[0] || word == form_words_[1] || word == form_words_[2];
       }
     }
     return dated ? HeaderVerdict::kToday : HeaderVerdict::kOtherDay;
@@ -150,6 +156,7 @@ class HeaderTests<ScanStrategy::kFast> {
 #endif
 
   std::array<std::string_view, 3> forms_;
+  std::array<std::uint64_t, 3> form_words_{};
   bool quick_ = true;
   PhraseSet phrases_;
 };
