@@ -100,7 +100,7 @@ class HeaderTests<ScanStrategy::kFast> {
 
   static bool holds_at(std::string_view line, std::size_t start, std::string_view phrase) {
     return start <= line.size() && line.size() - start >= phrase.size() &&
-           line.compare(start, phrase.size(), phrase) == 0;
+           line[start] == phrase[0] && line.compare(start, phrase.size(), phrase) == 0;
   }
 
 #if defined(__SSE2__)
