@@ -29,11 +29,17 @@ int standard_output() {
   _setmode(fd, _O_BINARY);
   return fd;
 }
-bool is_terminal(int fd) { return _isatty(fd) != 0; }
+bool is_terminal(int fd) {
+  return _isatty(fd) != 0;
+}
 void keep_running_on_failed_writes() {}
 #else
-int standard_output() { return STDOUT_FILENO; }
-bool is_terminal(int fd) { return isatty(fd) == 1; }
+int standard_output() {
+  return STDOUT_FILENO;
+}
+bool is_terminal(int fd) {
+  return isatty(fd) == 1;
+}
 // A console nobody reads and a file larger than the size limit are failed writes, not reasons
 // to stop halfway: the run finishes and reports what it could not write.
 void keep_running_on_failed_writes() {
