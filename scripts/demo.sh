@@ -10,9 +10,8 @@ mkdir -p "$demo"
 cp "$root/example/KESTRUM.CFG" "$demo/"
 # The example log is written from its template with today's and yesterday's dates, so the
 # bulletin always shows callers.
-sed -e "s|@TODAY_DASH@|$(date +%m-%d-%y)|" -e "s|@TODAY_SLASH@|$(date +%m/%d/%y)|" \
-    -e "s|@TODAY_DOT@|$(date +%m.%d.%y)|" -e "s|@YESTERDAY@|$(date -d yesterday +%m-%d-%y)|" \
-    "$root/example/ACTIVITY.template" >"$demo/ACTIVITY.1"
+. "$root/scripts/lib/checks.sh"
+dated_log "$root/example/ACTIVITY.template" >"$demo/ACTIVITY.1"
 cd "$demo"
 status=0
 "$root/build/default/kestrum" KESTRUM.CFG || status=$?

@@ -20,22 +20,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passed=0
-failed=0
-# check DESCRIPTION COMMAND...: runs one check and counts it; shows its output when it fails.
-check() {
-  local what=$1
-  shift
-  if "$@" >"$scratch/check.out" 2>&1; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $what" >&2
-    sed 's/^/    /' "$scratch/check.out" >&2
-  fi
-}
-# The checks. Each one prints what is wrong and returns non-zero when it fails.
-equal() { [ "$1" = "$2" ] || { echo "got:      $1"; echo "expected: $2"; return 1; }; }
+. "$root/scripts/lib/checks.sh"
+# More checks. Each one prints what is wrong and returns non-zero when it fails.
 not_empty() { [ -n "$1" ] || { echo "empty"; return 1; }; }
 # The C++ runtime is linked into the program, so the C library is the one run-time dependency.
 names_runtimes() { [[ $1 == *libc6* && $1 != *libstdc++* ]] || { echo "Depends: $1"; return 1; }; }
@@ -46,14 +32,6 @@ renders_cleanly() {
   local out
   out=$(groff -man -Tutf8 -ww -z "$1" 2>&1) || { echo "$out"; return 1; }
   [ -z "$out" ] || { echo "$out"; return 1; }
-}
-# crlf_lines FILE: the file is not empty and every line end in it is CR LF.
-crlf_lines() {
-  local lf crlf
-  [ -s "$1" ] || { echo "empty"; return 1; }
-  lf=$(tr -cd '\n' <"$1" | wc -c)
-  crlf=$(LC_ALL=C grep -ac $'\r$' "$1")
-  [ "$lf" -gt 0 ] && [ "$lf" -eq "$crlf" ] || { echo "$lf LF, $crlf CR LF"; return 1; }
 }
 root_owned_program() { dpkg-deb -c "$1" | grep '^-rwxr-xr-x root/root .* \./usr/bin/kestrum$' >/dev/null; }
 help_shows_usage() { "$1" --help | grep '^Usage: kestrum \[PARAMETER-FILE\]' >/dev/null; }
@@ -144,9 +122,7 @@ fi
 board=$scratch/board
 mkdir "$board"
 cp "$prefix/share/kestrum/KESTRUM.CFG" "$board/"
-sed -e "s|@TODAY_DASH@|$(date +%m-%d-%y)|" -e "s|@TODAY_SLASH@|$(date +%m/%d/%y)|" \
-    -e "s|@TODAY_DOT@|$(date +%m.%d.%y)|" -e "s|@YESTERDAY@|$(date -d yesterday +%m-%d-%y)|" \
-    "$prefix/share/kestrum/ACTIVITY.template" >"$board/ACTIVITY.1"
+dated_log "$prefix/share/kestrum/ACTIVITY.template" >"$board/ACTIVITY.1"
 status=0
 (cd "$board" && "$prefix/bin/kestrum" >"$scratch/console") || status=$?
 check "example board runs to status 0" equal "$status" 0

@@ -39,30 +39,8 @@ suite_status=0
 ctest --preset windows || suite_status=$?
 echo "== kestrum.exe under wine beside the Linux kestrum"
 
-passed=0
-failed=0
-# check DESCRIPTION COMMAND...: runs one check and counts it; shows its output when it fails.
-check() {
-  local what=$1
-  shift
-  if "$@" >"$scratch/check.out" 2>&1; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $what" >&2
-    sed 's/^/    /' "$scratch/check.out" >&2
-  fi
-}
-equal() { [ "$1" = "$2" ] || { echo "got:      $1"; echo "expected: $2"; return 1; }; }
+. "$root/scripts/lib/checks.sh"
 same_files() { diff -r "$1" "$2"; }
-# crlf_lines FILE: the file is not empty and every line end in it is CR LF.
-crlf_lines() {
-  local lf crlf
-  [ -s "$1" ] || { echo "empty"; return 1; }
-  lf=$(tr -cd '\n' <"$1" | wc -c)
-  crlf=$(LC_ALL=C grep -ac $'\r$' "$1")
-  [ "$lf" -gt 0 ] && [ "$lf" -eq "$crlf" ] || { echo "$lf LF, $crlf CR LF"; return 1; }
-}
 empty_file() { [ -f "$1" ] && [ ! -s "$1" ] || { echo "$1 is missing or not empty"; return 1; }; }
 # windows_status NAME EXPECTED: the status of kestrum.exe, with wine's messages when it is wrong.
 windows_status() { equal "$status" "$2" || { cat "$scratch/$1/windows.wine"; return 1; }; }
@@ -75,11 +53,7 @@ settings() {
 }
 # example_log: the example activity log with today's and yesterday's dates.
 example_log() {
-  sed -e "s|@TODAY_DASH@|$(date -d "$today" +%m-%d-%y)|" \
-      -e "s|@TODAY_SLASH@|$(date -d "$today" +%m/%d/%y)|" \
-      -e "s|@TODAY_DOT@|$(date -d "$today" +%m.%d.%y)|" \
-      -e "s|@YESTERDAY@|$(date -d "$today - 1 day" +%m-%d-%y)|" \
-      "$root/example/ACTIVITY.template"
+  dated_log "$root/example/ACTIVITY.template" "$today"
 }
 # board NAME: an example board for each program, $scratch/NAME/linux and $scratch/NAME/windows.
 board() {
