@@ -113,18 +113,7 @@ testing::ProgramResult launch(const ScratchDirectory& directory,
     _exit(127);
   }
   close(out[1]);
-  testing::ProgramResult result;
-  if (out[0] >= 0) {
-    char buffer[4096];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
-      result.console.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(out[0]);
-  }
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
-  if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
-  return result;
+  return testing::collect_program(child, out[0]);
 }
 #endif
 

@@ -157,12 +157,18 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
     _exit(127);
   }
   close(out[1]);
+  return collect_program(child, out[0]);
+}
+
+ProgramResult collect_program(pid_t child, int out_fd) {
   ProgramResult result;
-  char buffer[4096];
-  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
-    result.console.append(buffer, static_cast<std::size_t>(got));
+  if (out_fd >= 0) {
+    char buffer[4096];
+    for (ssize_t got; (got = read(out_fd, buffer, sizeof buffer)) > 0;) {
+      result.console.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(out_fd);
   }
-  close(out[0]);
   int wait_status = 0;
   waitpid(child, &wait_status, 0);
   if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);

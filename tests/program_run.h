@@ -2,6 +2,9 @@
 #pragma once
 
 #include <ctime>
+#if !defined(_WIN32)
+#include <sys/types.h>
+#endif
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,6 +35,12 @@ class ScratchDirectory {
 
 // Runs kestrum with `args` in `directory`; standard output is captured.
 ProgramResult run_program(const ScratchDirectory& directory, const std::vector<std::string>& args);
+
+#if !defined(_WIN32)
+// Reads the console of a started `child` from `out_fd` (nothing when it is -1) to its end,
+// then waits for its exit status.
+ProgramResult collect_program(pid_t child, int out_fd);
+#endif
 
 // Today's local date as the program will read it.
 std::tm local_today();

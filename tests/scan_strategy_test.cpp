@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "activity_log_generator.h"
+#include "picks.h"
 #include "run/console.h"
 #include "run/memory_file.h"
 #include "run/memory_file_system.h"
@@ -21,18 +22,10 @@ namespace {
 constexpr CalendarDate kToday{2026, 12, 22, 2};
 constexpr const char* kTodayText = "12-22-26";
 
-class Picks {
+// Each test's own sequence of choices.
+class Picks : public testing::Picks {
  public:
-  explicit Picks(std::uint64_t seed) : state_(seed * 0x9e3779b97f4a7c15u + 3) {}
-  std::size_t below(std::size_t n) {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return static_cast<std::size_t>(state_ % n);
-  }
-
- private:
-  std::uint64_t state_;
+  explicit Picks(std::uint64_t seed) : testing::Picks(seed, 3) {}
 };
 
 std::string generated(std::uint64_t seed, std::uint64_t size, double today_share) {

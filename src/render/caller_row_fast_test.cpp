@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "picks.h"
 #include "render/caller_row.h"
 #include "run/memory_file.h"
 
@@ -33,18 +34,10 @@ Rows rows_of(const CallRecord& call, bool fast) {
   return {text_sink.bytes(), ansi_sink.bytes()};
 }
 
-class Picks {
+// Each test's own sequence of choices.
+class Picks : public testing::Picks {
  public:
-  explicit Picks(std::uint64_t seed) : state_(seed * 0x9e3779b97f4a7c15u + 7) {}
-  std::size_t below(std::size_t n) {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return static_cast<std::size_t>(state_ % n);
-  }
-
- private:
-  std::uint64_t state_;
+  explicit Picks(std::uint64_t seed) : testing::Picks(seed, 7) {}
 };
 
 // Mostly values that fit, often the edges of every cell, now and then anything at all.
