@@ -25,6 +25,20 @@ void Console::progress_dot_slowly() {
   }
 }
 
+void Console::progress_dots(std::size_t count) {
+  if (interactive_) {
+    for (; count > 0; --count) progress_dot_slowly();
+    return;
+  }
+  while (count > 0) {
+    if (used_ == sizeof buffer_) flush();
+    const std::size_t chunk = std::min(count, sizeof buffer_ - used_);
+    std::memset(buffer_ + used_, '.', chunk);
+    used_ += chunk;
+    count -= chunk;
+  }
+}
+
 void Console::flush() {
   if (used_ > 0) out_.write_bytes(buffer_, used_);  // nothing to tell if the console fails
   used_ = 0;

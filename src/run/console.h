@@ -26,6 +26,7 @@ class Console {
     }
     progress_dot_slowly();
   }
+  void progress_dots(std::size_t count);
   void flush();
 
  private:

@@ -30,6 +30,7 @@ class BulletinObserver : public CallObserver {
   BulletinObserver(Console& console, BulletinPair& bulletins, ScanStrategy strategy)
       : console_(console), bulletins_(bulletins), strategy_(strategy) {}
   void progress_dot() override { console_.progress_dot(); }
+  void progress_dots(std::size_t count) override { console_.progress_dots(count); }
   void call_complete(const CallRecord& call) override {
     if (strategy_ == ScanStrategy::kFast) {
       write_caller_row_fast(bulletins_, call);

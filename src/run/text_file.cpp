@@ -108,10 +108,10 @@ void find_lf_and_nul(const char* p, std::size_t n, std::size_t& lf, std::size_t&
 
 }  // namespace
 
-bool TextReader::line_in_block(std::size_t limit, std::size_t& taken, std::size_t& consumed,
-                               bool& crlf, std::size_t& nul) {
-  const char* start = block_.get() + next_;
-  const std::size_t available = text_end() - next_;
+bool TextReader::line_at(std::size_t at, std::size_t limit, std::size_t& taken,
+                         std::size_t& consumed, bool& crlf, std::size_t& nul) {
+  const char* start = block_.get() + at;
+  const std::size_t available = text_end() - at;
   // One character more than the limit shows whether a CR at the limit pairs with an LF.
   const std::size_t window = std::min(available, limit + 1);
   std::size_t lf_at;
@@ -203,10 +203,8 @@ std::size_t TextReader::find_run_line(std::size_t limit, char c, std::size_t cou
     }
     // The run counts when it lies in one piece and no NUL hides it.
     advance_line_start(start);
-    const std::size_t into_line = start - line_start;
-    const std::size_t piece = line_start + (into_line < limit ? 0 : into_line / limit * limit);
-    if (start + count <= piece + limit &&
-        (start == piece || std::memchr(block + piece, '\0', start - piece) == nullptr)) {
+    std::size_t piece;
+    if (piece_holds_run(line_start, start, limit, count, piece)) {
       found = true;
       return piece;
     }
@@ -218,6 +216,146 @@ std::size_t TextReader::find_run_line(std::size_t limit, char c, std::size_t cou
   advance_line_start(end);
   const std::size_t whole = end > line_start ? (end - line_start - 1) / limit : 0;
   return line_start + whole * limit;
+}
+
+bool TextReader::piece_holds_run(std::size_t line_start, std::size_t start, std::size_t limit,
+                                 std::size_t count, std::size_t& piece) const {
+  const char* block = block_.get();
+  const std::size_t into_line = start - line_start;
+  piece = line_start + (into_line < limit ? 0 : into_line / limit * limit);
+  return start + count <= piece + limit &&
+         (start == piece || std::memchr(block + piece, '\0', start - piece) == nullptr);
+}
+
+namespace {
+
+// The first i in [from, to - count] where `count` copies of `c` start, else `to`. Text
+// without `c` is passed 32 bytes at a time; each stretch of `c` is measured once.
+std::size_t find_run_start(const char* block, std::size_t from, std::size_t to, char c,
+                           std::size_t count) {
+  // How many copies of `c` stand in a row from `at`, counting up to `count`.
+  auto stretch = [&](std::size_t at) {
+    std::size_t n = 0;
+#if defined(__SSE2__)
+    if (count <= 16 && to - at >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
+      const auto same =
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+      return std::min(count, static_cast<std::size_t>(std::countr_one(same)));
+    }
+#endif
+    while (n < count && at + n < to && block[at + n] == c) ++n;
+    return n;
+  };
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i key = _mm_set1_epi8(c);
+  while (i <= to && to - i >= 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + 16));
+    std::uint32_t marks = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, key))) |
+                          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, key)))
+                              << 16;
+    while (marks != 0) {
+      const auto at = static_cast<std::size_t>(std::countr_zero(marks));
+      const std::size_t n = stretch(i + at);
+      if (n == count) return i + at;
+      // No run starts anywhere in this stretch, nor at the byte that ends it.
+      const std::size_t past = at + n + 1;
+      marks = past >= 32 ? 0 : marks & (~std::uint32_t{0} << past);
+      if (past > 32) {
+        i += past - 32;
+        break;
+      }
+    }
+    i += 32;
+  }
+#endif
+  while (i <= to && to - i >= count) {
+    if (block[i] != c) {
+      ++i;
+      continue;
+    }
+    const std::size_t n = stretch(i);
+    if (n == count) return i;
+    i += n + 1;
+  }
+  return to;
+}
+
+// Whether the `size` bytes at `a` and at `b` are the same.
+bool same_bytes(const char* a, const char* b, std::size_t size) {
+#if defined(__SSE2__)
+  if (size >= 16) {
+    __m128i differ = _mm_setzero_si128();
+    auto compare = [&](std::size_t at) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+      differ = _mm_or_si128(differ, _mm_xor_si128(x, y));
+    };
+    for (std::size_t at = 0; at + 16 < size; at += 16) compare(at);
+    compare(size - 16);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xffff;
+  }
+#endif
+  return std::memcmp(a, b, size) == 0;
+}
+
+}  // namespace
+
+bool TextReader::find_run_and_next_line(std::size_t limit, char c, std::size_t count,
+                                        RunAndNextLine& found) {
+  if (source_failed_ || limit == 0 || next_ >= end_) return false;
+  const char* block = block_.get();
+  const std::size_t end = text_end();
+  // As in find_run_line: pieces are cut every `limit` bytes from the start of their line, and
+  // each byte before a run is looked at once at most to find where its line starts.
+  std::size_t line_start = next_;
+  std::size_t known = next_;
+  for (std::size_t from = next_;;) {
+    const std::size_t start = find_run_start(block, from, end, c, count);
+    if (start == end) return false;
+    if (start > known && block[start - 1] == '\n') {
+      line_start = start;
+    } else {
+      for (std::size_t k = start; k > known; --k) {
+        if (block[k - 1] == '\n') {
+          line_start = k;
+          break;
+        }
+      }
+    }
+    known = start;
+    std::size_t piece;
+    if (!piece_holds_run(line_start, start, limit, count, piece)) {
+      from = start + 1;
+      continue;
+    }
+    std::size_t taken;
+    std::size_t consumed;
+    bool crlf;
+    std::size_t nul;
+    // Separator lines are mostly alike: one that is the same as the last, line end and all,
+    // ends where that one did.
+    if (run_line_size_ > 0 && run_line_limit_ == limit && end - piece >= run_line_size_ &&
+        same_bytes(block + piece, run_line_, run_line_size_)) {
+      consumed = run_line_size_;
+    } else {
+      if (!line_at(piece, limit, taken, consumed, crlf, nul)) return false;
+      run_line_size_ = 0;
+      if (consumed <= sizeof run_line_ && block[piece + consumed - 1] == '\n') {
+        std::memcpy(run_line_, block + piece, consumed);
+        run_line_size_ = consumed;
+        run_line_limit_ = limit;
+      }
+    }
+    const std::size_t next = piece + consumed;
+    if (next >= end || !line_at(next, limit, taken, consumed, crlf, nul)) return false;
+    const bool line_ended = block[next + consumed - 1] == '\n';
+    found.next_line = std::string_view(block + next, std::min(nul, taken - (line_ended ? 1 : 0)));
+    found.after = next + consumed;
+    return true;
+  }
 }
 
 namespace {

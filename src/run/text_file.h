@@ -64,6 +64,21 @@ class TextReader {
   // a NUL, CR, LF or Ctrl-Z, and `count` must be 1 to `limit`.
   std::size_t read_line_holding_run(char* dest, std::size_t limit, char c, std::size_t count);
 
+  // A line that holds a run, and the line after it, both seen in the current block.
+  struct RunAndNextLine {
+    std::string_view next_line;  // its visible text, without its line end
+    std::size_t after = 0;       // where the next line ends in the block
+  };
+
+  // Looks in the current block only, reading nothing, for what read_line_holding_run and
+  // one read_line after it would give: the first line from here whose visible text holds
+  // `count` copies of `c` in a row, and the line after it. False when the block cannot tell
+  // (a line runs on past it, a Ctrl-Z or the end of the file is reached, or the source has
+  // failed); nothing is passed either way. `c` and `count` as for read_line_holding_run.
+  bool find_run_and_next_line(std::size_t limit, char c, std::size_t count, RunAndNextLine& found);
+  // Passes every line up to and including the next line of what find_run_and_next_line found.
+  void pass(const RunAndNextLine& found) { next_ = found.after; }
+
   // True when the source failed with something other than its end.
   bool failed() const { return source_failed_; }
 
@@ -77,10 +92,22 @@ class TextReader {
   // they occupy, whether the last of them is a CR that stands for a CR LF, and where its first
   // NUL stands (at or past `taken` when it has none).
   bool line_in_block(std::size_t limit, std::size_t& taken, std::size_t& consumed, bool& crlf,
-                     std::size_t& nul);
+                     std::size_t& nul) {
+    return line_at(next_, limit, taken, consumed, crlf, nul);
+  }
+  // The same for a line that starts at `at` in the current block, before the text's end.
+  bool line_at(std::size_t at, std::size_t limit, std::size_t& taken, std::size_t& consumed,
+               bool& crlf, std::size_t& nul);
+  // Whether the run of `count` bytes at `start` counts: it lies in one piece of its line,
+  // which starts at `line_start` and is cut every `limit` bytes, and no NUL in that piece
+  // comes before it. `piece` is where the piece starts.
+  bool piece_holds_run(std::size_t line_start, std::size_t start, std::size_t limit,
+                       std::size_t count, std::size_t& piece) const;
   // Within [next_, text_end()), the start of the first line that holds the run, or the
   // start of the first line that the block cannot tell about; `found` says which.
   std::size_t find_run_line(std::size_t limit, char c, std::size_t count, bool& found);
+
+  static constexpr std::size_t kRunLineMax = 128;
 
   ByteSource& source_;
   std::unique_ptr<char[]> block_;
@@ -91,6 +118,10 @@ class TextReader {
   std::size_t text_end_ = 0;
   bool text_end_known_ = false;  // text_end_ is valid for the current block
   bool source_failed_ = false;   // a source fails only in a read
+  // The last line that find_run_and_next_line found holding a run, when it ended with an LF.
+  char run_line_[kRunLineMax] = {};
+  std::size_t run_line_size_ = 0;
+  std::size_t run_line_limit_ = 0;
 };
 
 // Text-mode writes, buffered in large blocks; remembers any failure until it is closed.

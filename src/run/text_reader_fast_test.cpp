@@ -93,8 +93,26 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
   for (;;) {
     std::size_t taken = 0;
     std::string text;  // what the caller gets to see of the line
-    const std::size_t op = choice.below(5);
-    if (op == 0) {
+    const std::size_t op = choice.below(6);
+    if (op == 5) {
+      // The line after the next one that holds a run, as its visible text without a line end.
+      TextReader::RunAndNextLine found;
+      if (fast && reader.find_run_and_next_line(kLimit, '-', kRun, found)) {
+        taken = 1;
+        text = found.next_line;
+        reader.pass(found);
+      } else {
+        if (fast) {
+          taken = reader.pass_line_holding_run(line, kLimit, '-', kRun);
+        } else {
+          while ((taken = reader.read_line(line, kLimit)) != 0 && !holds_run(line)) {
+          }
+        }
+        if (taken != 0) taken = reader.read_line(line, kLimit) != 0 ? 1 : 0;
+        if (taken != 0) text = visible_text(line);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+      }
+    } else if (op == 0) {
       taken = fast ? reader.read_line_fast(line, kLimit) : reader.read_line(line, kLimit);
       text.assign(line, taken);
     } else if (op == 1) {

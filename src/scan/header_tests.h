@@ -73,14 +73,15 @@ class HeaderTests<ScanStrategy::kFast> {
     phrases_.add(":", 0);
     for (std::string_view form : forms_) phrases_.add(form, kSeparatorAt);
     for (std::size_t i = 0; i < forms_.size(); ++i) {
-      quick_ = quick_ && forms_[i].size() == kFormSize;
+      quick_ = quick_ && forms_[i].size() == kFormSize &&
+               forms_[i].substr(0, 2) == forms_[0].substr(0, 2);
       if (quick_) std::memcpy(&form_words_[i], forms_[i].data(), kFormSize);
     }
   }
 
   HeaderVerdict verdict(std::string_view header) const {
 #if defined(__SSE2__)
-    if (quick_ && header.size() >= kChunk) return quick_verdict(header);
+    if (quick_ && header.size() > kChunk) return quick_verdict(header);
 #endif
     const std::uint32_t found = phrases_.holds(header);
     if ((found & kNotACall) != 0 || (found & kColon) == 0) return HeaderVerdict::kNoCall;
@@ -105,49 +106,60 @@ class HeaderTests<ScanStrategy::kFast> {
 
 #if defined(__SSE2__)
   static constexpr std::size_t kChunk = 16;
+  static constexpr std::size_t kReadyPair = 3;  // "DY"
+  static constexpr std::size_t kEventPair = 1;  // "VE"
 
+  // Byte pairs stand for the phrases: "DY" for "READY FOR CALLS", "VE" for "EVENT", and the
+  // month's two digits for the three date forms, which all start with them. Each pair is
+  // found for sixteen places at once; only where one stands is its phrase compared.
   HeaderVerdict quick_verdict(std::string_view header) const {
     const bool colon = header[2] == ':' || header.find(':') != std::string_view::npos;
     if (!colon) return HeaderVerdict::kNoCall;
-    const __m128i ready_key = _mm_set1_epi8(kReady[kReadyAnchor]);
-    const __m128i event_key = _mm_set1_epi8(kEvent[kEventAnchor]);
-    const __m128i separators[3] = {_mm_set1_epi8(forms_[0][kSeparatorAt]),
-                                   _mm_set1_epi8(forms_[1][kSeparatorAt]),
-                                   _mm_set1_epi8(forms_[2][kSeparatorAt])};
+    struct Pair {
+      __m128i first;
+      __m128i second;
+    };
+    const auto pair = [](char first, char second) {
+      return Pair{_mm_set1_epi8(first), _mm_set1_epi8(second)};
+    };
+    const auto ready = pair(kReady[kReadyPair], kReady[kReadyPair + 1]);
+    const auto event = pair(kEvent[kEventPair], kEvent[kEventPair + 1]);
+    const auto month = pair(forms_[0][0], forms_[0][1]);
     bool dated = false;
-    const std::size_t size = header.size();
-    for (std::size_t base = 0; base < size; base += kChunk) {
-      // The last chunk ends with the line and skips what the one before covered.
+    // Pairs start at 0 to size - 2; the last sixteen end with the line and skip what the ones
+    // before covered.
+    const std::size_t pairs = header.size() - 1;
+    for (std::size_t base = 0; base < pairs; base += kChunk) {
       std::size_t start = base;
       std::uint32_t keep = 0xffffu;
-      if (size - base < kChunk) {
-        start = size - kChunk;
+      if (pairs - base < kChunk) {
+        start = pairs - kChunk;
         keep = 0xffffu << (base - start);
       }
-      const __m128i bytes =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(header.data() + start));
-      std::uint32_t rare =
-          keep & static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
-                     _mm_cmpeq_epi8(bytes, ready_key), _mm_cmpeq_epi8(bytes, event_key))));
+      const char* at = header.data() + start;
+      const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+      const auto holds = [&](const Pair& keys) {
+        return _mm_and_si128(_mm_cmpeq_epi8(first, keys.first),
+                             _mm_cmpeq_epi8(second, keys.second));
+      };
+      std::uint32_t rare = keep & static_cast<std::uint32_t>(
+                                      _mm_movemask_epi8(_mm_or_si128(holds(ready), holds(event))));
       for (; rare != 0; rare &= rare - 1) {
-        const std::size_t at = start + static_cast<std::size_t>(std::countr_zero(rare));
-        const bool ready = header[at] == kReady[kReadyAnchor] && at >= kReadyAnchor &&
-                           holds_at(header, at - kReadyAnchor, kReady);
-        const bool event = header[at] == kEvent[kEventAnchor] && at >= kEventAnchor &&
-                           holds_at(header, at - kEventAnchor, kEvent);
-        if (ready || event) return HeaderVerdict::kNoCall;
+        const std::size_t pos = start + static_cast<std::size_t>(std::countr_zero(rare));
+        if ((pos >= kReadyPair && holds_at(header, pos - kReadyPair, kReady)) ||
+            (pos >= kEventPair && holds_at(header, pos - kEventPair, kEvent))) {
+          return HeaderVerdict::kNoCall;
+        }
       }
       if (dated) continue;
-      std::uint32_t marks = keep & static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
-                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, separators[0]),
-                                                    _mm_cmpeq_epi8(bytes, separators[1])),
-                                       _mm_cmpeq_epi8(bytes, separators[2]))));
-      for (; marks != 0 && !dated; marks &= marks - 1) {
-        const std::size_t at = start + static_cast<std::size_t>(std::countr_zero(marks));
-        if (at < kSeparatorAt || size - (at - kSeparatorAt) < kFormSize) continue;
+      std::uint32_t months = keep & static_cast<std::uint32_t>(_mm_movemask_epi8(holds(month)));
+      for (; months != 0 && !dated; months &= months - 1) {
+        const std::size_t pos = start + static_cast<std::size_t>(std::countr_zero(months));
+        if (header.size() - pos < kFormSize) continue;
         // Eight bytes against each form as one word each: no call per comparison.
         std::uint64_t word;
-        std::memcpy(&word, header.data() + at - kSeparatorAt, kFormSize);
+        std::memcpy(&word, header.data() + pos, kFormSize);
         dated = word == form_words_[0] || word == form_words_[1] || word == form_words_[2];
       }
     }
