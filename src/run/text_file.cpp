@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KESTRUM_AVX2_WHEN_PRESENT 1
+#endif
 
 namespace kestrum {
 
@@ -229,8 +233,49 @@ bool TextReader::piece_holds_run(std::size_t line_start, std::size_t start, std:
 
 namespace {
 
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+__attribute__((target("avx2"))) std::size_t pass_text_without_avx2(const char* block, std::size_t i,
+                                                                   std::size_t to, char c) {
+  const __m256i key = _mm256_set1_epi8(c);
+  while (to - i >= 64) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i + 32));
+    const __m256i hits = _mm256_or_si256(_mm256_cmpeq_epi8(low, key), _mm256_cmpeq_epi8(high, key));
+    if (!_mm256_testz_si256(hits, hits)) break;
+    i += 64;
+  }
+  return i;
+}
+#endif
+
+// From i (at most `to`), passes 64 bytes at a time while they hold no `c`; returns where it
+// stopped. Most of a log holds no separator byte, and wide compares pass it quickest.
+std::size_t pass_text_without(const char* block, std::size_t i, std::size_t to, char c) {
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return pass_text_without_avx2(block, i, to, c);
+#endif
+#if defined(__SSE2__)
+  const __m128i key = _mm_set1_epi8(c);
+  while (to - i >= 64) {
+    __m128i hits = _mm_setzero_si128();
+    for (std::size_t k = 0; k < 64; k += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + k));
+      hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, key));
+    }
+    if (_mm_movemask_epi8(hits) != 0) break;
+    i += 64;
+  }
+#else
+  (void)block;
+  (void)to;
+  (void)c;
+#endif
+  return i;
+}
+
 // The first i in [from, to - count] where `count` copies of `c` start, else `to`. Text
-// without `c` is passed 32 bytes at a time; each stretch of `c` is measured once.
+// without `c` is passed many bytes at a time; each stretch of `c` is measured once.
 std::size_t find_run_start(const char* block, std::size_t from, std::size_t to, char c,
                            std::size_t count) {
   // How many copies of `c` stand in a row from `at`, counting up to `count`.
@@ -251,6 +296,8 @@ std::size_t find_run_start(const char* block, std::size_t from, std::size_t to, 
 #if defined(__SSE2__)
   const __m128i key = _mm_set1_epi8(c);
   while (i <= to && to - i >= 32) {
+    i = pass_text_without(block, i, to, c);
+    if (to - i < 32) break;
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + 16));
     std::uint32_t marks = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, key))) |
