@@ -6,12 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "run/cpu_features.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define KESTRUM_AVX2_WHEN_PRESENT 1
 #endif
 
 namespace kestrum {
@@ -252,8 +250,7 @@ __attribute__((target("avx2"))) std::size_t pass_text_without_avx2(const char* b
 // stopped. Most of a log holds no separator byte, and wide compares pass it quickest.
 std::size_t pass_text_without(const char* block, std::size_t i, std::size_t to, char c) {
 #if defined(KESTRUM_AVX2_WHEN_PRESENT)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return pass_text_without_avx2(block, i, to, c);
+  if (has_avx2()) return pass_text_without_avx2(block, i, to, c);
 #endif
 #if defined(__SSE2__)
   const __m128i key = _mm_set1_epi8(c);

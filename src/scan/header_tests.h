@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "run/cpu_features.h"
 #include "run/today_date.h"
 #include "scan/phrase_set.h"
 #include "scan/scan_strategy.h"
@@ -80,6 +81,9 @@ class HeaderTests<ScanStrategy::kFast> {
   }
 
   HeaderVerdict verdict(std::string_view header) const {
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+    if (quick_ && header.size() > kWideChunk && has_avx2()) return wide_verdict(header);
+#endif
 #if defined(__SSE2__)
     if (quick_ && header.size() > kChunk) return quick_verdict(header);
 #endif
@@ -156,16 +160,71 @@ class HeaderTests<ScanStrategy::kFast> {
       std::uint32_t months = keep & static_cast<std::uint32_t>(_mm_movemask_epi8(holds(month)));
       for (; months != 0 && !dated; months &= months - 1) {
         const std::size_t pos = start + static_cast<std::size_t>(std::countr_zero(months));
-        if (header.size() - pos < kFormSize) continue;
-        // Eight bytes against each form as one word each: no call per comparison.
-        std::uint64_t word;
-        std::memcpy(&word, header.data() + pos, kFormSize);
-        dated = word == form_words_[0] || word == form_words_[1] || word == form_words_[2];
+        dated = header.size() - pos >= kFormSize && is_date_at(header, pos);
       }
     }
     return dated ? HeaderVerdict::kToday : HeaderVerdict::kOtherDay;
   }
 #endif
+
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+  static constexpr std::size_t kWideChunk = 32;
+
+  // quick_verdict 32 places at a time, for lines of more than 32 characters.
+  __attribute__((target("avx2"))) HeaderVerdict wide_verdict(std::string_view header) const {
+    if (header[2] != ':' && header.find(':') == std::string_view::npos) {
+      return HeaderVerdict::kNoCall;
+    }
+    const __m256i ready_first = _mm256_set1_epi8(kReady[kReadyPair]);
+    const __m256i ready_second = _mm256_set1_epi8(kReady[kReadyPair + 1]);
+    const __m256i event_first = _mm256_set1_epi8(kEvent[kEventPair]);
+    const __m256i event_second = _mm256_set1_epi8(kEvent[kEventPair + 1]);
+    const __m256i month_first = _mm256_set1_epi8(forms_[0][0]);
+    const __m256i month_second = _mm256_set1_epi8(forms_[0][1]);
+    bool dated = false;
+    const std::size_t pairs = header.size() - 1;
+    for (std::size_t base = 0; base < pairs; base += kWideChunk) {
+      std::size_t start = base;
+      std::uint32_t keep = ~std::uint32_t{0};
+      if (pairs - base < kWideChunk) {
+        start = pairs - kWideChunk;
+        keep <<= base - start;
+      }
+      const char* at = header.data() + start;
+      const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+      const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+      const __m256i ready = _mm256_and_si256(_mm256_cmpeq_epi8(first, ready_first),
+                                             _mm256_cmpeq_epi8(second, ready_second));
+      const __m256i event = _mm256_and_si256(_mm256_cmpeq_epi8(first, event_first),
+                                             _mm256_cmpeq_epi8(second, event_second));
+      const __m256i month = _mm256_and_si256(_mm256_cmpeq_epi8(first, month_first),
+                                             _mm256_cmpeq_epi8(second, month_second));
+      std::uint32_t rare =
+          keep & static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(ready, event)));
+      for (; rare != 0; rare &= rare - 1) {
+        const std::size_t pos = start + static_cast<std::size_t>(std::countr_zero(rare));
+        if ((pos >= kReadyPair && holds_at(header, pos - kReadyPair, kReady)) ||
+            (pos >= kEventPair && holds_at(header, pos - kEventPair, kEvent))) {
+          return HeaderVerdict::kNoCall;
+        }
+      }
+      std::uint32_t months =
+          dated ? 0 : keep & static_cast<std::uint32_t>(_mm256_movemask_epi8(month));
+      for (; months != 0 && !dated; months &= months - 1) {
+        const std::size_t pos = start + static_cast<std::size_t>(std::countr_zero(months));
+        dated = header.size() - pos >= kFormSize && is_date_at(header, pos);
+      }
+    }
+    return dated ? HeaderVerdict::kToday : HeaderVerdict::kOtherDay;
+  }
+#endif
+
+  // Eight bytes against each form as one word each: no call per comparison.
+  bool is_date_at(std::string_view header, std::size_t pos) const {
+    std::uint64_t word;
+    std::memcpy(&word, header.data() + pos, kFormSize);
+    return word == form_words_[0] || word == form_words_[1] || word == form_words_[2];
+  }
 
   std::array<std::string_view, 3> forms_;
   std::array<std::uint64_t, 3> form_words_{};
