@@ -10,12 +10,13 @@
 namespace kestrum {
 
 #if defined(KESTRUM_AVX2_WHEN_PRESENT)
+// Asked before main, so that the hot paths test a plain flag.
+inline const bool kAvx2Present = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
 inline bool has_avx2() {
-  static const bool present = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return present;
+  return kAvx2Present;
 }
 #endif
 

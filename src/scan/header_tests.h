@@ -182,14 +182,11 @@ class HeaderTests<ScanStrategy::kFast> {
     const __m256i month_first = _mm256_set1_epi8(forms_[0][0]);
     const __m256i month_second = _mm256_set1_epi8(forms_[0][1]);
     bool dated = false;
-    const std::size_t pairs = header.size() - 1;
-    for (std::size_t base = 0; base < pairs; base += kWideChunk) {
-      std::size_t start = base;
-      std::uint32_t keep = ~std::uint32_t{0};
-      if (pairs - base < kWideChunk) {
-        start = pairs - kWideChunk;
-        keep <<= base - start;
-      }
+    // The last 32 pairs end with the line and overlap the ones before: a place looked at
+    // twice gives the same answer twice.
+    const std::size_t last = header.size() - 1 - kWideChunk;
+    for (std::size_t base = 0;; base += kWideChunk) {
+      const std::size_t start = std::min(base, last);
       const char* at = header.data() + start;
       const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
       const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
@@ -199,8 +196,7 @@ class HeaderTests<ScanStrategy::kFast> {
                                              _mm256_cmpeq_epi8(second, event_second));
       const __m256i month = _mm256_and_si256(_mm256_cmpeq_epi8(first, month_first),
                                              _mm256_cmpeq_epi8(second, month_second));
-      std::uint32_t rare =
-          keep & static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(ready, event)));
+      auto rare = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(ready, event)));
       for (; rare != 0; rare &= rare - 1) {
         const std::size_t pos = start + static_cast<std::size_t>(std::countr_zero(rare));
         if ((pos >= kReadyPair && holds_at(header, pos - kReadyPair, kReady)) ||
@@ -208,14 +204,13 @@ class HeaderTests<ScanStrategy::kFast> {
           return HeaderVerdict::kNoCall;
         }
       }
-      std::uint32_t months =
-          dated ? 0 : keep & static_cast<std::uint32_t>(_mm256_movemask_epi8(month));
+      auto months = dated ? 0 : static_cast<std::uint32_t>(_mm256_movemask_epi8(month));
       for (; months != 0 && !dated; months &= months - 1) {
         const std::size_t pos = start + static_cast<std::size_t>(std::countr_zero(months));
         dated = header.size() - pos >= kFormSize && is_date_at(header, pos);
       }
+      if (start == last) return dated ? HeaderVerdict::kToday : HeaderVerdict::kOtherDay;
     }
-    return dated ? HeaderVerdict::kToday : HeaderVerdict::kOtherDay;
   }
 #endif
 
