@@ -397,6 +397,7 @@ bool TextReader::find_run_and_next_line(std::size_t limit, char c, std::size_t c
     if (next >= end || !line_at(next, limit, taken, consumed, crlf, nul)) return false;
     const bool line_ended = block[next + consumed - 1] == '\n';
     found.next_line = std::string_view(block + next, std::min(nul, taken - (line_ended ? 1 : 0)));
+    found.next = next;
     found.after = next + consumed;
     return true;
   }

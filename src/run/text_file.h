@@ -67,6 +67,7 @@ class TextReader {
   // A line that holds a run, and the line after it, both seen in the current block.
   struct RunAndNextLine {
     std::string_view next_line;  // its visible text, without its line end
+    std::size_t next = 0;        // where the next line starts in the block
     std::size_t after = 0;       // where the next line ends in the block
   };
 
@@ -78,6 +79,9 @@ class TextReader {
   bool find_run_and_next_line(std::size_t limit, char c, std::size_t count, RunAndNextLine& found);
   // Passes every line up to and including the next line of what find_run_and_next_line found.
   void pass(const RunAndNextLine& found) { next_ = found.after; }
+  // Passes every line up to and including the line that holds the run; the next read gives the
+  // next line.
+  void pass_run_line(const RunAndNextLine& found) { next_ = found.next; }
 
   // True when the source failed with something other than its end.
   bool failed() const { return source_failed_; }

@@ -87,18 +87,25 @@ namespace {
 
 // Passes the calls of the current block that are certainly not listed: a separator line and
 // a header that is not today's. They only give their dots, counted and shown at once. Stops
-// before a header of today, and wherever the block cannot tell, for the line by line scan.
-void pass_unlisted_calls(TextReader& log, const HeaderTests<ScanStrategy::kFast>& tests,
+// wherever the block cannot tell, for the line by line scan, and right before a header of
+// today, with its separator passed: then true.
+bool pass_unlisted_calls(TextReader& log, const HeaderTests<ScanStrategy::kFast>& tests,
                          CallObserver& observer) {
   std::size_t dots = 0;
+  bool at_today = false;
   TextReader::RunAndNextLine found;
   while (log.find_run_and_next_line(kLogLineLimit, '-', log_lines::kSeparator.size(), found)) {
     const HeaderVerdict verdict = tests.verdict(found.next_line);
-    if (verdict == HeaderVerdict::kToday) break;
+    if (verdict == HeaderVerdict::kToday) {
+      log.pass_run_line(found);
+      at_today = true;
+      break;
+    }
     if (verdict == HeaderVerdict::kOtherDay) ++dots;
     log.pass(found);
   }
   if (dots > 0) observer.progress_dots(dots);
+  return at_today;
 }
 
 template <ScanStrategy kStrategy>
@@ -109,12 +116,15 @@ void scan_with(TextReader& log, const TodayDate& today, const ParameterSet& sett
   const bool hide_local = settings.local_logons[0] == 'N';
   const HeaderTests<kStrategy> tests(today);
   for (;;) {
-    if constexpr (kStrategy == ScanStrategy::kFast) pass_unlisted_calls(log, tests, observer);
-    if (!log_lines::pass_separator<kStrategy>(log, line)) return;
+    bool at_today = false;
+    if constexpr (kStrategy == ScanStrategy::kFast) {
+      at_today = pass_unlisted_calls(log, tests, observer);
+    }
+    if (!at_today && !log_lines::pass_separator<kStrategy>(log, line)) return;
     // The line after a separator is the call header; a drop goes on looking from the next line.
     std::string_view header;
     if (!log_lines::next<kStrategy>(log, line, header)) return;
-    const HeaderVerdict verdict = tests.verdict(header);
+    const HeaderVerdict verdict = at_today ? HeaderVerdict::kToday : tests.verdict(header);
     if (verdict == HeaderVerdict::kNoCall) continue;
     observer.progress_dot();
     if (verdict == HeaderVerdict::kOtherDay) continue;
