@@ -51,7 +51,7 @@ constexpr EventPhrase kEventPhrases[] = {
 
 // The same phrases for the one-pass search, each anchored on a byte that is rare in event
 // lines ("*" for the starred ones); any anchor would give the same answers.
-constexpr std::size_t kEventAnchors[] = {6, 0, 0, 6, 6, 6, 0, 2, 5, 12, 0, 0, 18, 0, 4, 0, 1};
+constexpr std::size_t kEventAnchors[] = {6, 0, 0, 6, 9, 6, 0, 14, 0, 2, 0, 0, 15, 0, 17, 0, 17};
 static_assert(std::size(kEventAnchors) == std::size(kEventPhrases));
 
 constexpr PhraseSet kEventPhraseSet = [] {

@@ -12,6 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "run/cpu_features.h"
+
 namespace kestrum {
 
 // Each phrase is compared only where its anchor byte stands in the line, so most bytes cost
@@ -60,6 +62,9 @@ class PhraseSet {
 
   // With `first_only`, phrases after the first one found are no longer looked for.
   std::uint32_t scan(std::string_view line, bool first_only) const {
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+    if (line.size() >= kWideChunk && has_avx2()) return scan_wide(line, first_only);
+#endif
 #if defined(__SSE2__)
     if (line.size() >= kChunk) return scan_chunked(line, first_only);
 #endif
@@ -129,6 +134,36 @@ class PhraseSet {
       hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, key));
     }
     return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+  }
+#endif
+
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+  static constexpr std::size_t kWideChunk = 32;
+
+  // scan_chunked 32 bytes at a time; the last 32 end with the line and overlap the ones before,
+  // and a place looked at twice adds nothing new.
+  __attribute__((target("avx2"))) std::uint32_t scan_wide(std::string_view line,
+                                                          bool first_only) const {
+    std::uint32_t found = 0;
+    const std::size_t last = line.size() - kWideChunk;
+    for (std::size_t base = 0;; base += kWideChunk) {
+      const std::size_t start = base < last ? base : last;
+      const __m256i chunk =
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.data() + start));
+      __m256i hits = _mm256_setzero_si256();
+      for (std::size_t k = 0; k < key_count_; ++k) {
+        hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(chunk, _mm256_set1_epi8(keys_[k][0])));
+      }
+      // Places before `base` were looked at with the chunk before.
+      std::uint32_t positions = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits)) &
+                                (~std::uint32_t{0} << (base - start));
+      while (positions != 0) {
+        const auto at = start + static_cast<std::size_t>(std::countr_zero(positions));
+        found = check_at(line, at, found, first_only);
+        positions &= positions - 1;
+      }
+      if (start == last) return found;
+    }
   }
 #endif
 
