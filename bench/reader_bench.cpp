@@ -64,4 +64,30 @@ void BM_ReadLineHoldingRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLineHoldingRun)->Unit(benchmark::kMillisecond);
 
+// Each separator and the header after it, a block at a time, as the scan passes the calls of
+// other days; the lines that the block cannot tell about go the line by line way.
+void BM_FindRunAndNextLine(benchmark::State& state) {
+  const std::string& log = sample_log();
+  char line[90];
+  for (auto _ : state) {
+    kestrum::MemorySource source(log);
+    kestrum::TextReader reader(source);
+    std::size_t headers = 0;
+    kestrum::TextReader::RunAndNextLine found;
+    for (;;) {
+      while (reader.find_run_and_next_line(89, '-', 10, found)) {
+        ++headers;
+        reader.pass(found);
+      }
+      if (reader.pass_line_holding_run(line, 89, '-', 10) == 0) break;
+      if (reader.read_line_fast(line, 89) == 0) break;
+      ++headers;
+    }
+    benchmark::DoNotOptimize(headers);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(log.size()));
+}
+BENCHMARK(BM_FindRunAndNextLine)->Unit(benchmark::kMillisecond);
+
 }  // namespace

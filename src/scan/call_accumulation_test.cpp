@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "picks.h"
 #include "scan/scan_test_support.h"
 
 namespace kestrum {
@@ -332,6 +333,54 @@ TEST(AccumulateCallTest, CallCutOffAfterAnotherShowsNoLogoffTime) {
                              row("14:02", "ROBIN" + blanks(15), "off 14:11 minutes_online=9"),
                              row("14:20", "KIM" + blanks(17), "off 00:00 bulletins=1")}));
   EXPECT_EQ(result.totals, "calls=2 minutes=9 bulletins=1");
+}
+
+// The one-pass phrase search against a plain search of each phrase in table order, over
+// lines made of the phrases, pieces of them and the anchor bytes, of every length to the limit.
+TEST(FirstEventPhraseTest, OnePassGivesWhatPlainSearchesGive) {
+  const std::vector<std::string> pieces = {"      * New user added",
+                                           "* Fast Login access allowed",
+                                           "* Paged sysop at",
+                                           "      * Bulletin",
+                                           "      * QUES",
+                                           "      * Newsletter",
+                                           "UPLOADED",
+                                           "downloaded from",
+                                           "message left",
+                                           "comment to sysop left",
+                                           "* Packet download successful",
+                                           "*   Msg #",
+                                           "Signed off NORMALLY",
+                                           "Auto logoff",
+                                           "Off by DROPPING CARRIER",
+                                           "FORCED OFF",
+                                           "EXCEEDED their time",
+                                           "      * New",
+                                           "UPLOAD",
+                                           "message",
+                                           "Signed off",
+                                           "Off by",
+                                           "* ",
+                                           "*",
+                                           "U",
+                                           "m",
+                                           "A",
+                                           "F",
+                                           " ",
+                                           "      ",
+                                           "12:30 ",
+                                           "x",
+                                           std::string(1, '\0')};
+  testing::Picks pick(2, 11);
+  for (int i = 0; i < 200000; ++i) {
+    std::string line;
+    const std::size_t size = pick.below(90);
+    while (line.size() < size) line += pieces[pick.below(pieces.size())];
+    line.resize(size);
+    ASSERT_EQ(first_event_phrase(line, ScanStrategy::kFast),
+              first_event_phrase(line, ScanStrategy::kPlain))
+        << '"' << line << '"';
+  }
 }
 
 }  // namespace
