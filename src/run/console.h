@@ -33,10 +33,13 @@ class Console {
   void progress_dot_slowly();
 
   static constexpr std::chrono::milliseconds kDotInterval{100};
+  // Millions of dots to a pipe: large writes keep the reader at the other end from setting
+  // the pace.
+  static constexpr std::size_t kBufferSize = 64 * 1024;
 
   ByteSink& out_;
   bool interactive_;
-  char buffer_[4096];
+  char buffer_[kBufferSize];
   std::size_t used_ = 0;
   std::chrono::steady_clock::time_point last_flush_{};
 };

@@ -48,4 +48,22 @@ TEST(ConsoleTest, OnATerminalTheFirstDotShowsAtOnce) {
 }
 
 }  // namespace
+TEST(ConsoleTest, DotsCountedAtOnceAreTheSameDots) {
+  for (const bool interactive : {false, true}) {
+    WriteLog out;
+    {
+      Console console(out, interactive);
+      console.write("\nbanner\n");
+      console.progress_dots(3);
+      console.progress_dot();
+      console.progress_dots(200000);  // more than the buffer holds
+      console.progress_dots(0);
+      console.write("\n\n");
+    }
+    std::string all;
+    for (const std::string& w : out.writes) all += w;
+    EXPECT_EQ(all, "\nbanner\n" + std::string(200004, '.') + "\n\n") << interactive;
+  }
+}
+
 }  // namespace kestrum
