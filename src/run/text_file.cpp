@@ -174,48 +174,13 @@ std::size_t TextReader::read_line_view(char* scratch, std::size_t limit,
 }
 
 std::size_t TextReader::find_run_line(std::size_t limit, char c, std::size_t count, bool& found) {
-  const char* block = block_.get();
-  const std::size_t begin = next_;
   const std::size_t end = text_end();
-  // line_start: just after the last LF in [begin, known), or begin. Up to the next LF every
-  // byte is one character, so a line's pieces start every `limit` bytes from line_start.
-  std::size_t line_start = begin;
-  std::size_t known = begin;
-  auto advance_line_start = [&](std::size_t to) {
-    for (std::size_t k = to; k > known; --k) {
-      if (block[k - 1] == '\n') {
-        line_start = k;
-        break;
-      }
-    }
-    known = to;
-  };
-
-  std::size_t i = begin;  // no run starts in [begin, i)
-  while (end - i >= count) {
-    // memchr finds the next `c` that could start a run; the run is measured from there.
-    const void* hit = std::memchr(block + i, c, end - i - count + 1);
-    if (hit == nullptr) break;
-    const auto start = static_cast<std::size_t>(static_cast<const char*>(hit) - block);
-    std::size_t j = start + 1;
-    while (j < start + count && block[j] == c) ++j;
-    if (j < start + count) {
-      i = j + 1;  // every run that starts up to j would hold the other byte at j
-      continue;
-    }
-    // The run counts when it lies in one piece and no NUL hides it.
-    advance_line_start(start);
-    std::size_t piece;
-    if (piece_holds_run(line_start, start, limit, count, piece)) {
-      found = true;
-      return piece;
-    }
-    i = start + 1;
-  }
+  std::size_t line_start;
+  const std::size_t piece = first_run_piece(end, limit, c, count, line_start);
+  found = piece != end;
+  if (found) return piece;
   // No run in the text: pass every piece whose end the block already shows. The last piece of
   // an unended line may go on, or end in a CR LF, in the next block: leave it to read_line.
-  found = false;
-  advance_line_start(end);
   const std::size_t whole = end > line_start ? (end - line_start - 1) / limit : 0;
   return line_start + whole * limit;
 }
@@ -347,60 +312,70 @@ bool same_bytes(const char* a, const char* b, std::size_t size) {
 
 }  // namespace
 
+std::size_t TextReader::first_run_piece(std::size_t end, std::size_t limit, char c,
+                                        std::size_t count, std::size_t& line_start) {
+  const char* block = block_.get();
+  // line_start: just after the last LF in [next_, known), or next_. Up to the next LF every
+  // byte is one character, so a line's pieces start every `limit` bytes from line_start; each
+  // byte is looked at once at most to find it.
+  line_start = next_;
+  std::size_t known = next_;
+  auto advance_line_start = [&](std::size_t to) {
+    for (std::size_t k = to; k > known; --k) {
+      if (block[k - 1] == '\n') {
+        line_start = k;
+        break;
+      }
+    }
+    known = to;
+  };
+  for (std::size_t from = next_;;) {
+    const std::size_t start = find_run_start(block, from, end, c, count);
+    if (start == end) {
+      advance_line_start(end);
+      return end;
+    }
+    // The run counts when it lies in one piece and no NUL hides it.
+    advance_line_start(start);
+    std::size_t piece;
+    if (piece_holds_run(line_start, start, limit, count, piece)) return piece;
+    from = start + 1;
+  }
+}
+
 bool TextReader::find_run_and_next_line(std::size_t limit, char c, std::size_t count,
                                         RunAndNextLine& found) {
   if (source_failed_ || limit == 0 || next_ >= end_) return false;
   const char* block = block_.get();
   const std::size_t end = text_end();
-  // As in find_run_line: pieces are cut every `limit` bytes from the start of their line, and
-  // each byte before a run is looked at once at most to find where its line starts.
-  std::size_t line_start = next_;
-  std::size_t known = next_;
-  for (std::size_t from = next_;;) {
-    const std::size_t start = find_run_start(block, from, end, c, count);
-    if (start == end) return false;
-    if (start > known && block[start - 1] == '\n') {
-      line_start = start;
-    } else {
-      for (std::size_t k = start; k > known; --k) {
-        if (block[k - 1] == '\n') {
-          line_start = k;
-          break;
-        }
-      }
+  std::size_t line_start;
+  const std::size_t piece = first_run_piece(end, limit, c, count, line_start);
+  if (piece == end) return false;
+  std::size_t taken;
+  std::size_t consumed;
+  bool crlf;
+  std::size_t nul;
+  // Separator lines are mostly alike: one that is the same as the last, line end and all,
+  // ends where that one did.
+  if (run_line_size_ > 0 && run_line_limit_ == limit && end - piece >= run_line_size_ &&
+      same_bytes(block + piece, run_line_, run_line_size_)) {
+    consumed = run_line_size_;
+  } else {
+    if (!line_at(piece, limit, taken, consumed, crlf, nul)) return false;
+    run_line_size_ = 0;
+    if (consumed <= sizeof run_line_ && block[piece + consumed - 1] == '\n') {
+      std::memcpy(run_line_, block + piece, consumed);
+      run_line_size_ = consumed;
+      run_line_limit_ = limit;
     }
-    known = start;
-    std::size_t piece;
-    if (!piece_holds_run(line_start, start, limit, count, piece)) {
-      from = start + 1;
-      continue;
-    }
-    std::size_t taken;
-    std::size_t consumed;
-    bool crlf;
-    std::size_t nul;
-    // Separator lines are mostly alike: one that is the same as the last, line end and all,
-    // ends where that one did.
-    if (run_line_size_ > 0 && run_line_limit_ == limit && end - piece >= run_line_size_ &&
-        same_bytes(block + piece, run_line_, run_line_size_)) {
-      consumed = run_line_size_;
-    } else {
-      if (!line_at(piece, limit, taken, consumed, crlf, nul)) return false;
-      run_line_size_ = 0;
-      if (consumed <= sizeof run_line_ && block[piece + consumed - 1] == '\n') {
-        std::memcpy(run_line_, block + piece, consumed);
-        run_line_size_ = consumed;
-        run_line_limit_ = limit;
-      }
-    }
-    const std::size_t next = piece + consumed;
-    if (next >= end || !line_at(next, limit, taken, consumed, crlf, nul)) return false;
-    const bool line_ended = block[next + consumed - 1] == '\n';
-    found.next_line = std::string_view(block + next, std::min(nul, taken - (line_ended ? 1 : 0)));
-    found.next = next;
-    found.after = next + consumed;
-    return true;
   }
+  const std::size_t next = piece + consumed;
+  if (next >= end || !line_at(next, limit, taken, consumed, crlf, nul)) return false;
+  const bool line_ended = block[next + consumed - 1] == '\n';
+  found.next_line = std::string_view(block + next, std::min(nul, taken - (line_ended ? 1 : 0)));
+  found.next = next;
+  found.after = next + consumed;
+  return true;
 }
 
 namespace {

@@ -110,6 +110,10 @@ class TextReader {
   // Within [next_, text_end()), the start of the first line that holds the run, or the
   // start of the first line that the block cannot tell about; `found` says which.
   std::size_t find_run_line(std::size_t limit, char c, std::size_t count, bool& found);
+  // The start of the first piece in [next_, end) whose visible text holds the run, else `end`.
+  // `line_start` becomes the start of that piece's line, or of the last line before `end`.
+  std::size_t first_run_piece(std::size_t end, std::size_t limit, char c, std::size_t count,
+                              std::size_t& line_start);
 
   static constexpr std::size_t kRunLineMax = 128;
 
