@@ -292,6 +292,39 @@ std::size_t find_run_start(const char* block, std::size_t from, std::size_t to, 
   return to;
 }
 
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+// How many set bits stand in a row from bit `at` (below 64) of the 128 bits (high:low), counting
+// up to 64.
+inline std::size_t ones_from(std::uint64_t low, std::uint64_t high, std::size_t at) {
+  const std::uint64_t window = at == 0 ? low : (low >> at) | (high << (64 - at));
+  return static_cast<std::size_t>(std::countr_one(window));
+}
+
+// Bit k is set when byte k of the 64 at `p` is the byte of `key`.
+__attribute__((target("avx2"))) inline std::uint64_t byte_marks_avx2(const char* p, __m256i key) {
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const auto low_bits =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, key)));
+  const auto high_bits =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, key)));
+  return std::uint64_t{low_bits} | std::uint64_t{high_bits} << 32;
+}
+
+// Whether the `size` (32 to 64) bytes at `a` and at `b` are the same: the first 32 and the
+// last 32, which overlap.
+__attribute__((target("avx2"))) inline bool same_32_to_64_bytes(const char* a, const char* b,
+                                                                std::size_t size) {
+  using Bytes = const __m256i*;
+  const __m256i head = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<Bytes>(a)),
+                                        _mm256_loadu_si256(reinterpret_cast<Bytes>(b)));
+  const __m256i tail = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<Bytes>(a + size - 32)),
+                                        _mm256_loadu_si256(reinterpret_cast<Bytes>(b + size - 32)));
+  const __m256i differ = _mm256_or_si256(head, tail);
+  return _mm256_testz_si256(differ, differ) != 0;
+}
+#endif
+
 // Whether the `size` bytes at `a` and at `b` are the same.
 bool same_bytes(const char* a, const char* b, std::size_t size) {
 #if defined(__SSE2__)
@@ -314,43 +347,135 @@ bool same_bytes(const char* a, const char* b, std::size_t size) {
 
 std::size_t TextReader::first_run_piece(std::size_t end, std::size_t limit, char c,
                                         std::size_t count, std::size_t& line_start) {
-  const char* block = block_.get();
-  // line_start: just after the last LF in [next_, known), or next_. Up to the next LF every
-  // byte is one character, so a line's pieces start every `limit` bytes from line_start; each
-  // byte is looked at once at most to find it.
   line_start = next_;
-  std::size_t known = next_;
-  auto advance_line_start = [&](std::size_t to) {
-    for (std::size_t k = to; k > known; --k) {
-      if (block[k - 1] == '\n') {
-        line_start = k;
-        break;
-      }
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+  if (has_avx2() && count <= 64) return first_run_piece_wide(end, limit, c, count, line_start);
+#endif
+  return first_run_piece_from(next_, next_, end, limit, c, count, line_start);
+}
+
+// Moves `line_start` to just after the last LF in [known, to) if there is one; then `to` is
+// known. Up to the next LF every byte is one character, so a line's pieces start every `limit`
+// bytes from line_start; each byte is looked at once at most to find it.
+inline void advance_line_start(const char* block, std::size_t to, std::size_t& known,
+                               std::size_t& line_start) {
+  for (std::size_t k = to; k > known; --k) {
+    if (block[k - 1] == '\n') {
+      line_start = k;
+      break;
     }
-    known = to;
-  };
-  for (std::size_t from = next_;;) {
+  }
+  known = to;
+}
+
+std::size_t TextReader::first_run_piece_from(std::size_t from, std::size_t known, std::size_t end,
+                                             std::size_t limit, char c, std::size_t count,
+                                             std::size_t& line_start) {
+  const char* block = block_.get();
+  for (;;) {
     const std::size_t start = find_run_start(block, from, end, c, count);
     if (start == end) {
-      advance_line_start(end);
+      advance_line_start(block, end, known, line_start);
       return end;
     }
     // The run counts when it lies in one piece and no NUL hides it.
-    advance_line_start(start);
+    advance_line_start(block, start, known, line_start);
     std::size_t piece;
     if (piece_holds_run(line_start, start, limit, count, piece)) return piece;
     from = start + 1;
   }
 }
 
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+// 64 bytes at a time while 128 remain, each stretch of `c` measured once from the marks of the
+// 64 bytes and the 64 after them; the plain search takes the rest.
+// Inlined where it is used: the block pass calls it once per call.
+__attribute__((target("avx2"), always_inline)) inline std::size_t TextReader::wide_run_piece(
+    std::size_t end, std::size_t limit, char c, std::size_t count, std::size_t& line_start) {
+  const char* block = block_.get();
+  const __m256i key = _mm256_set1_epi8(c);
+  std::size_t known = next_;
+  std::size_t i = next_;
+  for (; end - i >= 128; i += 64) {
+    const std::uint64_t here = byte_marks_avx2(block + i, key);
+    if (here == 0) continue;
+    const std::uint64_t after = byte_marks_avx2(block + i + 64, key);
+    for (std::uint64_t marks = here; marks != 0;) {
+      const auto at = static_cast<std::size_t>(std::countr_zero(marks));
+      const std::size_t n = ones_from(here, after, at);
+      if (n < count) {
+        // No run starts anywhere in this stretch, nor at the byte that ends it.
+        const std::size_t past = at + n + 1;
+        marks = past >= 64 ? 0 : marks & (~std::uint64_t{0} << past);
+        continue;
+      }
+      advance_line_start(block, i + at, known, line_start);
+      std::size_t piece;
+      if (piece_holds_run(line_start, i + at, limit, count, piece)) return piece;
+      marks &= marks - 1;
+    }
+  }
+  return first_run_piece_from(i, known, end, limit, c, count, line_start);
+}
+
+// The usual case of find_run_and_next_line in one go: a separator the same as the last one and
+// a next line whose LF lies within 64 bytes. Anything else goes the general way.
+__attribute__((target("avx2"))) bool TextReader::find_run_and_next_line_wide(
+    std::size_t limit, char c, std::size_t count, RunAndNextLine& found) {
+  const char* block = block_.get();
+  const std::size_t end = text_end();
+  std::size_t line_start = next_;
+  const std::size_t piece = wide_run_piece(end, limit, c, count, line_start);
+  if (piece == end) return false;
+  const std::size_t next = piece + run_line_size_;
+  if (run_line_size_ < 32 || run_line_size_ > 64 || run_line_limit_ != limit ||
+      end - piece < run_line_size_ + 64 ||
+      !same_32_to_64_bytes(block + piece, run_line_, run_line_size_)) {
+    return run_line_and_next_line(piece, end, limit, found);
+  }
+  const std::uint64_t line_ends = byte_marks_avx2(block + next, _mm256_set1_epi8('\n'));
+  if (line_ends == 0) return run_line_and_next_line(piece, end, limit, found);
+  const auto length = static_cast<std::size_t>(std::countr_zero(line_ends));
+  const bool crlf = length > 0 && block[next + length - 1] == '\r';
+  const std::size_t body = crlf ? length - 1 : length;
+  if (body >= limit) return run_line_and_next_line(piece, end, limit, found);
+  const std::uint64_t nuls = byte_marks_avx2(block + next, _mm256_setzero_si256());
+  const std::size_t visible = nuls == 0 ? body : static_cast<std::size_t>(std::countr_zero(nuls));
+  found.next_line = std::string_view(block + next, std::min(visible, body));
+  found.next = next;
+  found.after = next + length + 1;
+  return true;
+}
+
+__attribute__((target("avx2"))) std::size_t TextReader::first_run_piece_wide(
+    std::size_t end, std::size_t limit, char c, std::size_t count, std::size_t& line_start) {
+  return wide_run_piece(end, limit, c, count, line_start);
+}
+#endif
+
 bool TextReader::find_run_and_next_line(std::size_t limit, char c, std::size_t count,
                                         RunAndNextLine& found) {
   if (source_failed_ || limit == 0 || next_ >= end_) return false;
-  const char* block = block_.get();
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+  if (has_avx2() && count <= 64) return find_run_and_next_line_wide(limit, c, count, found);
+#endif
+  return find_run_and_next_line_plain(limit, c, count, found);
+}
+
+// Out of line, so that the wide case stays a plain jump.
+[[gnu::noinline]] bool TextReader::find_run_and_next_line_plain(std::size_t limit, char c,
+                                                                std::size_t count,
+                                                                RunAndNextLine& found) {
   const std::size_t end = text_end();
   std::size_t line_start;
   const std::size_t piece = first_run_piece(end, limit, c, count, line_start);
   if (piece == end) return false;
+  return run_line_and_next_line(piece, end, limit, found);
+}
+
+bool TextReader::run_line_and_next_line(std::size_t piece, std::size_t end, std::size_t limit,
+                                        RunAndNextLine& found) {
+  const char* block = block_.get();
   std::size_t taken;
   std::size_t consumed;
   bool crlf;

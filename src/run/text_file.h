@@ -114,6 +114,25 @@ class TextReader {
   // `line_start` becomes the start of that piece's line, or of the last line before `end`.
   std::size_t first_run_piece(std::size_t end, std::size_t limit, char c, std::size_t count,
                               std::size_t& line_start);
+  // The same search from `from`, with every LF before `known` already looked at and
+  // `line_start` standing after the last of them (or at next_).
+  std::size_t first_run_piece_from(std::size_t from, std::size_t known, std::size_t end,
+                                   std::size_t limit, char c, std::size_t count,
+                                   std::size_t& line_start);
+  // The rest of find_run_and_next_line once the piece that holds the run is found.
+  bool run_line_and_next_line(std::size_t piece, std::size_t end, std::size_t limit,
+                              RunAndNextLine& found);
+  // find_run_and_next_line without AVX2, once the source is known to be readable.
+  bool find_run_and_next_line_plain(std::size_t limit, char c, std::size_t count,
+                                    RunAndNextLine& found);
+  // find_run_and_next_line with AVX2, for a `count` of at most 64.
+  bool find_run_and_next_line_wide(std::size_t limit, char c, std::size_t count,
+                                   RunAndNextLine& found);
+  // first_run_piece with AVX2, for a `count` of at most 64.
+  std::size_t first_run_piece_wide(std::size_t end, std::size_t limit, char c, std::size_t count,
+                                   std::size_t& line_start);
+  std::size_t wide_run_piece(std::size_t end, std::size_t limit, char c, std::size_t count,
+                             std::size_t& line_start);
 
   static constexpr std::size_t kRunLineMax = 128;
 

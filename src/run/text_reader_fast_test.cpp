@@ -71,6 +71,49 @@ std::string adversarial_log(std::uint64_t seed, std::size_t size) {
   return log;
 }
 
+// Calls much as a board writes them, each with a twist where the block pass decides: mostly
+// the same separator (now and then another one), header lines of every length to past 64
+// bytes and often next to a boundary, the odd NUL, lone CR, CR CR LF, bare LF, Ctrl-Z or run
+// inside the header.
+std::string call_shaped_log(std::uint64_t seed, std::size_t size) {
+  Bytes random(seed);
+  // Separators shorter than the smaller test limit let the lines after them reach it.
+  const std::size_t usual = seed % 2 == 0 ? 60 : 30 + seed % 8;
+  std::string log;
+  while (log.size() < size) {
+    const std::size_t hyphens = random.below(8) == 0 ? 30 + random.below(40) : usual;
+    log.append(hyphens, '-');
+    log += random.below(8) == 0 ? "\n" : "\r\n";
+    // Any length, or one next to the smaller limit or to 64 bytes.
+    const std::size_t lengths[] = {random.below(80), 33 + random.below(3), 56 + random.below(4)};
+    std::string header = "12:34 " + std::string(lengths[random.below(3)], 'N');
+    switch (random.below(8)) {
+      case 0:
+        header[random.below(header.size())] = '\0';
+        break;
+      case 1:
+        header += '\r';
+        break;
+      case 2:
+        header[random.below(header.size())] = '\r';
+        break;
+      case 3:
+        if (random.below(10) == 0) header += '\x1a';
+        break;
+      case 4:
+        header.insert(random.below(header.size()), kRun, '-');
+        break;
+      default:
+        break;
+    }
+    log += header;
+    log += random.below(4) == 0 ? "\n" : "\r\n";
+    log.append(random.below(150), 'e');
+    log += "\r\n";
+  }
+  return log;
+}
+
 bool holds_run(const char* line) {
   return std::string_view(line).find(std::string(kRun, '-')) != std::string_view::npos;
 }
@@ -84,12 +127,12 @@ struct Step {
 
 // Replays the same random mix of reads through both readers and records every result.
 std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t fail_at,
-                         std::uint64_t seed, bool fast) {
+                         std::uint64_t seed, bool fast, std::size_t limit = kLimit) {
   MemorySource source(bytes, piece, fail_at);
   TextReader reader(source);
   Bytes choice(seed);
   std::vector<Step> steps;
-  char line[kLimit + 1];
+  char line[kLimit + 1];  // limit is at most kLimit
   for (;;) {
     std::size_t taken = 0;
     std::string text;  // what the caller gets to see of the line
@@ -97,40 +140,40 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
     if (op == 5) {
       // The line after the next one that holds a run, as its visible text without a line end.
       TextReader::RunAndNextLine found;
-      if (fast && reader.find_run_and_next_line(kLimit, '-', kRun, found)) {
+      if (fast && reader.find_run_and_next_line(limit, '-', kRun, found)) {
         taken = 1;
         text = found.next_line;
         reader.pass(found);
       } else {
         if (fast) {
-          taken = reader.pass_line_holding_run(line, kLimit, '-', kRun);
+          taken = reader.pass_line_holding_run(line, limit, '-', kRun);
         } else {
-          while ((taken = reader.read_line(line, kLimit)) != 0 && !holds_run(line)) {
+          while ((taken = reader.read_line(line, limit)) != 0 && !holds_run(line)) {
           }
         }
-        if (taken != 0) taken = reader.read_line(line, kLimit) != 0 ? 1 : 0;
+        if (taken != 0) taken = reader.read_line(line, limit) != 0 ? 1 : 0;
         if (taken != 0) text = visible_text(line);
         if (!text.empty() && text.back() == '\n') text.pop_back();
       }
     } else if (op == 0) {
-      taken = fast ? reader.read_line_fast(line, kLimit) : reader.read_line(line, kLimit);
+      taken = fast ? reader.read_line_fast(line, limit) : reader.read_line(line, limit);
       text.assign(line, taken);
     } else if (op == 1) {
       std::string_view visible;
       if (fast) {
-        taken = reader.read_line_view(line, kLimit, visible);
+        taken = reader.read_line_view(line, limit, visible);
       } else {
-        taken = reader.read_line(line, kLimit);
+        taken = reader.read_line(line, limit);
         visible = visible_text(line);
       }
       text = visible;
     } else {
       if (fast && op == 2) {
-        taken = reader.read_line_holding_run(line, kLimit, '-', kRun);
+        taken = reader.read_line_holding_run(line, limit, '-', kRun);
       } else if (fast) {
-        taken = reader.pass_line_holding_run(line, kLimit, '-', kRun);
+        taken = reader.pass_line_holding_run(line, limit, '-', kRun);
       } else {
-        while ((taken = reader.read_line(line, kLimit)) != 0 && !holds_run(line)) {
+        while ((taken = reader.read_line(line, limit)) != 0 && !holds_run(line)) {
         }
       }
       if (op == 2) text.assign(line, taken);
@@ -148,6 +191,19 @@ TEST(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
       const std::size_t fail_at = seed % 5 == 0 ? log.size() / 2 : std::string_view::npos;
       EXPECT_EQ(replay(log, piece, fail_at, seed, true), replay(log, piece, fail_at, seed, false))
           << "seed " << seed << " piece " << piece;
+    }
+  }
+}
+
+TEST(TextReaderFastTest, BlockPassOverCallShapedLogsGivesWhatPlainReadsGive) {
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    const std::string log = call_shaped_log(seed, 300 + seed * 60);
+    for (std::size_t limit : {kLimit, std::size_t{40}}) {
+      for (std::size_t piece : {std::size_t{7}, std::size_t{1000}, kTextBlockSize}) {
+        EXPECT_EQ(replay(log, piece, std::string_view::npos, seed, true, limit),
+                  replay(log, piece, std::string_view::npos, seed, false, limit))
+            << "seed " << seed << " limit " << limit << " piece " << piece;
+      }
     }
   }
 }

@@ -84,6 +84,12 @@ class HeaderTests<ScanStrategy::kFast> {
 #if defined(KESTRUM_AVX2_WHEN_PRESENT)
     if (quick_ && header.size() > kWideChunk && has_avx2()) return wide_verdict(header);
 #endif
+    return narrow_verdict(header);
+  }
+
+ private:
+  // Kept out of line, so that the usual wide case stays a plain jump.
+  [[gnu::noinline]] HeaderVerdict narrow_verdict(std::string_view header) const {
 #if defined(__SSE2__)
     if (quick_ && header.size() > kChunk) return quick_verdict(header);
 #endif
@@ -92,7 +98,6 @@ class HeaderTests<ScanStrategy::kFast> {
     return (found & kDates) != 0 ? HeaderVerdict::kToday : HeaderVerdict::kOtherDay;
   }
 
- private:
   static constexpr std::string_view kReady = "READY FOR CALLS";
   static constexpr std::string_view kEvent = "EVENT";
   static constexpr std::size_t kReadyAnchor = 4;  // "Y"
