@@ -39,6 +39,7 @@ cmake --build --preset bench -j "$(nproc)" >/dev/null
 bin=$root/build/bench
 kestrum=$bin/kestrum
 plain=$bin/bench/kestrum_plain
+floor=$bin/bench/io_floor
 generator=$bin/make_activity_log
 
 logs=${KESTRUM_BENCH_DIR:-$root/build/bench-logs}
@@ -110,14 +111,20 @@ check_same_output() {
   rm -f "$out/$stem".plain.* "$out/$stem.console"
 }
 
-# One hyperfine run of the three commands over log $1; prints the ratios, checks $3.
+# One hyperfine run of the three commands over log $1; prints the ratios, checks $3. With
+# "floor", io_floor runs beside them: it reads the log and writes as many bytes as kestrum's
+# bulletins and looks at nothing, the least that any one program writing them pays.
 compare() {
-  local stem=$1 config=$2 target=$3 runs=$4
+  local stem=$1 config=$2 target=$3 runs=$4 with_floor=${5:-}
   local log=$stem.log csv=$out/$stem.csv
+  local extra=()
+  if [ "$with_floor" = floor ]; then
+    extra=(-n floor "$floor $log $stem.floor.bbs $(wc -c <"$stem.bbs") $stem.floor.scr $(wc -c <"$stem.scr")")
+  fi
   hyperfine -N --output=pipe --warmup 3 --runs "$runs" --export-csv "$csv" \
     -n kestrum "$kestrum $config" \
     -n grep "grep -c -F -- ---------- $log" \
-    -n wc "wc -l $log" >"$out/$stem.hyperfine.txt" 2>&1
+    -n wc "wc -l $log" "${extra[@]}" >"$out/$stem.hyperfine.txt" 2>&1
   awk -F, -v stem="$stem" -v target="$target" '
     NR > 1 {
       mean[$1] = $2
@@ -126,7 +133,9 @@ compare() {
     END {
       k = mean["kestrum"] / mean["grep"]; w = mean["wc"] / mean["grep"]
       verdict = (k <= target) ? "met" : "MISSED"
-      printf "%s: kestrum/grep %.2f (target at most %.1f: %s), wc/grep %.2f\n", stem, k, target, verdict, w
+      printf "%s: kestrum/grep %.2f (target at most %.1f: %s), wc/grep %.2f", stem, k, target, verdict, w
+      if ("floor" in mean) printf ", floor/grep %.2f", mean["floor"] / mean["grep"]
+      printf "\n"
     }' "$csv"
 }
 
@@ -156,7 +165,7 @@ compare some-today "$config" 0.8 "$runs"
 log=$(make_log "$all" 1 2)
 config=$(make_config "$log" "E" all-today)
 check_same_output "$config" all-today
-compare all-today "$config" 2.0 "$runs"
+compare all-today "$config" 2.0 "$runs" floor
 
 small_log=$(make_log "$small" 0.02 3)
 large_log=$(make_log "$large" 0.02 4)
