@@ -155,6 +155,15 @@ std::size_t TextReader::read_line_fast(char* dest, std::size_t limit) {
 
 std::size_t TextReader::read_line_view(char* scratch, std::size_t limit,
                                        std::string_view& visible) {
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+  if (has_avx2()) return read_line_view_wide(scratch, limit, visible);
+#endif
+  return read_line_view_plain(scratch, limit, visible);
+}
+
+// Out of line, so that the wide case stays a plain jump.
+[[gnu::noinline]] std::size_t TextReader::read_line_view_plain(char* scratch, std::size_t limit,
+                                                               std::string_view& visible) {
   std::size_t taken;
   std::size_t consumed;
   bool crlf;
@@ -445,6 +454,29 @@ __attribute__((target("avx2"))) bool TextReader::find_run_and_next_line_wide(
   found.next = next;
   found.after = next + length + 1;
   return true;
+}
+
+// The usual event line in one go: its line end within the next 64 bytes of the block.
+__attribute__((target("avx2"))) std::size_t TextReader::read_line_view_wide(
+    char* scratch, std::size_t limit, std::string_view& visible) {
+  if (next_ < end_ && text_end() - next_ >= 64) {
+    char* start = block_.get() + next_;
+    const std::uint64_t line_ends = byte_marks_avx2(start, _mm256_set1_epi8('\n'));
+    const auto length = static_cast<std::size_t>(std::countr_zero(line_ends));
+    const bool crlf = length > 0 && length < 64 && start[length - 1] == '\r';
+    const std::size_t body = crlf ? length - 1 : length;
+    if (line_ends != 0 && body < limit) {
+      const std::uint64_t nuls = byte_marks_avx2(start, _mm256_setzero_si256());
+      const std::size_t taken = body + 1;
+      const auto nul = static_cast<std::size_t>(std::countr_zero(nuls));  // 64 when none
+      // As in read_line_view: the CR of a CR LF becomes the line end in place.
+      if (crlf) start[body] = '\n';
+      visible = std::string_view(start, std::min(nul, taken));
+      next_ += length + 1;
+      return taken;
+    }
+  }
+  return read_line_view_plain(scratch, limit, visible);
 }
 
 __attribute__((target("avx2"))) std::size_t TextReader::first_run_piece_wide(

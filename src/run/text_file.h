@@ -122,6 +122,9 @@ class TextReader {
   // The rest of find_run_and_next_line once the piece that holds the run is found.
   bool run_line_and_next_line(std::size_t piece, std::size_t end, std::size_t limit,
                               RunAndNextLine& found);
+  // read_line_view without AVX2, and with it when the line is not the usual kind.
+  std::size_t read_line_view_plain(char* scratch, std::size_t limit, std::string_view& visible);
+  std::size_t read_line_view_wide(char* scratch, std::size_t limit, std::string_view& visible);
   // find_run_and_next_line without AVX2, once the source is known to be readable.
   bool find_run_and_next_line_plain(std::size_t limit, char c, std::size_t count,
                                     RunAndNextLine& found);
