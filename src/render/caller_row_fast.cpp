@@ -119,8 +119,25 @@ void two_digits(char* at, std::int16_t value) {
   at[1] = static_cast<char>('0' + value % 10);
 }
 
+// "  0" to "999": the last three places of a right-aligned figure below 1000.
+constexpr auto kLastThree = [] {
+  std::array<std::array<char, 3>, 1000> table{};
+  for (std::size_t value = 0; value < table.size(); ++value) {
+    std::size_t rest = value;
+    for (std::size_t i = 3; i-- > 0;) {
+      table[value][i] = i == 2 || rest != 0 ? static_cast<char>('0' + rest % 10) : ' ';
+      rest /= 10;
+    }
+  }
+  return table;
+}();
+
 // Right-aligned in the blanks already there.
 void right_aligned(char* at, std::size_t width, std::int16_t value) {
+  if (width >= 3 && value >= 0 && value < 1000) {
+    std::memcpy(at + width - 3, kLastThree[static_cast<std::size_t>(value)].data(), 3);
+    return;
+  }
   int rest = value;
   std::size_t i = width;
   do {

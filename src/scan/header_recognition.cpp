@@ -1,6 +1,12 @@
 #include "scan/header_recognition.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "scan/call_accumulation.h"
 #include "scan/header_tests.h"
@@ -46,8 +52,34 @@ bool passes_tag_filter(std::string_view header, std::string_view filter) {
 void copy_caller_name(std::string_view header, CallRecord& call) {
   std::string_view body = header;
   if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
-  std::fill_n(call.caller_name, kNameLength, ' ');
   call.caller_name[kNameLength] = '\0';
+#if defined(__SSE2__)
+  // All 20 columns in the line: two overlapping 16-byte words do the loop below at once.
+  if (body.size() >= kNameColumn + kNameLength) {
+    static_assert(kNameLength > 16 && kNameLength <= 32);
+    constexpr std::size_t kSecond = kNameLength - 16;
+    const char* from = body.data() + kNameColumn;
+    const __m128i blanks = _mm_set1_epi8(' ');
+    std::uint32_t tags = 0;
+    auto cleaned = [&](std::size_t at) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+      tags |=
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('['))))
+          << at;
+      const __m128i escapes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEscape));
+      return _mm_or_si128(_mm_andnot_si128(escapes, bytes), _mm_and_si128(escapes, blanks));
+    };
+    const __m128i first = cleaned(0);
+    const __m128i second = cleaned(kSecond);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(call.caller_name), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(call.caller_name + kSecond), second);
+    const std::size_t tag =
+        tags == 0 ? kNameLength : static_cast<std::size_t>(std::countr_zero(tags));
+    std::fill(call.caller_name + tag, call.caller_name + kNameLength, ' ');
+    return;
+  }
+#endif
+  std::fill_n(call.caller_name, kNameLength, ' ');
   for (std::size_t i = 0; i < kNameLength && kNameColumn + i < body.size(); ++i) {
     const char c = body[kNameColumn + i];
     if (c == '[') break;
@@ -80,6 +112,10 @@ std::int16_t leading_number(std::string_view text) {
 
 std::int16_t two_char_number(std::string_view line, std::size_t column) {
   if (column >= line.size()) return 0;
+  // The usual two digits, read as leading_number reads them.
+  if (line.size() - column >= 2 && is_digit(line[column]) && is_digit(line[column + 1])) {
+    return static_cast<std::int16_t>((line[column] - '0') * 10 + (line[column + 1] - '0'));
+  }
   return leading_number(line.substr(column, 2));
 }
 

@@ -175,7 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                                        "X SMITH [Line 2] 12-21-94\n"),
                                listed_as("14:02", "BOB X SMITH" + blanks(9))),
                       ScanCase("NameStopsBeforeLineEnd", call_of("14:02 ROBIN 12-21-94\n"),
-                               listed_as("14:02", "ROBIN 12-21-94" + blanks(6)))),
+                               listed_as("14:02", "ROBIN 12-21-94" + blanks(6))),
+                      ScanCase("NameEndsOneColumnShort", call_of("14:02 12-21-94 ROBIN SMIT\n"),
+                               listed_as("14:02", "12-21-94 ROBIN SMIT ")),
+                      ScanCase("NameFillsTheLastColumn", call_of("14:02 12-21-94 ROBIN SMITH\n"),
+                               listed_as("14:02", "12-21-94 ROBIN SMITH")),
+                      ScanCase("EscapeInTheLastColumnBeforeATag",
+                               call_of("14:02 12-21-94 ROBIN SMIT\x1b[Line 2]\n"),
+                               listed_as("14:02", "12-21-94 ROBIN SMIT "))),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
