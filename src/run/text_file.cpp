@@ -320,16 +320,19 @@ __attribute__((target("avx2"))) inline std::uint64_t byte_marks_avx2(const char*
   return std::uint64_t{low_bits} | std::uint64_t{high_bits} << 32;
 }
 
-// Whether the `size` (32 to 64) bytes at `a` and at `b` are the same: the first 32 and the
-// last 32, which overlap.
-__attribute__((target("avx2"))) inline bool same_32_to_64_bytes(const char* a, const char* b,
-                                                                std::size_t size) {
+// Whether the `size` (32 to 128) bytes at `a` and at `b` are the same, compared 32 at a time;
+// the last 32 end with them and may overlap the ones before.
+__attribute__((target("avx2"))) inline bool same_32_to_128_bytes(const char* a, const char* b,
+                                                                 std::size_t size) {
   using Bytes = const __m256i*;
-  const __m256i head = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<Bytes>(a)),
-                                        _mm256_loadu_si256(reinterpret_cast<Bytes>(b)));
-  const __m256i tail = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<Bytes>(a + size - 32)),
-                                        _mm256_loadu_si256(reinterpret_cast<Bytes>(b + size - 32)));
-  const __m256i differ = _mm256_or_si256(head, tail);
+  auto differ_at = [ a, b ](std::size_t at) __attribute__((target("avx2"))) {
+    return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<Bytes>(a + at)),
+                            _mm256_loadu_si256(reinterpret_cast<Bytes>(b + at)));
+  };
+  __m256i differ = _mm256_or_si256(differ_at(0), differ_at(size - 32));
+  if (size > 64) {
+    differ = _mm256_or_si256(differ, _mm256_or_si256(differ_at(32), differ_at(size - 64)));
+  }
   return _mm256_testz_si256(differ, differ) != 0;
 }
 #endif
@@ -437,9 +440,8 @@ __attribute__((target("avx2"))) bool TextReader::find_run_and_next_line_wide(
   const std::size_t piece = wide_run_piece(end, limit, c, count, line_start);
   if (piece == end) return false;
   const std::size_t next = piece + run_line_size_;
-  if (run_line_size_ < 32 || run_line_size_ > 64 || run_line_limit_ != limit ||
-      end - piece < run_line_size_ + 64 ||
-      !same_32_to_64_bytes(block + piece, run_line_, run_line_size_)) {
+  if (run_line_size_ < 32 || run_line_limit_ != limit || end - piece < run_line_size_ + 64 ||
+      !same_32_to_128_bytes(block + piece, run_line_, run_line_size_)) {
     return run_line_and_next_line(piece, end, limit, found);
   }
   const std::uint64_t line_ends = byte_marks_avx2(block + next, _mm256_set1_epi8('\n'));

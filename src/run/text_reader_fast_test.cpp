@@ -72,17 +72,21 @@ std::string adversarial_log(std::uint64_t seed, std::size_t size) {
 }
 
 // Calls much as a board writes them, each with a twist where the block pass decides: mostly
-// the same separator (now and then another one), header lines of every length to past 64
-// bytes and often next to a boundary, the odd NUL, lone CR, CR CR LF, bare LF, Ctrl-Z or run
-// inside the header.
+// the same separator (now and then another one, or one split in two by an LF), header lines of
+// every length to past 64 bytes and often next to a boundary, the odd NUL, lone CR, CR CR LF, bare
+// LF, Ctrl-Z or run inside the header.
 std::string call_shaped_log(std::uint64_t seed, std::size_t size) {
   Bytes random(seed);
-  // Separators shorter than the smaller test limit let the lines after them reach it.
-  const std::size_t usual = seed % 2 == 0 ? 60 : 30 + seed % 8;
+  // Separators shorter than the smaller test limit let the lines after them reach it; those
+  // longer than 64 bytes are compared in more words.
+  const std::size_t usuals[] = {60, 30 + seed % 8, 78 + seed % 8};
+  const std::size_t usual = usuals[seed % 3];
   std::string log;
   while (log.size() < size) {
     const std::size_t hyphens = random.below(8) == 0 ? 30 + random.below(40) : usual;
     log.append(hyphens, '-');
+    // As long as the last separator, but two lines: an LF in its middle.
+    if (random.below(10) == 0) log[log.size() - hyphens / 2] = '\n';
     log += random.below(8) == 0 ? "\n" : "\r\n";
     // Any length, or one next to the smaller limit or to 64 bytes.
     const std::size_t lengths[] = {random.below(80), 33 + random.below(3), 56 + random.below(4)};
