@@ -49,13 +49,14 @@ bool passes_tag_filter(std::string_view header, std::string_view filter) {
 }
 
 // Columns 6 on, up to the tag or the line end, as exactly 20 blank-padded characters.
+template <ScanStrategy kStrategy>
 void copy_caller_name(std::string_view header, CallRecord& call) {
   std::string_view body = header;
   if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
   call.caller_name[kNameLength] = '\0';
 #if defined(__SSE2__)
   // All 20 columns in the line: two overlapping 16-byte words do the loop below at once.
-  if (body.size() >= kNameColumn + kNameLength) {
+  if (kStrategy == ScanStrategy::kFast && body.size() >= kNameColumn + kNameLength) {
     static_assert(kNameLength > 16 && kNameLength <= 32);
     constexpr std::size_t kSecond = kNameLength - 16;
     const char* from = body.data() + kNameColumn;
@@ -171,7 +172,7 @@ void scan_with(TextReader& log, const TodayDate& today, const ParameterSet& sett
     if (!passes_tag_filter(header, filter)) continue;
     call.logon_hour = hour;
     call.logon_minute = minute;
-    copy_caller_name(header, call);
+    copy_caller_name<kStrategy>(header, call);
     accumulate_call(log, call, totals, observer, kStrategy);
   }
 }
