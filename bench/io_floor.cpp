@@ -1,6 +1,6 @@
 // What any one program that reads a log and writes bulletins of given sizes pays at the least:
-// it reads the log in blocks of the size a run reads and, as it goes, writes as many bytes to
-// two files truncated at open, as a run writes its bulletins. No byte is looked at.
+// it reads the log and, as it goes, writes as many bytes to two files truncated at open, in
+// blocks of the sizes a run reads and writes. No byte is looked at.
 //
 //   io_floor LOG FIRST FIRST_BYTES SECOND SECOND_BYTES
 #include <fcntl.h>
@@ -14,11 +14,12 @@
 
 namespace {
 
-char block[kestrum::kTextBlockSize];
+char block[kestrum::kReadBlockSize];
+constexpr std::uint64_t kWrite = kestrum::kWriteBlockSize;
 
 bool write_all(int file, std::uint64_t size) {
   while (size > 0) {
-    const std::uint64_t chunk = size < sizeof block ? size : sizeof block;
+    const std::uint64_t chunk = size < kWrite ? size : kWrite;
     const ssize_t wrote = write(file, block, static_cast<std::size_t>(chunk));
     if (wrote <= 0) return false;
     size -= static_cast<std::uint64_t>(wrote);
@@ -57,10 +58,10 @@ int main(int argc, char** argv) {
                                     : static_cast<std::uint64_t>(static_cast<double>(totals[i]) *
                                                                  static_cast<double>(read_so_far) /
                                                                  static_cast<double>(log_size));
-      while ((due > written[i] && due - written[i] >= sizeof block) ||
+      while ((due > written[i] && due - written[i] >= kWrite) ||
              (got == 0 && written[i] < totals[i])) {
         const std::uint64_t chunk =
-            totals[i] - written[i] < sizeof block ? totals[i] - written[i] : sizeof block;
+            totals[i] - written[i] < kWrite ? totals[i] - written[i] : kWrite;
         if (!write_all(outputs[i], chunk)) return 1;
         written[i] += chunk;
       }

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   static constexpr const char* kFilters[] = {"E [Line 9]\n", "E\n",      "I [Line 2][Local]\n", "I",
                                              "e [Line 1]\n", "E [Line 1"};
-  static constexpr std::size_t kPieces[] = {kestrum::kTextBlockSize, 1, 2, 7, 89, 90, 4093};
+  static constexpr std::size_t kPieces[] = {kestrum::kReadBlockSize, 1, 2, 7, 89, 90, 4093};
   kestrum::ParameterSet settings;
   std::snprintf(settings.tag_filter, sizeof settings.tag_filter, "%s", kFilters[data[0] % 6]);
   std::snprintf(settings.local_logons, sizeof settings.local_logons, "%s",

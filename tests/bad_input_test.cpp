@@ -650,8 +650,8 @@ std::vector<BadInput> bad_inputs() {
       // lost, and the run says so.
       {"ReadErrorInTheLog",
        kSettings,
-       kRobin + repeated("filler\r\n", 10000) + kJane,
-       [](MemoryFileSystem& fs) { fs.files["ACTIVITY.1"].read_fails_at = kTextBlockSize + 1; },
+       kRobin + repeated("filler\r\n", 40000) + kJane,
+       [](MemoryFileSystem& fs) { fs.files["ACTIVITY.1"].read_fails_at = kReadBlockSize + 1; },
        1,
        ".\n\nCannot read logfile : ACTIVITY.1\n",
        {"Cannot read logfile : ACTIVITY.1"},

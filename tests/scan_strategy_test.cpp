@@ -142,7 +142,7 @@ TEST(ScanStrategyTest, FastScanReportsWhatThePlainScanReports) {
   for (const std::string& log : logs()) {
     ++index;
     const ParameterSet& setting = settings[index % settings.size()];
-    for (std::size_t piece : {kTextBlockSize, std::size_t{1}, std::size_t{89}, std::size_t{4093}}) {
+    for (std::size_t piece : {kReadBlockSize, std::size_t{1}, std::size_t{89}, std::size_t{4093}}) {
       if (piece == 1 && log.size() > 50000) continue;  // slow, and the small logs cover it
       const std::size_t fail_at = index % 7 == 0 ? log.size() / 3 : std::string_view::npos;
       ASSERT_EQ(scan(log, piece, fail_at, setting, ScanStrategy::kFast),

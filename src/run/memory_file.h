@@ -13,7 +13,7 @@ class MemorySource : public ByteSource {
  public:
   // `piece` caps each read, to exercise block edges; `fail_at` makes the read that would pass
   // that offset fail instead, like a bad sector.
-  explicit MemorySource(std::string_view bytes, std::size_t piece = kTextBlockSize,
+  explicit MemorySource(std::string_view bytes, std::size_t piece = kReadBlockSize,
                         std::size_t fail_at = std::string_view::npos)
       : bytes_(bytes), piece_(piece == 0 ? 1 : piece), fail_at_(fail_at) {}
 

@@ -35,7 +35,7 @@ std::unique_ptr<ByteSource> MemoryFileSystem::open_for_reading(const std::string
   auto found = files.find(path);
   if (found == files.end() || found->second.directory || found->second.unreadable) return nullptr;
   const File& file = found->second;
-  return std::make_unique<MemorySource>(file.bytes, kTextBlockSize, file.read_fails_at);
+  return std::make_unique<MemorySource>(file.bytes, kReadBlockSize, file.read_fails_at);
 }
 
 std::unique_ptr<ByteSink> MemoryFileSystem::open_sink(const std::string& path, bool truncate) {

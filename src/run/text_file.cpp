@@ -15,13 +15,13 @@
 namespace kestrum {
 
 TextReader::TextReader(ByteSource& source)
-    : source_(source), block_(std::make_unique<char[]>(kTextBlockSize)) {}
+    : source_(source), storage_(std::make_unique<ReadBlock>()), block_(storage_->bytes) {}
 
 bool TextReader::refill() {
   if (ended_ || source_ended_) return false;
   next_ = 0;
   text_end_known_ = false;
-  end_ = source_.read_bytes(block_.get(), kTextBlockSize);
+  end_ = source_.read_bytes(block_, kReadBlockSize);
   source_failed_ = source_.failed();
   if (end_ == 0) {
     source_ended_ = true;
@@ -62,7 +62,7 @@ std::size_t TextReader::read_line(char* dest, std::size_t limit) {
 
 std::size_t TextReader::text_end() {
   if (!text_end_known_) {
-    const char* block = block_.get();
+    const char* block = block_;
     const void* stop = std::memchr(block + next_, kCtrlZ, end_ - next_);
     text_end_ = stop ? static_cast<std::size_t>(static_cast<const char*>(stop) - block) : end_;
     text_end_known_ = true;
@@ -112,7 +112,7 @@ void find_lf_and_nul(const char* p, std::size_t n, std::size_t& lf, std::size_t&
 
 bool TextReader::line_at(std::size_t at, std::size_t limit, std::size_t& taken,
                          std::size_t& consumed, bool& crlf, std::size_t& nul) {
-  const char* start = block_.get() + at;
+  const char* start = block_ + at;
   const std::size_t available = text_end() - at;
   // One character more than the limit shows whether a CR at the limit pairs with an LF.
   const std::size_t window = std::min(available, limit + 1);
@@ -146,7 +146,7 @@ std::size_t TextReader::read_line_fast(char* dest, std::size_t limit) {
   if (limit == 0 || !fill() || !line_in_block(limit, taken, consumed, crlf, nul)) {
     return read_line(dest, limit);
   }
-  std::memcpy(dest, block_.get() + next_, taken);
+  std::memcpy(dest, block_ + next_, taken);
   if (crlf) dest[taken - 1] = '\n';
   dest[taken] = '\0';
   next_ += consumed;
@@ -173,7 +173,7 @@ std::size_t TextReader::read_line_view(char* scratch, std::size_t limit,
     visible = visible_text(scratch);
     return taken;
   }
-  char* start = block_.get() + next_;
+  char* start = block_ + next_;
   // The block is the reader's own and these bytes are never read again: the CR of a CR LF
   // becomes the line end in place.
   if (crlf) start[taken - 1] = '\n';
@@ -196,7 +196,7 @@ std::size_t TextReader::find_run_line(std::size_t limit, char c, std::size_t cou
 
 bool TextReader::piece_holds_run(std::size_t line_start, std::size_t start, std::size_t limit,
                                  std::size_t count, std::size_t& piece) const {
-  const char* block = block_.get();
+  const char* block = block_;
   const std::size_t into_line = start - line_start;
   piece = line_start + (into_line < limit ? 0 : into_line / limit * limit);
   return start + count <= piece + limit &&
@@ -383,7 +383,7 @@ inline void advance_line_start(const char* block, std::size_t to, std::size_t& k
 std::size_t TextReader::first_run_piece_from(std::size_t from, std::size_t known, std::size_t end,
                                              std::size_t limit, char c, std::size_t count,
                                              std::size_t& line_start) {
-  const char* block = block_.get();
+  const char* block = block_;
   for (;;) {
     const std::size_t start = find_run_start(block, from, end, c, count);
     if (start == end) {
@@ -404,7 +404,7 @@ std::size_t TextReader::first_run_piece_from(std::size_t from, std::size_t known
 // Inlined where it is used: the block pass calls it once per call.
 __attribute__((target("avx2"), always_inline)) inline std::size_t TextReader::wide_run_piece(
     std::size_t end, std::size_t limit, char c, std::size_t count, std::size_t& line_start) {
-  const char* block = block_.get();
+  const char* block = block_;
   const __m256i key = _mm256_set1_epi8(c);
   std::size_t known = next_;
   std::size_t i = next_;
@@ -434,7 +434,7 @@ __attribute__((target("avx2"), always_inline)) inline std::size_t TextReader::wi
 // a next line whose LF lies within 64 bytes. Anything else goes the general way.
 __attribute__((target("avx2"))) bool TextReader::find_run_and_next_line_wide(
     std::size_t limit, char c, std::size_t count, RunAndNextLine& found) {
-  const char* block = block_.get();
+  const char* block = block_;
   const std::size_t end = text_end();
   std::size_t line_start = next_;
   const std::size_t piece = wide_run_piece(end, limit, c, count, line_start);
@@ -462,7 +462,7 @@ __attribute__((target("avx2"))) bool TextReader::find_run_and_next_line_wide(
 __attribute__((target("avx2"))) std::size_t TextReader::read_line_view_wide(
     char* scratch, std::size_t limit, std::string_view& visible) {
   if (next_ < end_ && text_end() - next_ >= 64) {
-    char* start = block_.get() + next_;
+    char* start = block_ + next_;
     const std::uint64_t line_ends = byte_marks_avx2(start, _mm256_set1_epi8('\n'));
     const auto length = static_cast<std::size_t>(std::countr_zero(line_ends));
     const bool crlf = length > 0 && length < 64 && start[length - 1] == '\r';
@@ -509,7 +509,7 @@ bool TextReader::find_run_and_next_line(std::size_t limit, char c, std::size_t c
 
 bool TextReader::run_line_and_next_line(std::size_t piece, std::size_t end, std::size_t limit,
                                         RunAndNextLine& found) {
-  const char* block = block_.get();
+  const char* block = block_;
   std::size_t taken;
   std::size_t consumed;
   bool crlf;
@@ -583,7 +583,7 @@ std::size_t TextReader::read_line_holding_run(char* dest, std::size_t limit, cha
 }
 
 TextWriter::TextWriter(ByteSink& sink)
-    : sink_(sink), block_(std::make_unique<char[]>(kTextBlockSize)) {}
+    : sink_(sink), block_(std::make_unique<char[]>(kWriteBlockSize)) {}
 
 void TextWriter::flush_block() {
   if (used_ > 0 && !sink_.write_bytes(block_.get(), used_)) failed_ = true;
@@ -591,7 +591,7 @@ void TextWriter::flush_block() {
 }
 
 void TextWriter::put(char c) {
-  if (used_ + 2 > kTextBlockSize) flush_block();
+  if (used_ + 2 > kWriteBlockSize) flush_block();
   if (c == '\n') block_[used_++] = '\r';
   block_[used_++] = c;
 }
@@ -601,8 +601,8 @@ void TextWriter::write(std::string_view text) {
     const char* line_end = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
     std::size_t plain = line_end ? static_cast<std::size_t>(line_end - text.data()) : text.size();
     while (plain > 0) {
-      if (used_ == kTextBlockSize) flush_block();
-      std::size_t room = kTextBlockSize - used_;
+      if (used_ == kWriteBlockSize) flush_block();
+      std::size_t room = kWriteBlockSize - used_;
       std::size_t chunk = plain < room ? plain : room;
       std::memcpy(block_.get() + used_, text.data(), chunk);
       used_ += chunk;

@@ -31,7 +31,15 @@ class ByteSink {
 };
 
 inline constexpr char kCtrlZ = '\x1a';
-inline constexpr std::size_t kTextBlockSize = 64 * 1024;
+// A log is read a large block at a time, with few calls into the kernel; the bulletins are
+// stored in smaller ones.
+inline constexpr std::size_t kReadBlockSize = 256 * 1024;
+inline constexpr std::size_t kWriteBlockSize = 64 * 1024;
+
+// The reader's block starts on a page of its own: the kernel copies into it fastest there.
+struct alignas(4096) ReadBlock {
+  char bytes[kReadBlockSize];
+};
 
 // Bounded line reads in DOS text mode, buffered in large blocks.
 class TextReader {
@@ -140,7 +148,8 @@ class TextReader {
   static constexpr std::size_t kRunLineMax = 128;
 
   ByteSource& source_;
-  std::unique_ptr<char[]> block_;
+  std::unique_ptr<ReadBlock> storage_;
+  char* block_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool source_ended_ = false;

@@ -12,7 +12,7 @@ namespace {
 
 // Every bounded read of `bytes` with `limit`, served in reads of `piece` bytes.
 std::vector<std::string> read_all(std::string_view bytes, std::size_t limit,
-                                  std::size_t piece = kTextBlockSize) {
+                                  std::size_t piece = kReadBlockSize) {
   MemorySource source(bytes, piece);
   TextReader reader(source);
   std::vector<std::string> lines;
@@ -38,7 +38,7 @@ class TextReaderTest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(TextReaderTest, ReadsLikeFgetsOnTheTranslatedText) {
   const ReadCase& c = GetParam();
   // The same lines whatever the size of the underlying reads, so block edges change nothing.
-  for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, kTextBlockSize}) {
+  for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, kReadBlockSize}) {
     EXPECT_EQ(read_all(c.bytes, c.limit, piece), c.lines) << "piece " << piece;
   }
 }

@@ -191,7 +191,7 @@ TEST(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
   for (std::uint64_t seed = 1; seed <= 300; ++seed) {
     const std::string log = adversarial_log(seed, 200 + seed * 40);
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{89}, std::size_t{90},
-                              std::size_t{1000}, kTextBlockSize}) {
+                              std::size_t{1000}, kReadBlockSize}) {
       const std::size_t fail_at = seed % 5 == 0 ? log.size() / 2 : std::string_view::npos;
       EXPECT_EQ(replay(log, piece, fail_at, seed, true), replay(log, piece, fail_at, seed, false))
           << "seed " << seed << " piece " << piece;
@@ -203,7 +203,7 @@ TEST(TextReaderFastTest, BlockPassOverCallShapedLogsGivesWhatPlainReadsGive) {
   for (std::uint64_t seed = 1; seed <= 200; ++seed) {
     const std::string log = call_shaped_log(seed, 300 + seed * 60);
     for (std::size_t limit : {kLimit, std::size_t{40}}) {
-      for (std::size_t piece : {std::size_t{7}, std::size_t{1000}, kTextBlockSize}) {
+      for (std::size_t piece : {std::size_t{7}, std::size_t{1000}, kReadBlockSize}) {
         EXPECT_EQ(replay(log, piece, std::string_view::npos, seed, true, limit),
                   replay(log, piece, std::string_view::npos, seed, false, limit))
             << "seed " << seed << " limit " << limit << " piece " << piece;
@@ -223,7 +223,7 @@ class ReadLineHoldingRunTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(ReadLineHoldingRunTest, GivesTheLinesThatHoldTheRun) {
   const RunCase& c = GetParam();
-  for (std::size_t piece : {std::size_t{1}, std::size_t{3}, kTextBlockSize}) {
+  for (std::size_t piece : {std::size_t{1}, std::size_t{3}, kReadBlockSize}) {
     MemorySource source(c.bytes, piece);
     TextReader reader(source);
     std::vector<std::string> lines;
