@@ -180,6 +180,7 @@ class HeaderTests<ScanStrategy::kFast> {
     if (header[2] != ':' && header.find(':') == std::string_view::npos) {
       return HeaderVerdict::kNoCall;
     }
+    if (header.size() <= 2 * kWideChunk + 1) return two_chunk_verdict(header);
     const __m256i ready_first = _mm256_set1_epi8(kReady[kReadyPair]);
     const __m256i ready_second = _mm256_set1_epi8(kReady[kReadyPair + 1]);
     const __m256i event_first = _mm256_set1_epi8(kEvent[kEventPair]);
@@ -216,6 +217,50 @@ class HeaderTests<ScanStrategy::kFast> {
       }
       if (start == last) return dated ? HeaderVerdict::kToday : HeaderVerdict::kOtherDay;
     }
+  }
+#endif
+
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+  // wide_verdict for the usual line of 33 to 65 characters: its pairs as two 32-place chunks,
+  // the second ending with the line, whose marks make one 64-bit word each.
+  __attribute__((target("avx2"), always_inline)) HeaderVerdict two_chunk_verdict(
+      std::string_view header) const {
+    const std::size_t last = header.size() - 1 - kWideChunk;
+    const char* text = header.data();
+    using Bytes = const __m256i*;
+    const __m256i first_low = _mm256_loadu_si256(reinterpret_cast<Bytes>(text));
+    const __m256i second_low = _mm256_loadu_si256(reinterpret_cast<Bytes>(text + 1));
+    const __m256i first_high = _mm256_loadu_si256(reinterpret_cast<Bytes>(text + last));
+    const __m256i second_high = _mm256_loadu_si256(reinterpret_cast<Bytes>(text + last + 1));
+    const auto places = [&](char first, char second) __attribute__((target("avx2"))) {
+      const __m256i a = _mm256_set1_epi8(first);
+      const __m256i b = _mm256_set1_epi8(second);
+      const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+          _mm256_and_si256(_mm256_cmpeq_epi8(first_low, a), _mm256_cmpeq_epi8(second_low, b))));
+      const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+          _mm256_and_si256(_mm256_cmpeq_epi8(first_high, a), _mm256_cmpeq_epi8(second_high, b))));
+      return std::uint64_t{low} | std::uint64_t{high} << last;
+    };
+    for (std::uint64_t rare = places(kReady[kReadyPair], kReady[kReadyPair + 1]); rare != 0;
+         rare &= rare - 1) {
+      const auto pos = static_cast<std::size_t>(std::countr_zero(rare));
+      if (pos >= kReadyPair && holds_at(header, pos - kReadyPair, kReady)) {
+        return HeaderVerdict::kNoCall;
+      }
+    }
+    for (std::uint64_t rare = places(kEvent[kEventPair], kEvent[kEventPair + 1]); rare != 0;
+         rare &= rare - 1) {
+      const auto pos = static_cast<std::size_t>(std::countr_zero(rare));
+      if (pos >= kEventPair && holds_at(header, pos - kEventPair, kEvent)) {
+        return HeaderVerdict::kNoCall;
+      }
+    }
+    for (std::uint64_t months = places(forms_[0][0], forms_[0][1]); months != 0;
+         months &= months - 1) {
+      const auto pos = static_cast<std::size_t>(std::countr_zero(months));
+      if (header.size() - pos >= kFormSize && is_date_at(header, pos)) return HeaderVerdict::kToday;
+    }
+    return HeaderVerdict::kOtherDay;
   }
 #endif
 
