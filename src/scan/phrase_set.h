@@ -31,6 +31,12 @@ class PhraseSet {
     std::uint32_t& on_key = by_byte_[static_cast<unsigned char>(key)];
     if (on_key == 0) {
       for (char& byte : keys_[key_count_]) byte = key;
+      if (key_count_ < kNibbleKeys) {
+        const auto byte = static_cast<unsigned char>(key);
+        const auto bit = static_cast<std::uint8_t>(1u << key_count_);
+        nibble_low_[byte & 0x0fu] |= bit;
+        nibble_high_[byte >> 4] |= bit;
+      }
       ++key_count_;
     }
     const std::uint32_t bit = std::uint32_t{1} << count_;
@@ -146,17 +152,33 @@ class PhraseSet {
                                                           bool first_only) const {
     std::uint32_t found = 0;
     const std::size_t last = line.size() - kWideChunk;
+    using Bytes = const __m128i*;
+    const __m256i low_table =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<Bytes>(nibble_low_.data())));
+    const __m256i high_table =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<Bytes>(nibble_high_.data())));
+    const __m256i nibble = _mm256_set1_epi8(0x0f);
     for (std::size_t base = 0;; base += kWideChunk) {
       const std::size_t start = base < last ? base : last;
       const __m256i chunk =
           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.data() + start));
-      __m256i hits = _mm256_setzero_si256();
-      for (std::size_t k = 0; k < key_count_; ++k) {
-        hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(chunk, _mm256_set1_epi8(keys_[k][0])));
+      std::uint32_t anchors;
+      if (key_count_ <= kNibbleKeys) {
+        // Each byte's two nibbles look up the anchor bytes they could belong to.
+        const __m256i low = _mm256_shuffle_epi8(low_table, _mm256_and_si256(chunk, nibble));
+        const __m256i high =
+            _mm256_shuffle_epi8(high_table, _mm256_and_si256(_mm256_srli_epi16(chunk, 4), nibble));
+        const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256());
+        anchors = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
+      } else {
+        __m256i hits = _mm256_setzero_si256();
+        for (std::size_t k = 0; k < key_count_; ++k) {
+          hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(chunk, _mm256_set1_epi8(keys_[k][0])));
+        }
+        anchors = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits));
       }
       // Places before `base` were looked at with the chunk before.
-      std::uint32_t positions = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits)) &
-                                (~std::uint32_t{0} << (base - start));
+      std::uint32_t positions = anchors & (~std::uint32_t{0} << (base - start));
       while (positions != 0) {
         const auto at = start + static_cast<std::size_t>(std::countr_zero(positions));
         found = check_at(line, at, found, first_only);
@@ -175,6 +197,12 @@ class PhraseSet {
   std::array<Anchored, kMaxPhrases> phrases_{};
   // The distinct anchor bytes, each repeated over a chunk.
   alignas(16) std::array<std::array<char, 16>, kMaxPhrases> keys_{};
+  // Bit j is set in the entry of anchor byte j's low four bits and in that of its high four
+  // bits: a byte is one of the first eight anchor bytes exactly when its two entries share a
+  // bit.
+  static constexpr std::size_t kNibbleKeys = 8;
+  alignas(16) std::array<std::uint8_t, 16> nibble_low_{};
+  alignas(16) std::array<std::uint8_t, 16> nibble_high_{};
   std::size_t count_ = 0;
   std::size_t key_count_ = 0;
 };
