@@ -109,8 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // that its settings name.
   const kestrum::model::Settings settings = kestrum::model::read_settings(parameters);
   std::vector<std::string> read_only = {"KESTRUM.CFG"};
-  if (settings.missing == 0)
-    read_only.push_back(kestrum::model::path(settings.taken[3], "ACTIVITY.1"));
+  if (settings.missing == 0) {
+    // A log named KESTRUM.ERR is the error log, which a failing run appends to: its growth is
+    // checked below.
+    const std::string log_name = kestrum::model::path(settings.taken[3], "ACTIVITY.1");
+    if (log_name != "KESTRUM.ERR") read_only.push_back(log_name);
+  }
   for (const std::string& name : read_only) {
     auto was = before.find(name);
     if (was == before.end()) continue;
