@@ -241,17 +241,12 @@ class HeaderTests<ScanStrategy::kFast> {
           _mm256_and_si256(_mm256_cmpeq_epi8(first_high, a), _mm256_cmpeq_epi8(second_high, b))));
       return std::uint64_t{low} | std::uint64_t{high} << last;
     };
-    for (std::uint64_t rare = places(kReady[kReadyPair], kReady[kReadyPair + 1]); rare != 0;
-         rare &= rare - 1) {
+    std::uint64_t rare = places(kReady[kReadyPair], kReady[kReadyPair + 1]) |
+                         places(kEvent[kEventPair], kEvent[kEventPair + 1]);
+    for (; rare != 0; rare &= rare - 1) {
       const auto pos = static_cast<std::size_t>(std::countr_zero(rare));
-      if (pos >= kReadyPair && holds_at(header, pos - kReadyPair, kReady)) {
-        return HeaderVerdict::kNoCall;
-      }
-    }
-    for (std::uint64_t rare = places(kEvent[kEventPair], kEvent[kEventPair + 1]); rare != 0;
-         rare &= rare - 1) {
-      const auto pos = static_cast<std::size_t>(std::countr_zero(rare));
-      if (pos >= kEventPair && holds_at(header, pos - kEventPair, kEvent)) {
+      if ((pos >= kReadyPair && holds_at(header, pos - kReadyPair, kReady)) ||
+          (pos >= kEventPair && holds_at(header, pos - kEventPair, kEvent))) {
         return HeaderVerdict::kNoCall;
       }
     }
