@@ -205,27 +205,10 @@ bool TextReader::piece_holds_run(std::size_t line_start, std::size_t start, std:
 
 namespace {
 
-#if defined(KESTRUM_AVX2_WHEN_PRESENT)
-__attribute__((target("avx2"))) std::size_t pass_text_without_avx2(const char* block, std::size_t i,
-                                                                   std::size_t to, char c) {
-  const __m256i key = _mm256_set1_epi8(c);
-  while (to - i >= 64) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i + 32));
-    const __m256i hits = _mm256_or_si256(_mm256_cmpeq_epi8(low, key), _mm256_cmpeq_epi8(high, key));
-    if (!_mm256_testz_si256(hits, hits)) break;
-    i += 64;
-  }
-  return i;
-}
-#endif
-
 // From i (at most `to`), passes 64 bytes at a time while they hold no `c`; returns where it
-// stopped. Most of a log holds no separator byte, and wide compares pass it quickest.
+// stopped. Most of a log holds no separator byte, and wide compares pass it quickest. With
+// AVX2, first_run_piece_wide does this and leaves only a block's last bytes to it.
 std::size_t pass_text_without(const char* block, std::size_t i, std::size_t to, char c) {
-#if defined(KESTRUM_AVX2_WHEN_PRESENT)
-  if (has_avx2()) return pass_text_without_avx2(block, i, to, c);
-#endif
 #if defined(__SSE2__)
   const __m128i key = _mm_set1_epi8(c);
   while (to - i >= 64) {
