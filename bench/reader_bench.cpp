@@ -18,60 +18,53 @@ const std::string& sample_log() {
   return log;
 }
 
-void BM_ReadLine(benchmark::State& state) {
+// Reads the whole sample log with `read_all(reader, line)`, which counts what it reads, once
+// per iteration.
+template <typename ReadAll>
+void read_sample_log(benchmark::State& state, ReadAll read_all) {
   const std::string& log = sample_log();
   char line[90];
   for (auto _ : state) {
     kestrum::MemorySource source(log);
     kestrum::TextReader reader(source);
-    std::size_t lines = 0;
-    while (reader.read_line(line, 89) != 0) ++lines;
-    benchmark::DoNotOptimize(lines);
+    benchmark::DoNotOptimize(read_all(reader, line));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(log.size()));
 }
+
+void BM_ReadLine(benchmark::State& state) {
+  read_sample_log(state, [](kestrum::TextReader& reader, char* line) {
+    std::size_t lines = 0;
+    while (reader.read_line(line, 89) != 0) ++lines;
+    return lines;
+  });
+}
 BENCHMARK(BM_ReadLine)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLineFast(benchmark::State& state) {
-  const std::string& log = sample_log();
-  char line[90];
-  for (auto _ : state) {
-    kestrum::MemorySource source(log);
-    kestrum::TextReader reader(source);
+  read_sample_log(state, [](kestrum::TextReader& reader, char* line) {
     std::size_t lines = 0;
     while (reader.read_line_fast(line, 89) != 0) ++lines;
-    benchmark::DoNotOptimize(lines);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(log.size()));
+    return lines;
+  });
 }
 BENCHMARK(BM_ReadLineFast)->Unit(benchmark::kMillisecond);
 
 // From separator to separator, as the scan passes over the calls of other days.
 void BM_ReadLineHoldingRun(benchmark::State& state) {
-  const std::string& log = sample_log();
-  char line[90];
-  for (auto _ : state) {
-    kestrum::MemorySource source(log);
-    kestrum::TextReader reader(source);
+  read_sample_log(state, [](kestrum::TextReader& reader, char* line) {
     std::size_t lines = 0;
     while (reader.read_line_holding_run(line, 89, '-', 10) != 0) ++lines;
-    benchmark::DoNotOptimize(lines);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(log.size()));
+    return lines;
+  });
 }
 BENCHMARK(BM_ReadLineHoldingRun)->Unit(benchmark::kMillisecond);
 
 // Each separator and the header after it, a block at a time, as the scan passes the calls of
 // other days; the lines that the block cannot tell about go the line by line way.
 void BM_FindRunAndNextLine(benchmark::State& state) {
-  const std::string& log = sample_log();
-  char line[90];
-  for (auto _ : state) {
-    kestrum::MemorySource source(log);
-    kestrum::TextReader reader(source);
+  read_sample_log(state, [](kestrum::TextReader& reader, char* line) {
     std::size_t headers = 0;
     kestrum::TextReader::RunAndNextLine found;
     for (;;) {
@@ -83,10 +76,8 @@ void BM_FindRunAndNextLine(benchmark::State& state) {
       if (reader.read_line_fast(line, 89) == 0) break;
       ++headers;
     }
-    benchmark::DoNotOptimize(headers);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(log.size()));
+    return headers;
+  });
 }
 BENCHMARK(BM_FindRunAndNextLine)->Unit(benchmark::kMillisecond);
 
