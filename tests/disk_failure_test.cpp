@@ -104,12 +104,7 @@ testing::ProgramResult launch(const ScratchDirectory& directory,
         (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
       _exit(126);
     }
-    std::string program = how.program;
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv = {program.data()};
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    testing::exec_program(how.program, args);
     _exit(127);
   }
   close(out[1]);

@@ -147,17 +147,25 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
     close(out[0]);
     close(out[1]);
     if (chdir(directory.path().c_str()) != 0) _exit(127);
-    std::vector<char*> argv;
-    std::string program = KESTRUM_EXE;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    exec_program(KESTRUM_EXE, args);
     _exit(127);
   }
   close(out[1]);
   return collect_program(child, out[0]);
+}
+
+void exec_program(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+#if defined(KESTRUM_EMULATOR)
+  // The kernel cannot start the target's executables itself.
+  words.emplace_back(KESTRUM_EMULATOR);
+#endif
+  words.push_back(program);
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
 }
 
 ProgramResult collect_program(pid_t child, int out_fd) {

@@ -37,6 +37,10 @@ class ScratchDirectory {
 ProgramResult run_program(const ScratchDirectory& directory, const std::vector<std::string>& args);
 
 #if !defined(_WIN32)
+// Replaces this (forked) process with `program` and `args`; returns only when that fails. A
+// cross-built program is started through the emulator that runs the tests.
+void exec_program(const std::string& program, const std::vector<std::string>& args);
+
 // Reads the console of a started `child` from `out_fd` (nothing when it is -1) to its end,
 // then waits for its exit status.
 ProgramResult collect_program(pid_t child, int out_fd);

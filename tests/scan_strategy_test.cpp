@@ -103,7 +103,7 @@ std::vector<std::string> logs() {
   for (std::uint64_t seed = 1; seed <= 6; ++seed) {
     for (double share : {0.0, 0.02, 0.5, 1.0}) out.push_back(generated(seed, 40000, share));
   }
-  for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+  for (std::size_t seed = 1; seed <= 150; ++seed) {
     out.push_back(mutated(generated(seed, 20000, 0.5), seed, 5 + seed * 10));
     out.push_back(random_log(seed, 3000 + seed * 200));
   }

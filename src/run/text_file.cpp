@@ -208,8 +208,8 @@ namespace {
 // From i (at most `to`), passes 64 bytes at a time while they hold no `c`; returns where it
 // stopped. Most of a log holds no separator byte, and wide compares pass it quickest. With
 // AVX2, first_run_piece_wide does this and leaves only a block's last bytes to it.
-std::size_t pass_text_without(const char* block, std::size_t i, std::size_t to, char c) {
 #if defined(__SSE2__)
+std::size_t pass_text_without(const char* block, std::size_t i, std::size_t to, char c) {
   const __m128i key = _mm_set1_epi8(c);
   while (to - i >= 64) {
     __m128i hits = _mm_setzero_si128();
@@ -220,13 +220,9 @@ std::size_t pass_text_without(const char* block, std::size_t i, std::size_t to, 
     if (_mm_movemask_epi8(hits) != 0) break;
     i += 64;
   }
-#else
-  (void)block;
-  (void)to;
-  (void)c;
-#endif
   return i;
 }
+#endif
 
 // The first i in [from, to - count] where `count` copies of `c` start, else `to`. Text
 // without `c` is passed many bytes at a time; each stretch of `c` is measured once.

@@ -79,7 +79,8 @@ std::string call_shaped_log(std::uint64_t seed, std::size_t size) {
   Bytes random(seed);
   // Separators shorter than the smaller test limit let the lines after them reach it; those
   // longer than 64 bytes are compared in more words.
-  const std::size_t usuals[] = {60, 30 + seed % 8, 78 + seed % 8};
+  const std::size_t usuals[] = {60, 30 + static_cast<std::size_t>(seed % 8),
+                                78 + static_cast<std::size_t>(seed % 8)};
   const std::size_t usual = usuals[seed % 3];
   std::string log;
   while (log.size() < size) {
@@ -188,7 +189,7 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
 }
 
 TEST(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
-  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+  for (std::size_t seed = 1; seed <= 300; ++seed) {
     const std::string log = adversarial_log(seed, 200 + seed * 40);
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{89}, std::size_t{90},
                               std::size_t{1000}, kReadBlockSize}) {
@@ -200,7 +201,7 @@ TEST(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
 }
 
 TEST(TextReaderFastTest, BlockPassOverCallShapedLogsGivesWhatPlainReadsGive) {
-  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+  for (std::size_t seed = 1; seed <= 200; ++seed) {
     const std::string log = call_shaped_log(seed, 300 + seed * 60);
     for (std::size_t limit : {kLimit, std::size_t{40}}) {
       for (std::size_t piece : {std::size_t{7}, std::size_t{1000}, kReadBlockSize}) {
