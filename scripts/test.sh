@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the plain build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian package, and the Windows
-# build under wine.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian package, the Windows
+# build under wine, and the ARM and s390x builds under qemu-user.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,3 +20,4 @@ cmake --build --preset bench -j "$jobs"
 "$root/scripts/fuzz.sh" 60  # then each fuzz target for a minute under the same sanitizers
 scripts/package_test.sh
 scripts/windows_test.sh
+scripts/cross_test.sh

@@ -1,0 +1,115 @@
+# Boards run side by side by the native kestrum and by a build of it for another system, which
+# must end with the same exit status and leave the very same files, byte for byte (bulletins,
+# error log, console output). Sourced after checks.sh; the sourcing script sets $root,
+# $scratch, $native (the native program) and $target (the other side's name: windows,
+# aarch64, ...) and defines `target_program ARG...`, which runs the other build in the current
+# directory, its console on standard output and its runner's own messages on standard error.
+
+# settings LINE TEXT: the example parameter file with line LINE replaced by TEXT.
+settings() {
+  awk -v n="$1" -v text="$2" 'NR == n { print text "\r"; next } { print }' \
+    "$root/example/KESTRUM.CFG"
+}
+# example_log: the example activity log with today's and yesterday's dates.
+example_log() {
+  dated_log "$root/example/ACTIVITY.template" "$today"
+}
+# board NAME: an example board for each program, $scratch/NAME/native and $scratch/NAME/$target.
+board() {
+  local side
+  for side in native "$target"; do
+    mkdir -p "$scratch/$1/$side"
+    cp "$root/example/KESTRUM.CFG" "$scratch/$1/$side/"
+    example_log >"$scratch/$1/$side/ACTIVITY.1"
+  done
+}
+# on_both NAME COMMAND...: runs COMMAND in each side's copy of the board.
+on_both() {
+  local name=$1 side
+  shift
+  for side in native "$target"; do (cd "$scratch/$name/$side" && "$@"); done
+}
+# run NAME SIDE [ARG]: runs that side's program on the board; sets $status, console to a file.
+run() {
+  local dir=$scratch/$1/$2 side=$2
+  shift 2
+  status=0
+  if [ "$side" = native ]; then
+    (cd "$dir" && "$native" "$@" >"$dir.console") || status=$?
+  else
+    (cd "$dir" && target_program "$@" >"$dir.console" 2>"$dir.runner") || status=$?
+  fi
+}
+# target_status NAME EXPECTED: the status of the other build, with its runner's messages when
+# it is wrong.
+target_status() { equal "$status" "$2" || { cat "$scratch/$1/$target.runner"; return 1; }; }
+same_files() { diff -r "$1" "$2"; }
+empty_file() { [ -f "$1" ] && [ ! -s "$1" ] || { echo "$1 is missing or not empty"; return 1; }; }
+missing() { [ ! -e "$1" ] || { echo "$1 exists"; return 1; }; }
+
+# twin NAME EXPECTED [ARG]: both programs on their copies of the board, checked against each
+# other and against the expected exit status.
+twin() {
+  local name=$1 expected=$2
+  shift 2
+  run "$name" native "$@"
+  local native_status=$status
+  run "$name" "$target" "$@"
+  check "$name: native exit status" equal "$native_status" "$expected"
+  check "$name: $target exit status" target_status "$name" "$expected"
+  check "$name: same console output" cmp "$scratch/$name/native.console" \
+    "$scratch/$name/$target.console"
+  check "$name: same files" same_files "$scratch/$name/native" "$scratch/$name/$target"
+}
+
+# common_boards: the example board and the failures every system must report alike.
+common_boards() {
+  local side
+  board example
+  twin example 0
+  for bulletin in KESTRUM.BBS KESTRUM.SCR; do
+    check "example: $bulletin has CR LF line ends" crlf_lines "$scratch/example/$target/$bulletin"
+  done
+  check "example: nothing in KESTRUM.ERR" empty_file "$scratch/example/$target/KESTRUM.ERR"
+  # Again, now that both bulletins exist: they are other files than the log, parameter file
+  # and error log, so they are rewritten, not refused.
+  twin example 0
+  check "example again: nothing in KESTRUM.ERR" empty_file "$scratch/example/$target/KESTRUM.ERR"
+
+  board no-parameter-file
+  twin no-parameter-file 2 NOSUCH.CFG
+  check "no-parameter-file: no bulletin" missing "$scratch/no-parameter-file/$target/KESTRUM.BBS"
+
+  board no-log
+  for side in native "$target"; do
+    settings 4 MISSING.1 >"$scratch/no-log/$side/KESTRUM.CFG"
+    echo old >"$scratch/no-log/$side/KESTRUM.BBS"
+    echo old >"$scratch/no-log/$side/KESTRUM.SCR"
+  done
+  twin no-log 1
+  check "no-log: text bulletin emptied" empty_file "$scratch/no-log/$target/KESTRUM.BBS"
+  check "no-log: ANSI bulletin emptied" empty_file "$scratch/no-log/$target/KESTRUM.SCR"
+
+  board text-bulletin-is-log
+  for side in native "$target"; do
+    settings 6 ACTIVITY.1 >"$scratch/text-bulletin-is-log/$side/KESTRUM.CFG"
+  done
+  twin text-bulletin-is-log 5
+  check "text-bulletin-is-log: log untouched" \
+    cmp "$scratch/text-bulletin-is-log/$target/ACTIVITY.1" <(example_log)
+}
+
+# on_one_day BOARDS: runs the function BOARDS (from fresh counts and an empty $scratch) until
+# the date is the same before and after it, so the runs see the same date as the fixtures.
+on_one_day() {
+  local attempt
+  for attempt in 1 2 3; do
+    today=$(date +%F)
+    passed=0
+    failed=0
+    rm -rf "${scratch:?}"/*
+    "$1"
+    [ "$(date +%F)" != "$today" ] || break
+    echo "midnight passed during the runs: once more"
+  done
+}
