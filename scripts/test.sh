@@ -6,6 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/scripts/setup.sh"
+scripts/check_layers.sh
 jobs=$(nproc)
 for preset in default sanitize; do
   echo "== $preset build"
