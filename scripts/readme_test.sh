@@ -162,5 +162,24 @@ centred=$'\xb3'"$(printf '%25s')"$'Caf\x82 Board - nightly'"$(printf '%28s')"$'\
 check "converted title: centred in the text bulletin" \
   env LC_ALL=C grep -qaxF -- "$centred" "$scratch/utf-8/KESTRUM.BBS"
 
+echo "== README: the bulletin's columns and the commands"
+# Every column heading of the bulletin has its row in "Reading the bulletin" and its entry
+# in the manual page.
+headings=$(iconv -f CP437 -t UTF-8 "$board_1/KESTRUM.BBS" | tr -d '\r' | grep '^│Logon│' |
+  tr '│' '\n' | grep -v '^$')
+check "the bulletin has twelve column headings" equal "$(wc -l <<<"$headings")" 12
+explains_columns() {
+  local label bad=0
+  for label in $headings; do
+    grep -q "^| $label |" "$root/README.md" || { echo "README: no row for $label"; bad=1; }
+    grep -q "^\.B $label\b" "$root/docs/kestrum.1" || { echo "manual page: no $label"; bad=1; }
+  done
+  return "$bad"
+}
+check "README and manual page explain every column" explains_columns
+# A minimal Debian root shell has no sudo: no command in the README may need it.
+no_sudo() { ! grep -nE '^[[:space:]]*(\(|[^#]*&& *)?sudo ' "$1"; }
+check "no command in the README starts with sudo" no_sudo "$root/README.md"
+
 echo "readme: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
