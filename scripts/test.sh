@@ -24,12 +24,17 @@ step() {
 }
 summary() {
   local total=$((${#steps_passed[@]} + ${#steps_failed[@]})) failed_list=""
-  [ ${#steps_failed[@]} -eq 0 ] || failed_list=" (${steps_failed[*]})"
+  if [ ${#steps_failed[@]} -gt 0 ]; then
+    failed_list=$(printf '%s, ' "${steps_failed[@]}")
+    failed_list=" (${failed_list%, })"
+  fi
   echo "test.sh: $total parts ran in $SECONDS s: ${#steps_passed[@]} passed, ${#steps_failed[@]} failed$failed_list"
 }
 trap summary EXIT
 
-"$root/scripts/setup.sh"
+# Without the packages the other parts cannot run.
+step "setup" "$root/scripts/setup.sh"
+[ ${#steps_failed[@]} -eq 0 ] || exit 1
 jobs=$(nproc)
 build_and_test() {
   cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs" &&
