@@ -158,7 +158,7 @@ check "the conversion block" run_block utf-8/convert "cd '$scratch/utf-8' && $(r
 (cd "$scratch/utf-8" && "$kestrum" >/dev/null) || true
 # The 20 characters of the converted title (the e acute one CP437 byte, the dash a
 # hyphen), centred: bar, 25 blanks, the title, 28 blanks, bar.
-centred=$'\xb3'"$(printf '%25s')"$'Caf\x82 Board - nightly'"$(printf '%28s')"$'\xb3\r'
+centred=$'\xb3'"$(printf '%25s' '')"$'Caf\x82 Board - nightly'"$(printf '%28s' '')"$'\xb3\r'
 check "converted title: centred in the text bulletin" \
   env LC_ALL=C grep -qaxF -- "$centred" "$scratch/utf-8/KESTRUM.BBS"
 
