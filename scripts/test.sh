@@ -48,6 +48,7 @@ bench_build() { cmake --preset bench >/dev/null && cmake --build --preset bench 
 step "bench build" bench_build
 step "fuzz, a minute per target" "$root/scripts/fuzz.sh" 60 # under the same sanitizers
 step "Debian package" scripts/package_test.sh
+step "setup.sh against stand-ins" scripts/setup_test.sh
 step "README recipes" scripts/readme_test.sh
 step "web page" scripts/webpage_test.sh
 step "Windows build under wine" scripts/windows_test.sh
