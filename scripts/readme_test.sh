@@ -137,6 +137,16 @@ check "line 3 left out: the garbled log name" has_line "$scratch/missing-line/co
   "Cannot find logfile : VITY.1"
 check "line 3 left out: as the README quotes it" readme_quotes "Cannot find logfile : VITY.1"
 check "line 3 left out: text bulletin emptied" empty_file "$scratch/missing-line/KESTRUM.BBS"
+# A good board's parameter file, run from another directory: its relative paths miss the
+# board.
+mkdir "$scratch/elsewhere"
+status=0
+(cd "$scratch/elsewhere" && "$kestrum" "$board_1/KESTRUM.CFG" >/dev/null) || status=$?
+check "run from the wrong directory: exit status 1" equal "$status" 1
+check "run from the wrong directory: leaves three files" equal \
+  "$(ls "$scratch/elsewhere" | tr '\n' ' ')" "KESTRUM.BBS KESTRUM.ERR KESTRUM.SCR "
+check "run from the wrong directory: empty bulletins" \
+  empty_file "$scratch/elsewhere/KESTRUM.BBS"
 wrong_board text-is-log 6 ACTIVITY.1
 check "line 6 names the log: exit status 5" equal "$status" 5
 check "line 6 names the log: no bulletin made" missing "$scratch/text-is-log/KESTRUM.BBS"
