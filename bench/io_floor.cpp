@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "run/text_file.h"
+#include "io/text_file.h"
 
 namespace {
 

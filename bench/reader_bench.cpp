@@ -4,8 +4,8 @@
 #include <string>
 
 #include "activity_log_generator.h"
-#include "run/memory_file.h"
-#include "run/text_file.h"
+#include "io/text_file.h"
+#include "support/memory_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "io/text_file.h"
 #include "render/caller_row.h"
-#include "run/text_file.h"
 
 namespace {
 

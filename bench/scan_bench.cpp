@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "activity_log_generator.h"
+#include "io/text_file.h"
 #include "render/caller_row.h"
-#include "run/memory_file.h"
 #include "run/parameter_file.h"
-#include "run/text_file.h"
-#include "run/today_date.h"
 #include "scan/call_accumulation.h"
 #include "scan/header_recognition.h"
 #include "scan/header_tests.h"
+#include "scan/log_lines.h"
+#include "scan/today_date.h"
+#include "support/memory_file.h"
 
 namespace {
 
@@ -148,7 +149,8 @@ void BM_WholeScan(benchmark::State& state) {
     kestrum::TextReader reader(source);
     kestrum::CallRecord call;
     kestrum::DayTotals totals;
-    kestrum::scan_activity_log(reader, today, settings, call, totals, observer, kStrategy);
+    kestrum::scan_activity_log(reader, today, kestrum::call_filter(settings), call, totals,
+                               observer, kStrategy);
     benchmark::DoNotOptimize(totals);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

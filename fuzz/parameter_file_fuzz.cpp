@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "io/text_file.h"
 #include "parameter_model.h"
-#include "run/memory_file.h"
 #include "run/parameter_file.h"
-#include "run/text_file.h"
+#include "support/memory_file.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "io/text_file.h"
 #include "render/caller_row.h"
-#include "run/memory_file.h"
 #include "run/parameter_file.h"
-#include "run/text_file.h"
-#include "run/today_date.h"
 #include "scan/header_recognition.h"
-#include "scan/scan_test_support.h"
+#include "scan/today_date.h"
+#include "support/memory_file.h"
+#include "support/scan_test_support.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ Outcome scan(std::string_view log, std::size_t piece, std::size_t fail_at,
   kestrum::DayTotals totals;
   Recorder recorder(totals);
   const kestrum::TodayDate today = kestrum::compute_today({1994, 12, 21, 3});
-  kestrum::scan_activity_log(reader, today, settings, call, totals, recorder, strategy);
+  kestrum::scan_activity_log(reader, today, kestrum::call_filter(settings), call, totals, recorder,
+                             strategy);
   return {recorder.events, kestrum::scan_test::describe(totals), reader.failed()};
 }
 

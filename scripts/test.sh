@@ -35,6 +35,7 @@ trap summary EXIT
 # Without the packages the other parts cannot run.
 step "setup" "$root/scripts/setup.sh"
 [ ${#steps_failed[@]} -eq 0 ] || exit 1
+step "source layers" scripts/check_layers.sh
 jobs=$(nproc)
 build_and_test() {
   cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs" &&

@@ -8,10 +8,10 @@
 #include <unistd.h>
 #endif
 
-#include "run/console.h"
-#include "run/posix_file_system.h"
+#include "io/console.h"
+#include "io/posix_file_system.h"
+#include "io/system_date.h"
 #include "run/run_sequence.h"
-#include "run/system_date.h"
 
 // The benchmarks also build this program on the plain reference scan, to compare against.
 #ifdef KESTRUM_PLAIN_SCAN

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "run/memory_file.h"
-#include "run/memory_file_system.h"
 #include "run/run_sequence.h"
-#include "run_invariants.h"
+#include "support/memory_file.h"
+#include "support/memory_file_system.h"
+#include "support/run_invariants.h"
 
 namespace kestrum {
 namespace {

@@ -22,10 +22,10 @@
 #include <utility>
 #include <vector>
 
-#include "program_run.h"
 #include "render/bulletin_header.h"
-#include "run/today_date.h"
-#include "run_invariants.h"
+#include "scan/today_date.h"
+#include "support/program_run.h"
+#include "support/run_invariants.h"
 
 namespace kestrum {
 namespace {

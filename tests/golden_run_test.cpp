@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "bulletin_text.h"
-#include "program_run.h"
+#include "support/bulletin_text.h"
+#include "support/program_run.h"
 
 namespace kestrum::testing {
 namespace {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "activity_log_generator.h"
-#include "picks.h"
-#include "run/console.h"
-#include "run/memory_file.h"
-#include "run/memory_file_system.h"
+#include "io/console.h"
 #include "run/run_sequence.h"
 #include "scan/header_recognition.h"
-#include "scan/scan_test_support.h"
+#include "support/memory_file.h"
+#include "support/memory_file_system.h"
+#include "support/picks.h"
+#include "support/scan_test_support.h"
 
 namespace kestrum {
 namespace {
@@ -128,7 +128,8 @@ ScanOutcome scan(std::string_view log, std::size_t piece, std::size_t fail_at,
   CallRecord call;
   DayTotals totals;
   scan_test::RecordingObserver observer(totals);
-  scan_activity_log(reader, compute_today(kToday), settings, call, totals, observer, strategy);
+  scan_activity_log(reader, compute_today(kToday), call_filter(settings), call, totals, observer,
+                    strategy);
   return {observer.dots, observer.rows, observer.totals_at_row, scan_test::describe(totals),
           reader.failed()};
 }

@@ -65,12 +65,6 @@ void write_heading_row(BulletinPair& bulletins) {
 
 }  // namespace
 
-std::string_view title_text(const char (&stored)[ParameterSet::kTitleLimit + 1]) {
-  const char* end = std::find(stored, stored + sizeof stored, '\0');
-  const auto length = static_cast<std::size_t>(end - stored);
-  return std::string_view(stored, length == 0 ? 0 : length - 1);
-}
-
 std::string_view date_text(const TodayDate& today, DateBuffer& work) {
   // compute_today keeps every field in range; clamping again keeps the lookups in their tables.
   const std::size_t weekday = std::min<std::size_t>(today.weekday, WEEKDAY_NAMES.size() - 1);
@@ -89,7 +83,7 @@ std::string_view date_text(const TodayDate& today, DateBuffer& work) {
   return text.view();
 }
 
-void write_bulletin_header(BulletinPair& bulletins, const ParameterSet& settings,
+void write_bulletin_header(BulletinPair& bulletins, const BulletinTitles& titles,
                            const TodayDate& today) {
   // The first line holds only the clear, the second is empty.
   TwinLine clear;
@@ -100,8 +94,8 @@ void write_bulletin_header(BulletinPair& bulletins, const ParameterSet& settings
   clear.write(bulletins);
 
   write_top_frame(bulletins);
-  write_centred_line(bulletins, title_text(settings.title_line_1), Colour::CYAN, Colour::RED);
-  write_centred_line(bulletins, title_text(settings.title_line_2), Colour::GREEN, Colour::RED);
+  write_centred_line(bulletins, titles.first, Colour::CYAN, Colour::RED);
+  write_centred_line(bulletins, titles.second, Colour::GREEN, Colour::RED);
   DateBuffer work;
   write_centred_line(bulletins, date_text(today, work), Colour::YELLOW, Colour::RED);
   write_centred_line(bulletins, kBanner, Colour::YELLOW, Colour::RED);

@@ -6,15 +6,20 @@
 #include <string_view>
 
 #include "render/bulletin_pair.h"
-#include "run/parameter_file.h"
-#include "run/today_date.h"
+#include "scan/today_date.h"
 
 namespace kestrum {
 
 // The identification banner, also printed on the console at the start of every run.
 inline constexpr std::string_view kBanner = "KESTRUM 1.0 Daily Caller Bulletin";
 
-void write_bulletin_header(BulletinPair& bulletins, const ParameterSet& settings,
+// The sysop's two title lines, each at most 69 characters with no line end.
+struct BulletinTitles {
+  std::string_view first;
+  std::string_view second;
+};
+
+void write_bulletin_header(BulletinPair& bulletins, const BulletinTitles& titles,
                            const TodayDate& today);
 
 // Word tables of fixed-width entries, filled out with blanks; the word of an entry is its text
@@ -43,10 +48,6 @@ inline constexpr std::size_t kMonthWidth = 10;
 constexpr std::string_view table_word(std::string_view entry) {
   return entry.substr(0, entry.find(' '));
 }
-
-// The title of a stored parameter line: its visible text less its last byte (the line end, or
-// the character the bounded read stopped at). Never reads past the stored line.
-std::string_view title_text(const char (&stored)[ParameterSet::kTitleLimit + 1]);
 
 // The work buffer in which the date text is assembled: 79 characters and the terminating NUL.
 using DateBuffer = char[80];

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/render_test_support.h"
+#include "support/render_test_support.h"
 
 namespace kestrum {
 namespace {
@@ -18,11 +18,9 @@ TodayDate date_of(int year, int month, int day, int weekday) {
 }
 
 TEST(BulletinHeaderTest, WednesdayFourteenthOfDecember1994) {
-  ParameterSet settings;
-  std::strcpy(settings.title_line_1, "The Harbour Light BBS\n");
-  std::strcpy(settings.title_line_2, "Node 1 of 2\n");
   CapturedBulletins out;
-  write_bulletin_header(out.pair(), settings, date_of(1994, 12, 14, 3));
+  write_bulletin_header(out.pair(), {"The Harbour Light BBS", "Node 1 of 2"},
+                        date_of(1994, 12, 14, 3));
 
   const std::string top = kTopLeft + rep(kDoubleRule, 73) + kTopRight;
   const std::string date = "Caller Activity for Wednesday 14th December, 1994";
@@ -74,11 +72,10 @@ TEST(BulletinHeaderTest, WednesdayFourteenthOfDecember1994) {
 }
 
 TEST(BulletinHeaderTest, SizeDoesNotDependOnTitlesOrDate) {
-  ParameterSet settings;
-  // An empty first title and a second title cut by the reader at 70 bytes.
-  std::memset(settings.title_line_2, 'T', 70);
+  // An empty first title and the longest second title.
+  const std::string longest(69, 'T');
   CapturedBulletins out;
-  write_bulletin_header(out.pair(), settings, date_of(1993, 9, 22, 3));
+  write_bulletin_header(out.pair(), {"", longest}, date_of(1993, 9, 22, 3));
   const std::vector<std::string> lines = lines_of(out.text());
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[3], kBar + blanks(73) + kBar);
@@ -86,30 +83,6 @@ TEST(BulletinHeaderTest, SizeDoesNotDependOnTitlesOrDate) {
   EXPECT_EQ(out.text().size(), 621u);
   EXPECT_EQ(out.ansi().size(), 793u);
   EXPECT_NE(out.ansi().find(kBar + kCyan + blanks(73) + kRed + kBar), std::string::npos);
-}
-
-TEST(TitleTextTest, IsTheStoredLineLessItsLastByte) {
-  struct Case {
-    std::string stored;  // the bytes of the field, NUL included where the line ended
-    std::string title;
-  };
-  const Case cases[] = {
-      {std::string("Main Board\n\0", 12), "Main Board"},
-      {std::string("\n\0", 2), ""},
-      {std::string("\0", 1), ""},
-      // A line the reader cut at 70 bytes loses its 70th character.
-      {std::string(69, 'a') + "Z" + std::string(1, '\0'), std::string(69, 'a')},
-      // The visible text ends at the first NUL.
-      {std::string("ab\0cd\n\0", 7), "a"},
-      // A field with no NUL at all is still read no further than its 71 bytes.
-      {std::string(71, 'x'), std::string(70, 'x')},
-  };
-  for (const Case& c : cases) {
-    char stored[ParameterSet::kTitleLimit + 1];
-    std::memset(stored, '\0', sizeof stored);
-    std::memcpy(stored, c.stored.data(), c.stored.size());
-    EXPECT_EQ(title_text(stored), c.title) << c.stored;
-  }
 }
 
 TEST(WordTablesTest, EveryEntryHoldsItsWordFilledOutToTheWidth) {
@@ -176,9 +149,8 @@ TEST(DateTextTest, ShortestAndLongestDatesAreCentred) {
       {date_of(1993, 9, 22, 3), 10, 13},
   };
   for (const Case& c : cases) {
-    ParameterSet settings;
     CapturedBulletins out;
-    write_bulletin_header(out.pair(), settings, c.today);
+    write_bulletin_header(out.pair(), {}, c.today);
     DateBuffer work;
     const std::string date(date_text(c.today, work));
     EXPECT_EQ(lines_of(out.text())[5], kBar + blanks(c.before) + date + blanks(c.after) + kBar);

@@ -9,8 +9,8 @@
 #include "render/caller_row.h"
 #include "render/day_summary.h"
 #include "render/number_format.h"
-#include "render/render_test_support.h"
-#include "run/today_date.h"
+#include "scan/today_date.h"
+#include "support/render_test_support.h"
 
 namespace kestrum {
 namespace {
@@ -162,12 +162,9 @@ struct WholeBulletins {
 };
 
 WholeBulletins render_day(const std::vector<CallRecord>& calls, const DayTotals& totals) {
-  ParameterSet settings;
-  std::strcpy(settings.title_line_1, "The Harbour Light BBS\n");
-  std::strcpy(settings.title_line_2, "Node 1 of 2\n");
   const TodayDate today = compute_today({1994, 12, 14, 3});
   CapturedBulletins out;
-  write_bulletin_header(out.pair(), settings, today);
+  write_bulletin_header(out.pair(), {"The Harbour Light BBS", "Node 1 of 2"}, today);
   for (const CallRecord& call : calls) write_caller_row(out.pair(), call);
   write_day_summary(out.pair(), totals);
   write_legend_footer(out.pair());

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "picks.h"
 #include "render/caller_row.h"
-#include "run/memory_file.h"
+#include "support/memory_file.h"
+#include "support/picks.h"
 
 namespace kestrum {
 namespace {

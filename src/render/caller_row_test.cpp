@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "render/render_test_support.h"
+#include "support/render_test_support.h"
 
 namespace kestrum {
 namespace {

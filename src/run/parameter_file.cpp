@@ -1,5 +1,6 @@
 #include "run/parameter_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrum {
@@ -38,6 +39,26 @@ std::string resolve_path(const char* setting, const char* default_name) {
   if (length <= 1) return default_name;
   if (setting[length - 1] == '\n') --length;
   return std::string(setting, length);
+}
+
+std::string_view title_text(const char (&stored)[ParameterSet::kTitleLimit + 1]) {
+  const char* end = std::find(stored, stored + sizeof stored, '\0');
+  const auto length = static_cast<std::size_t>(end - stored);
+  return std::string_view(stored, length == 0 ? 0 : length - 1);
+}
+
+BulletinTitles bulletin_titles(const ParameterSet& settings) {
+  return {title_text(settings.title_line_1), title_text(settings.title_line_2)};
+}
+
+CallFilter call_filter(const ParameterSet& settings) {
+  CallFilter filter;
+  filter.hide_local_logons = settings.local_logons[0] == 'N';
+  filter.tags = stored_text(settings.tag_filter);
+  const char mode = filter.tags.empty() ? '\0' : filter.tags.front();
+  if (mode == 'E') filter.mode = CallFilter::Mode::kExclude;
+  if (mode == 'I') filter.mode = CallFilter::Mode::kInclude;
+  return filter;
 }
 
 }  // namespace kestrum

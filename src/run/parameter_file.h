@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <string>
 
-#include "run/text_file.h"
+#include "io/text_file.h"
+#include "render/bulletin_header.h"
+#include "scan/call_filter.h"
 
 namespace kestrum {
 
@@ -40,5 +42,18 @@ int read_parameter_file(TextReader& file, ParameterSet& settings);
 // The path that a path setting names: the setting less its line end when it holds more than
 // one character (the line end counted), else the default name.
 std::string resolve_path(const char* setting, const char* default_name);
+
+// What the settings mean, worked out once from the lines as read.
+
+// The title of a stored parameter line: its visible text less its last byte (the line end, or
+// the character the bounded read stopped at). Never reads past the stored line.
+std::string_view title_text(const char (&stored)[ParameterSet::kTitleLimit + 1]);
+
+// The two titles of the bulletin header.
+BulletinTitles bulletin_titles(const ParameterSet& settings);
+
+// Which calls are listed: only an upper-case "N" on line 3 hides local logons, only an
+// upper-case "E" or "I" on line 5 selects a tag filter.
+CallFilter call_filter(const ParameterSet& settings);
 
 }  // namespace kestrum

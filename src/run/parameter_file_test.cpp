@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
-#include "run/memory_file.h"
+#include "support/memory_file.h"
 
 namespace kestrum {
 namespace {
@@ -112,6 +113,30 @@ TEST(ParameterFileTest, ResolvePath) {
       {"100%done\n", "100%done"},
   };
   for (const Case& c : cases) EXPECT_EQ(resolve_path(c.setting, "DEFAULT"), c.path) << c.setting;
+}
+
+TEST(TitleTextTest, IsTheStoredLineLessItsLastByte) {
+  struct Case {
+    std::string stored;  // the bytes of the field, NUL included where the line ended
+    std::string title;
+  };
+  const Case cases[] = {
+      {std::string("Main Board\n\0", 12), "Main Board"},
+      {std::string("\n\0", 2), ""},
+      {std::string("\0", 1), ""},
+      // A line the reader cut at 70 bytes loses its 70th character.
+      {std::string(69, 'a') + "Z" + std::string(1, '\0'), std::string(69, 'a')},
+      // The visible text ends at the first NUL.
+      {std::string("ab\0cd\n\0", 7), "a"},
+      // A field with no NUL at all is still read no further than its 71 bytes.
+      {std::string(71, 'x'), std::string(70, 'x')},
+  };
+  for (const Case& c : cases) {
+    char stored[ParameterSet::kTitleLimit + 1];
+    std::memset(stored, '\0', sizeof stored);
+    std::memcpy(stored, c.stored.data(), c.stored.size());
+    EXPECT_EQ(title_text(stored), c.title) << c.stored;
+  }
 }
 
 }  // namespace

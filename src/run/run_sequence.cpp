@@ -176,10 +176,10 @@ int Run::execute(const char* first_argument) {
   log_.emplace(*log_source_);
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
-  write_bulletin_header(bulletins, settings, record_.today);
+  write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
   BulletinObserver observer(console_, bulletins, strategy_);
-  scan_activity_log(*log_, record_.today, settings, record_.call, record_.totals, observer,
-                    strategy_);
+  scan_activity_log(*log_, record_.today, call_filter(settings), record_.call, record_.totals,
+                    observer, strategy_);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
   console_.write("\n\n");

@@ -1,10 +1,10 @@
 // The whole run: banner, date, the five files in their fixed order, bulletins, exit status.
 #pragma once
 
-#include "run/console.h"
-#include "run/file_system.h"
-#include "run/today_date.h"
+#include "io/console.h"
+#include "io/file_system.h"
 #include "scan/scan_strategy.h"
+#include "scan/today_date.h"
 
 namespace kestrum {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "run/memory_file.h"
-#include "run/memory_file_system.h"
+#include "support/memory_file.h"
+#include "support/memory_file_system.h"
 
 namespace kestrum {
 namespace {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "scan/header_recognition.h"
 #include "scan/log_lines.h"
 #include "scan/phrase_set.h"
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "picks.h"
-#include "scan/scan_test_support.h"
+#include "support/picks.h"
+#include "support/scan_test_support.h"
 
 namespace kestrum {
 namespace {

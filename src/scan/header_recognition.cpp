@@ -24,27 +24,19 @@ constexpr char kEscape = '\x1b';
 
 using log_lines::holds;
 
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // Whether the tag filter keeps the call of `header`; the tag is looked at where it lies.
-bool passes_tag_filter(std::string_view header, std::string_view filter) {
-  const char mode = filter.empty() ? '\0' : filter.front();
+bool passes_tag_filter(std::string_view header, const CallFilter& filter) {
+  using Mode = CallFilter::Mode;
   const std::size_t open = header.find('[', kNameColumn);
   // A header without a tag names nothing to exclude, and nothing to include.
-  if (open == std::string_view::npos) return mode == 'E';
+  if (open == std::string_view::npos) return filter.mode == Mode::kExclude;
   if (open >= kTagColumnLimit) return false;
   // An unclosed tag runs on through the line end, which it then holds.
   const std::size_t close = header.find(']', open);
   const std::string_view tag =
       header.substr(open, close == std::string_view::npos ? close : close - open + 1);
-  if (mode == 'E') return !holds(filter, tag);
-  if (mode == 'I') return holds(filter, tag);
+  if (filter.mode == Mode::kExclude) return !holds(filter.tags, tag);
+  if (filter.mode == Mode::kInclude) return holds(filter.tags, tag);
   return false;
 }
 
@@ -91,35 +83,6 @@ void copy_caller_name(std::string_view header, CallRecord& call) {
 
 }  // namespace
 
-bool read_log_line(TextReader& log, char (&line)[kLogLineBuffer]) {
-  // As with fgets, a read that fails part-way gives no line: the log ends there.
-  return log.read_line(line, kLogLineLimit) != 0 && !log.failed();
-}
-
-std::int16_t leading_number(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && is_space(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  int magnitude = 0;
-  for (; i < text.size() && is_digit(text[i]); ++i) {
-    magnitude = std::min(magnitude * 10 + (text[i] - '0'), -int{INT16_MIN});
-  }
-  return static_cast<std::int16_t>(negative ? -magnitude : std::min(magnitude, int{INT16_MAX}));
-}
-
-std::int16_t two_char_number(std::string_view line, std::size_t column) {
-  if (column >= line.size()) return 0;
-  // The usual two digits, read as leading_number reads them.
-  if (line.size() - column >= 2 && is_digit(line[column]) && is_digit(line[column + 1])) {
-    return static_cast<std::int16_t>((line[column] - '0') * 10 + (line[column + 1] - '0'));
-  }
-  return leading_number(line.substr(column, 2));
-}
-
 namespace {
 
 // Passes the calls of the current block that are certainly not listed: a separator line and
@@ -146,11 +109,9 @@ bool pass_unlisted_calls(TextReader& log, const HeaderTests<ScanStrategy::kFast>
 }
 
 template <ScanStrategy kStrategy>
-void scan_with(TextReader& log, const TodayDate& today, const ParameterSet& settings,
-               CallRecord& call, DayTotals& totals, CallObserver& observer) {
+void scan_with(TextReader& log, const TodayDate& today, const CallFilter& filter, CallRecord& call,
+               DayTotals& totals, CallObserver& observer) {
   char line[kLogLineBuffer];
-  const std::string_view filter = stored_text(settings.tag_filter);
-  const bool hide_local = settings.local_logons[0] == 'N';
   const HeaderTests<kStrategy> tests(today);
   for (;;) {
     bool at_today = false;
@@ -168,7 +129,7 @@ void scan_with(TextReader& log, const TodayDate& today, const ParameterSet& sett
     const std::int16_t hour = two_char_number(header, 0);
     const std::int16_t minute = two_char_number(header, 3);
     if (hour > kHourLimit || minute > kMinuteLimit) continue;
-    if (hide_local && holds(header, "locally")) continue;
+    if (filter.hide_local_logons && holds(header, "locally")) continue;
     if (!passes_tag_filter(header, filter)) continue;
     call.logon_hour = hour;
     call.logon_minute = minute;
@@ -179,13 +140,13 @@ void scan_with(TextReader& log, const TodayDate& today, const ParameterSet& sett
 
 }  // namespace
 
-void scan_activity_log(TextReader& log, const TodayDate& today, const ParameterSet& settings,
+void scan_activity_log(TextReader& log, const TodayDate& today, const CallFilter& filter,
                        CallRecord& call, DayTotals& totals, CallObserver& observer,
                        ScanStrategy strategy) {
   if (strategy == ScanStrategy::kFast) {
-    scan_with<ScanStrategy::kFast>(log, today, settings, call, totals, observer);
+    scan_with<ScanStrategy::kFast>(log, today, filter, call, totals, observer);
   } else {
-    scan_with<ScanStrategy::kPlain>(log, today, settings, call, totals, observer);
+    scan_with<ScanStrategy::kPlain>(log, today, filter, call, totals, observer);
   }
 }
 

@@ -12,10 +12,11 @@
 #include <emmintrin.h>
 #endif
 
-#include "run/cpu_features.h"
-#include "run/today_date.h"
+#include "io/cpu_features.h"
+#include "io/text_file.h"
 #include "scan/phrase_set.h"
 #include "scan/scan_strategy.h"
+#include "scan/today_date.h"
 
 namespace kestrum {
 
@@ -24,14 +25,6 @@ enum class HeaderVerdict : std::uint8_t {
   kOtherDay,  // a progress dot, then dropped
   kToday,     // a progress dot, and on to the time, local-logon and tag tests
 };
-
-// A text kept in a fixed array: up to its first NUL, never past the array.
-template <std::size_t N>
-std::string_view stored_text(const char (&field)[N]) {
-  std::size_t size = 0;
-  while (size < N && field[size] != '\0') ++size;
-  return std::string_view(field, size);
-}
 
 template <ScanStrategy kStrategy>
 class HeaderTests;

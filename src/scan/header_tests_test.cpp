@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "picks.h"
-#include "run/today_date.h"
+#include "scan/today_date.h"
+#include "support/picks.h"
 
 namespace kestrum {
 namespace {

@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "run/cpu_features.h"
+#include "io/cpu_features.h"
 
 namespace kestrum {
 

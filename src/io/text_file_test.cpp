@@ -1,11 +1,11 @@
-#include "run/text_file.h"
+#include "io/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "run/memory_file.h"
+#include "support/memory_file.h"
 
 namespace kestrum {
 namespace {

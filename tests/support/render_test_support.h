@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "io/text_file.h"
 #include "render/bulletin_pair.h"
-#include "run/memory_file.h"
-#include "run/text_file.h"
+#include "support/memory_file.h"
 
 namespace kestrum::test {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "run/memory_file.h"
-#include "run/text_file.h"
+#include "io/text_file.h"
+#include "support/memory_file.h"
 
 namespace kestrum {
 namespace {

@@ -1,4 +1,4 @@
-#include "run/today_date.h"
+#include "scan/today_date.h"
 
 #include <algorithm>
 

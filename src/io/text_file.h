@@ -188,6 +188,14 @@ class TextWriter {
   bool closed_ = false;
 };
 
+// A text kept in a fixed array: up to its first NUL, never past the array.
+template <std::size_t N>
+std::string_view stored_text(const char (&field)[N]) {
+  std::size_t size = 0;
+  while (size < N && field[size] != '\0') ++size;
+  return std::string_view(field, size);
+}
+
 // The visible text of a line: its bytes up to the first NUL.
 inline std::string_view visible_text(const char* line) {
   return std::string_view(line);

@@ -1,4 +1,4 @@
-#include "bulletin_text.h"
+#include "support/bulletin_text.h"
 
 #include <stdexcept>
 

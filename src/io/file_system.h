@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "run/text_file.h"
+#include "io/text_file.h"
 
 namespace kestrum {
 

@@ -1,7 +1,7 @@
 // The real disk, through file descriptors in binary mode, on POSIX systems and on Windows.
 #pragma once
 
-#include "run/file_system.h"
+#include "io/file_system.h"
 
 namespace kestrum {
 

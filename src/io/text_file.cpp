@@ -1,4 +1,4 @@
-#include "run/text_file.h"
+#include "io/text_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "run/cpu_features.h"
+#include "io/cpu_features.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -3,15 +3,9 @@
 
 #include <cstdint>
 
-namespace kestrum {
+#include "io/system_date.h"
 
-// The date as the system clock gives it; it reaches the run as a value.
-struct CalendarDate {
-  int year = 1980;  // full year, such as 1994
-  int month = 1;    // 1 to 12
-  int day = 1;      // 1 to 31
-  int weekday = 2;  // 0 = Sunday to 6 = Saturday
-};
+namespace kestrum {
 
 struct TodayDate {
   std::uint8_t day = 1;

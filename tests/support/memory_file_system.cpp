@@ -1,8 +1,8 @@
-#include "run/memory_file_system.h"
+#include "support/memory_file_system.h"
 
 #include <algorithm>
 
-#include "run/memory_file.h"
+#include "support/memory_file.h"
 
 namespace kestrum {
 namespace {

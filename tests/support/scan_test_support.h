@@ -9,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "run/memory_file.h"
+#include "io/text_file.h"
 #include "run/parameter_file.h"
-#include "run/text_file.h"
-#include "run/today_date.h"
 #include "scan/call_observer.h"
 #include "scan/call_record.h"
 #include "scan/header_recognition.h"
+#include "scan/log_lines.h"
+#include "scan/today_date.h"
+#include "support/memory_file.h"
 
 namespace kestrum::scan_test {
 
@@ -144,7 +145,7 @@ inline ScanResult run_scan(std::string_view log, const char* tag_filter = "E[Lin
   CallRecord call;
   DayTotals totals;
   RecordingObserver observer(totals);
-  scan_activity_log(reader, scan_day(), settings, call, totals, observer);
+  scan_activity_log(reader, scan_day(), call_filter(settings), call, totals, observer);
   return {observer.dots, observer.rows, describe(totals)};
 }
 

@@ -1,4 +1,4 @@
-#include "run/posix_file_system.h"
+#include "io/posix_file_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "run/system_date.h"
+#include "io/system_date.h"
 
 #include <ctime>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/text_file.h"
+#include "io/text_file.h"
 
 namespace kestrum {
 

@@ -1,4 +1,4 @@
-#include "run/posix_file_system.h"
+#include "io/posix_file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "run/file_system.h"
+#include "io/file_system.h"
 
 namespace kestrum {
 

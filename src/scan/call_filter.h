@@ -1,0 +1,23 @@
+// Which calls the sysop's settings let into the bulletin.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kestrum {
+
+struct CallFilter {
+  enum class Mode : std::uint8_t {
+    kListNone,  // the tag filter line begins with neither "E" nor "I"
+    kExclude,   // listed when the call tag does not occur in `tags`
+    kInclude,   // listed when the call tag occurs in `tags`
+  };
+  // Calls whose header line says "locally" are left out.
+  bool hide_local_logons = false;
+  Mode mode = Mode::kListNone;
+  // The whole tag filter line as it was read, mode letter and line end included: a call tag is
+  // looked for anywhere in it.
+  std::string_view tags;
+};
+
+}  // namespace kestrum
