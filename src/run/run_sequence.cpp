@@ -9,6 +9,8 @@
 #include "render/bulletin_pair.h"
 #include "render/caller_row.h"
 #include "render/day_summary.h"
+#include "run/command_line.h"
+#include "run/parameter_check.h"
 #include "run/parameter_file.h"
 #include "run/usage.h"
 #include "scan/header_recognition.h"
@@ -47,9 +49,12 @@ class BulletinObserver : public CallObserver {
 
 class Run {
  public:
-  Run(const CalendarDate& date, FileSystem& files, Console& console, ScanStrategy strategy)
+  // The bulletins list the calls of `listed`; a failure is recorded on the `clock`'s day.
+  Run(const CalendarDate& clock, const CalendarDate& listed, FileSystem& files, Console& console,
+      ScanStrategy strategy)
       : files_(files), console_(console), strategy_(strategy) {
-    record_.today = compute_today(date);
+    record_.today = compute_today(listed);
+    record_day_ = compute_today(clock);
   }
 
   int execute(const char* first_argument);
@@ -68,6 +73,7 @@ class Run {
   Console& console_;
   ScanStrategy strategy_;
   RunRecord record_;
+  TodayDate record_day_;
 
   std::string parameter_path_;
   std::string text_path_;
@@ -91,7 +97,7 @@ void Run::report(std::string_view message, std::string_view detail) {
   console_.write(detail);
   console_.write("\n");
   if (!error_log_) return;
-  error_log_->write(record_.today.dmy_dash);
+  error_log_->write(record_day_.dmy_dash);
   error_log_->put('\n');
   error_log_->write(message);
   error_log_->write(detail);
@@ -217,21 +223,28 @@ int Run::finish() {
 
 int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
                 Console& console, ScanStrategy strategy) {
-  const char* first_argument = argc > 1 ? argv[1] : nullptr;
-  if (first_argument != nullptr) {
-    std::string_view option = first_argument;
-    if (option == "--help") {
+  const CommandLine command_line = parse_command_line(argc, argv);
+  switch (command_line.action) {
+    case CommandLine::Action::kHelp:
       console.write(kUsage);
       console.flush();
       return kComplete;
-    }
-    if (option == "--version") {
+    case CommandLine::Action::kVersion:
       console.write(kVersionLine);
       console.flush();
       return kComplete;
-    }
+    case CommandLine::Action::kRefuse:
+      console.write(command_line.complaint);
+      console.write("\n");
+      console.flush();
+      return kBadCommandLine;
+    case CommandLine::Action::kCheck:
+      return check_parameter_file(command_line.parameter_file, files, console);
+    case CommandLine::Action::kRun:
+      break;
   }
-  auto run = std::make_unique<Run>(date, files, console, strategy);
+  const char* first_argument = command_line.parameter_file;
+  auto run = std::make_unique<Run>(date, listed_day(command_line, date), files, console, strategy);
   return run->execute(first_argument);
 }
 
