@@ -85,10 +85,13 @@ std::string path_text(const std::string& path) {
   return quoted.size() == path.size() + 2 ? path : quoted;
 }
 
+// The name of a file without its folder.
 std::string base_name(const std::string& path) {
-  const std::string folder = folder_of(path);
-  if (folder == ".") return path;
+#if defined(_WIN32)
   std::size_t cut = path.find_last_of("/\\:");
+#else
+  std::size_t cut = path.rfind('/');
+#endif
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
@@ -267,18 +270,21 @@ void Check::trailing_blanks(int index, std::string_view path) {
 std::string Check::log_meaning(const std::string& path, bool by_default) {
   const std::string where = "reads " + path_text(path) + (by_default ? " (the default): " : ": ");
   const std::string error_log = kErrorLogFile;
+  // A bulletin that is the log as it stands is refused before the log is opened; only a
+  // bulletin that the run creates can be the log by then.
+  const bool names_text =
+      preview_.names_one_of(path, {text_path_}, {error_log, text_path_, ansi_path_});
+  const bool names_ansi =
+      !names_text && preview_.names_one_of(path, {ansi_path_}, {error_log, text_path_, ansi_path_});
   log_refused_ = true;
-  if (preview_.names_one_of(path, {text_path_}, {error_log, text_path_, ansi_path_})) {
-    find(setting_name(3) + " names the text bulletin: a run empties it, then ends with status 1");
-    return where + "the text bulletin";
-  }
-  if (preview_.names_one_of(path, {ansi_path_}, {error_log, text_path_, ansi_path_})) {
-    find(setting_name(3) + " names the ANSI bulletin: a run empties it, then ends with status 1");
-    return where + "the ANSI bulletin";
-  }
   PathFacts facts = preview_.facts(path);
   const std::string consequence = ": a run ends with status 1 and leaves both bulletins empty";
   if (facts.kind == PathFacts::Kind::kMissing) {
+    if (names_text || names_ansi) {
+      const char* which = names_text ? "the text bulletin" : "the ANSI bulletin";
+      find(setting_name(3) + " names " + which + ", which a run creates empty first" + consequence);
+      return where + which;
+    }
     find(setting_name(3) + " names " + path_text(path) + ", which does not exist" + consequence);
     return where + "no such file";
   }
@@ -290,7 +296,7 @@ std::string Check::log_meaning(const std::string& path, bool by_default) {
     find(setting_name(3) + " names " + path_text(path) + ", which cannot be read" + consequence);
     return where + "a file that cannot be read";
   }
-  log_refused_ = false;
+  log_refused_ = names_text || names_ansi;
   return where + "a readable file";
 }
 
@@ -303,15 +309,16 @@ std::string Check::bulletin_meaning(int index, const std::string& path, bool by_
     const std::string* path;
     const char* what;
   };
-  const Named run_files[] = {{&log_path_, "the activity log"},
+  // The text bulletin first: when a log setting names it too, it is what the sysop meant.
+  const Named run_files[] = {{&text_path_, "the text bulletin"},
+                             {&log_path_, "the activity log"},
                              {&parameter_path_, "the parameter file"},
-                             {nullptr, "the error log"},
-                             {&text_path_, "the text bulletin"}};
+                             {nullptr, "the error log"}};
   const std::string error_log = kErrorLogFile;
   bool& refusal = index == 5 ? text_refused_ : ansi_refused_;
   refusal = true;
   for (const Named& named : run_files) {
-    if (index == 5 && named.path == &text_path_) break;
+    if (index == 5 && named.path == &text_path_) continue;
     const std::string& other = named.path != nullptr ? *named.path : error_log;
     const bool same = index == 5 ? preview_.names_one_of(path, {other}, {error_log})
                                  : preview_.names_one_of(path, {other}, {error_log, text_path_});
