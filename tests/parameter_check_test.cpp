@@ -80,6 +80,15 @@ struct CheckCase {
   friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
+// Windows leaves trailing blanks out of a name: the path is the existing bulletin there.
+#if defined(_WIN32)
+const std::string kTrailingBlanks = kEmptied;
+const std::string kTrailingBlanksFinding = "which Windows leaves out of the name";
+#else
+const std::string kTrailingBlanks = "a new file";
+const std::string kTrailingBlanksFinding = "which are part of the path";
+#endif
+
 const std::string kLog = "------------------------------------------------------------\r\n";
 const std::string kPath59 = std::string(55, 'A') + ".LOG";
 
@@ -344,7 +353,7 @@ std::vector<CheckCase> cases() {
             {4, "line 4", "\"ACTIVITY.1\"", "reads ACTIVITY.1: a readable file"},
             {5, "line 5", "\"E Line 9 [Local] [x\"", "lists every call but those tagged [Local]"},
             {6, "line 6", "\"KESTRUM.BBS<blank><blank>\"",
-             "writes \"KESTRUM.BBS<blank><blank>\": a new file"},
+             "writes \"KESTRUM.BBS<blank><blank>\": " + kTrailingBlanks},
             {7, "line 7", "\"KESTRUM.SCR\", where the file ends",
              "writes KESTRUM.SCR: a new file"}},
            {"setting 1 (first title) begins with a UTF-8 byte-order mark: the header shows it as "
@@ -353,7 +362,7 @@ std::vector<CheckCase> cases() {
             "garbled and off-centre",
             "setting 5 (tag filter) holds \"Line 9 [x\" outside brackets: a call tag matches only "
             "with its brackets, as in [Line 9]",
-            "setting 6 (text bulletin) ends in 2 blanks, which are part of the path"},
+            "setting 6 (text bulletin) ends in 2 blanks, " + kTrailingBlanksFinding},
            kComplete),
        0},
       {"ErrorLogIsAFolder",

@@ -264,7 +264,13 @@ void Check::trailing_blanks(int index, std::string_view path) {
   while (blanks < path.size() && path[path.size() - 1 - blanks] == ' ') ++blanks;
   if (blanks == 0) return;
   find(setting_name(index) + " ends in " + std::to_string(blanks) +
+#if defined(_WIN32)
+       // Windows drops them when it looks the name up.
+       (blanks == 1 ? " blank, which Windows leaves" : " blanks, which Windows leaves") +
+       " out of the name");
+#else
        (blanks == 1 ? " blank, which is" : " blanks, which are") + " part of the path");
+#endif
 }
 
 std::string Check::log_meaning(const std::string& path, bool by_default) {
