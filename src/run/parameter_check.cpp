@@ -291,6 +291,12 @@ std::string Check::log_meaning(const std::string& path, bool by_default) {
       find(setting_name(3) + " names " + which + ", which a run creates empty first" + consequence);
       return where + which;
     }
+    if (preview_.names_one_of(path, {error_log}, {error_log})) {
+      // The run has created the error log by then, and reads it as an empty log.
+      find(setting_name(3) + " names the error log, " + error_log + ": a run lists no call");
+      log_refused_ = false;
+      return where + "the error log";
+    }
     find(setting_name(3) + " names " + path_text(path) + ", which does not exist" + consequence);
     return where + "no such file";
   }
@@ -303,6 +309,11 @@ std::string Check::log_meaning(const std::string& path, bool by_default) {
     return where + "a file that cannot be read";
   }
   log_refused_ = names_text || names_ansi;
+  if (preview_.names_one_of(path, {error_log}, {error_log})) {
+    find(setting_name(3) + " names the error log, " + error_log +
+         ": a run reads its records as the log");
+    return where + "the error log";
+  }
   return where + "a readable file";
 }
 
