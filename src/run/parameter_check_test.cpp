@@ -114,6 +114,13 @@ TEST(ParameterCheckFaultTest, FaultsOfTheDiskAndStatusAsARunEnds) {
        3,
        {"setting 1 (first title), line 1: \"Title\", where the file ends",
         "  centred in the header: \"Titl\"", "  the file ends before setting 2 (second title)"}},
+      // The run creates the error log before it opens the log, and so finds it.
+      {"log path naming the error log",
+       lines({"Title one", "Title two", "N", "KESTRUM.ERR", "E", "", ""}),
+       nullptr,
+       0,
+       {"  reads KESTRUM.ERR: the error log",
+        "  setting 4 (activity log) names the error log, KESTRUM.ERR: a run lists no call"}},
       {"an existing bulletin",
        lines({"Title one", "Title two", "N", "ACTIVITY.1", "E", "KESTRUM.BBS", "KESTRUM.SCR"}),
        [](MemoryFileSystem& f) { f.files["KESTRUM.BBS"].bytes = "old\r\n"; },
