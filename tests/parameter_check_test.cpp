@@ -440,5 +440,22 @@ TEST(ParameterCheckRunTest, ARunEndsWithTheStatusTheCheckGave) {
   }
 }
 
+// The real program refuses a command line it cannot follow before it opens anything.
+TEST(CommandLineOnDiskTest, ARefusalLeavesTheFolderAlone) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--date", "2026-02-30"}, {"--bogus"}, {"-odd.cfg"}}) {
+    ScratchDirectory board;
+    board.write("KESTRUM.CFG", lines({kTitle1, kTitle2, "N", "ACTIVITY.1", "E", "", ""}));
+    board.write("ACTIVITY.1", kLog);
+    const auto before = snapshot(board.path());
+    ProgramResult result = run_program(board, args);
+    EXPECT_EQ(result.status, 7) << args[0];
+    EXPECT_EQ(result.console.find("kestrum: "), 0u) << result.console;
+    EXPECT_EQ(result.console.find('\n'), result.console.size() - 1) << result.console;
+    EXPECT_EQ(snapshot(board.path()), before) << args[0];
+    EXPECT_FALSE(board.exists("KESTRUM.ERR"));
+  }
+}
+
 }  // namespace
 }  // namespace kestrum::testing
