@@ -22,7 +22,8 @@ class FileSink : public ByteSink {
     file_.bytes.append(data, count);
     return count == size;
   }
-  bool close() override { return true; }
+  // The bytes stay where they were put: only the close is told that they may be lost.
+  bool close() override { return !file_.close_fails; }
 
  private:
   MemoryFileSystem::File& file_;

@@ -17,6 +17,7 @@ class MemoryFileSystem : public FileSystem {
     bool unwritable = false;                        // permission denied for writing or appending
     std::size_t capacity = std::string::npos;       // room for bytes, as on a full disk
     std::size_t read_fails_at = std::string::npos;  // a bad sector at this offset
+    bool close_fails = false;  // the close reports an error, as a quota or a network share can
   };
 
   // Paths are compared as spelt; every path is one file.
