@@ -79,8 +79,8 @@ constexpr std::array<RowCell, 12> kRowCells = {{
 
 constexpr std::size_t kNameWidth = sizeof(CallRecord::caller_name) - 1;
 // "HH:MM": two digits, the colon, two digits.
-constexpr std::size_t kTimeWidth = 5;
-constexpr std::size_t kMinuteOffset = 3;
+constexpr std::size_t kMinuteOffset = kTwoDigits.width + 1;
+constexpr std::size_t kTimeWidth = kMinuteOffset + kTwoDigits.width;
 constexpr std::string_view kBlanks = "    ";
 
 // Every cell fills its grid column when its figures fit, and the prebuilt row's holes all
@@ -101,6 +101,7 @@ constexpr bool cells_fill_the_grid() {
         if (width != kNameWidth) return false;
         break;
       case CellContent::kCount:
+        // Up to four places, so the largest figure that fits is a 16-bit number.
         if (width < 1 || width > 4) return false;
         break;
       case CellContent::kFlagLabel:
@@ -121,14 +122,16 @@ constexpr bool cells_fill_the_grid() {
 }
 static_assert(cells_fill_the_grid());
 
+template <typename Visit, std::size_t... kColumn>
+void visit_cells(Visit& visit, std::index_sequence<kColumn...>) {
+  (visit(std::integral_constant<std::size_t, kColumn>{}), ...);
+}
+
 // Calls `visit` with each column's index as a constant, so every cell's content is known when
 // its code is compiled.
 template <typename Visit>
 void for_each_cell(Visit&& visit) {
-  [&]<std::size_t... kColumn>(std::index_sequence<kColumn...>) {
-    (visit(std::integral_constant<std::size_t, kColumn>{}), ...);
-  }
-  (std::make_index_sequence<kRowCells.size()>{});
+  visit_cells(visit, std::make_index_sequence<kRowCells.size()>{});
 }
 
 // The name as stored, up to its NUL and never beyond its 20 characters.
