@@ -172,25 +172,26 @@ std::size_t form_of(const RowCell& cell, const CallRecord& call) {
   }
 }
 
-// One form of a label or flag cell with the bar after it. Blanks carry no colour of their own.
+// The Stat cell's form for the flags set in `form`, and the row's closing bar.
 template <typename Pen>
-void write_form(Pen& pen, const RowCell& cell, std::size_t width, std::size_t form) {
-  if (cell.content == CellContent::kStatFlags) {
-    for (std::size_t i = 0; i < kStatFlags.size(); ++i) {
-      if ((form >> i & 1u) == 0) {
-        pen.both(" ");
-      } else {
-        pen.ansi(kStatFlags[i].colour);
-        pen.both(kStatFlags[i].letter);
-      }
+void write_stat_flags(Pen& pen, std::size_t form) {
+  for (std::size_t i = 0; i < kStatFlags.size(); ++i) {
+    if ((form >> i & 1u) == 0) {
+      pen.both(" ");
+    } else {
+      pen.ansi(kStatFlags[i].colour);
+      pen.both(kStatFlags[i].letter);
     }
-    // The closing bar leaves BRIGHT_RED for the next row's leading bar.
-    pen.ansi(Colour::BRIGHT_RED);
-    pen.both(Glyph::bar);
-    pen.end_line();
-    return;
   }
-  const std::string_view label = cell.labels[form];
+  // The closing bar leaves BRIGHT_RED for the next row's leading bar.
+  pen.ansi(Colour::BRIGHT_RED);
+  pen.both(Glyph::bar);
+  pen.end_line();
+}
+
+// A label cell's form: a blank and the CYAN label, or blanks that carry no colour of their own.
+template <typename Pen>
+void write_label(Pen& pen, std::string_view label, std::size_t width) {
   if (label.empty()) {
     pen.both(kBlanks.substr(0, width));
   } else {
@@ -200,6 +201,16 @@ void write_form(Pen& pen, const RowCell& cell, std::size_t width, std::size_t fo
     pen.ansi(Colour::RED);
   }
   pen.both(Glyph::bar);
+}
+
+// One form of a label or flag cell with the bar after it.
+template <typename Pen>
+void write_form(Pen& pen, const RowCell& cell, std::size_t width, std::size_t form) {
+  if (cell.content == CellContent::kStatFlags) {
+    write_stat_flags(pen, form);
+  } else {
+    write_label(pen, cell.labels[form], width);
+  }
 }
 
 // The row of `call` through `pen`: its bytes, with the pen told where each figure's colour and
@@ -213,9 +224,10 @@ void lay_out_row(Pen& pen, const CallRecord& call) {
     constexpr RowCell kCell = kRowCells[kColumn];
     constexpr auto kWidth = static_cast<std::size_t>(ColumnGrid[kColumn].width);
     if constexpr (is_figure(kCell.content)) {
+      const std::string_view name =
+          kCell.content == CellContent::kName ? stored_name(call) : std::string_view();
       pen.mark_colour(kColumn);
-      const bool white = kCell.content == CellContent::kName && is_operator_call(call);
-      pen.ansi(white ? Colour::WHITE : Colour::CYAN);
+      pen.ansi(name.find(operator_name) != std::string_view::npos ? Colour::WHITE : Colour::CYAN);
       pen.mark_figure(kColumn);
       if constexpr (kCell.content == CellContent::kTime) {
         pen.both(call.*kCell.field, kTwoDigits);
@@ -223,7 +235,7 @@ void lay_out_row(Pen& pen, const CallRecord& call) {
         pen.both(call.*kCell.minute, kTwoDigits);
         pen.both(kBlanks.substr(0, kWidth - kTimeWidth));
       } else if constexpr (kCell.content == CellContent::kName) {
-        pen.both(stored_name(call));
+        pen.both(name);
       } else {
         pen.both(call.*kCell.field, DecimalFormat{static_cast<std::uint8_t>(kWidth), 1});
       }
