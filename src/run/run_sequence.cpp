@@ -27,28 +27,21 @@ struct RunRecord {
 // Rows go out to both bulletins as each call completes; dots go to the console.
 class BulletinObserver : public CallObserver {
  public:
-  BulletinObserver(Console& console, BulletinPair& bulletins, ScanStrategy strategy)
-      : console_(console), bulletins_(bulletins), strategy_(strategy) {}
+  BulletinObserver(Console& console, BulletinPair& bulletins)
+      : console_(console), bulletins_(bulletins) {}
   void progress_dot() override { console_.progress_dot(); }
   void progress_dots(std::size_t count) override { console_.progress_dots(count); }
-  void call_complete(const CallRecord& call) override {
-    if (strategy_ == ScanStrategy::kFast) {
-      write_caller_row_fast(bulletins_, call);
-    } else {
-      write_caller_row(bulletins_, call);
-    }
-  }
+  void call_complete(const CallRecord& call) override { write_caller_row(bulletins_, call); }
 
  private:
   Console& console_;
   BulletinPair& bulletins_;
-  ScanStrategy strategy_;
 };
 
 class Run {
  public:
-  Run(const CalendarDate& date, FileSystem& files, Console& console, ScanStrategy strategy)
-      : files_(files), console_(console), strategy_(strategy) {
+  Run(const CalendarDate& date, FileSystem& files, Console& console)
+      : files_(files), console_(console) {
     record_.today = compute_today(date);
   }
 
@@ -66,7 +59,6 @@ class Run {
 
   FileSystem& files_;
   Console& console_;
-  ScanStrategy strategy_;
   RunRecord record_;
 
   std::string parameter_path_;
@@ -177,9 +169,9 @@ int Run::execute(const char* first_argument) {
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
-  BulletinObserver observer(console_, bulletins, strategy_);
+  BulletinObserver observer(console_, bulletins);
   scan_activity_log(*log_, record_.today, call_filter(settings), record_.call, record_.totals,
-                    observer, strategy_);
+                    observer);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
   console_.write("\n\n");
@@ -216,7 +208,7 @@ int Run::finish() {
 }  // namespace
 
 int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
-                Console& console, ScanStrategy strategy) {
+                Console& console) {
   const char* first_argument = argc > 1 ? argv[1] : nullptr;
   if (first_argument != nullptr) {
     std::string_view option = first_argument;
@@ -231,7 +223,7 @@ int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, Fil
       return kComplete;
     }
   }
-  auto run = std::make_unique<Run>(date, files, console, strategy);
+  auto run = std::make_unique<Run>(date, files, console);
   return run->execute(first_argument);
 }
 
