@@ -29,30 +29,22 @@ struct RunRecord {
 // Rows go out to both bulletins as each call completes; dots go to the console.
 class BulletinObserver : public CallObserver {
  public:
-  BulletinObserver(Console& console, BulletinPair& bulletins, ScanStrategy strategy)
-      : console_(console), bulletins_(bulletins), strategy_(strategy) {}
+  BulletinObserver(Console& console, BulletinPair& bulletins)
+      : console_(console), bulletins_(bulletins) {}
   void progress_dot() override { console_.progress_dot(); }
   void progress_dots(std::size_t count) override { console_.progress_dots(count); }
-  void call_complete(const CallRecord& call) override {
-    if (strategy_ == ScanStrategy::kFast) {
-      write_caller_row_fast(bulletins_, call);
-    } else {
-      write_caller_row(bulletins_, call);
-    }
-  }
+  void call_complete(const CallRecord& call) override { write_caller_row(bulletins_, call); }
 
  private:
   Console& console_;
   BulletinPair& bulletins_;
-  ScanStrategy strategy_;
 };
 
 class Run {
  public:
   // The bulletins list the calls of `listed`; a failure is recorded on the `clock`'s day.
-  Run(const CalendarDate& clock, const CalendarDate& listed, FileSystem& files, Console& console,
-      ScanStrategy strategy)
-      : files_(files), console_(console), strategy_(strategy) {
+  Run(const CalendarDate& clock, const CalendarDate& listed, FileSystem& files, Console& console)
+      : files_(files), console_(console) {
     record_.today = compute_today(listed);
     record_day_ = compute_today(clock);
   }
@@ -71,7 +63,6 @@ class Run {
 
   FileSystem& files_;
   Console& console_;
-  ScanStrategy strategy_;
   RunRecord record_;
   TodayDate record_day_;
 
@@ -183,9 +174,9 @@ int Run::execute(const char* first_argument) {
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
-  BulletinObserver observer(console_, bulletins, strategy_);
+  BulletinObserver observer(console_, bulletins);
   scan_activity_log(*log_, record_.today, call_filter(settings), record_.call, record_.totals,
-                    observer, strategy_);
+                    observer);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
   console_.write("\n\n");
@@ -222,7 +213,7 @@ int Run::finish() {
 }  // namespace
 
 int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
-                Console& console, ScanStrategy strategy) {
+                Console& console) {
   const CommandLine command_line = parse_command_line(argc, argv);
   switch (command_line.action) {
     case CommandLine::Action::kHelp:
@@ -244,7 +235,7 @@ int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, Fil
       break;
   }
   const char* first_argument = command_line.parameter_file;
-  auto run = std::make_unique<Run>(date, listed_day(command_line, date), files, console, strategy);
+  auto run = std::make_unique<Run>(date, listed_day(command_line, date), files, console);
   return run->execute(first_argument);
 }
 
