@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Whole-process comparison on generated activity logs. For each scenario it generates a log
 # dated today (cached between runs), checks that kestrum writes the very same bulletins and
-# console output as kestrum_plain (the plain reference scan), then times, in ONE hyperfine
-# run over the same file in the page cache, kestrum, `grep -c -F -- ----------` and `wc -l`,
-# and prints the ratios kestrum/grep and wc/grep. Last, the peak memory of kestrum on a small
-# and a large log.
+# console output as kestrum_reference (the plain scan and the general caller row), then
+# times, in ONE hyperfine run over the same file in the page cache, kestrum,
+# `grep -c -F -- ----------` and `wc -l`, and prints the ratios kestrum/grep and wc/grep.
+# Last, the peak memory of kestrum on a small and a large log.
 #
 #   bench/compare.sh                  both scenarios and the memory check
 #   bench/compare.sh --quick          smaller logs, fewer runs (a smoke test, no targets)
@@ -38,7 +38,7 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)" >/dev/null
 bin=$root/build/bench
 kestrum=$bin/kestrum
-plain=$bin/bench/kestrum_plain
+reference=$bin/bench/kestrum_reference
 floor=$bin/bench/io_floor
 generator=$bin/make_activity_log
 
@@ -92,23 +92,23 @@ make_config() {
   echo "$stem.cfg"
 }
 
-# Both bulletins and the console output of kestrum must be those of kestrum_plain.
+# Both bulletins and the console output of kestrum must be those of kestrum_reference.
 check_same_output() {
   local config=$1 stem=$2
-  "$plain" "$config" >"$out/$stem.plain.console"
-  mv "$out/$stem.bbs" "$out/$stem.plain.bbs"
-  mv "$out/$stem.scr" "$out/$stem.plain.scr"
+  "$reference" "$config" >"$out/$stem.reference.console"
+  mv "$out/$stem.bbs" "$out/$stem.reference.bbs"
+  mv "$out/$stem.scr" "$out/$stem.reference.scr"
   "$kestrum" "$config" >"$out/$stem.console"
   local file
   for file in bbs scr console; do
-    if ! cmp -s "$out/$stem.$file" "$out/$stem.plain.$file"; then
-      echo "FAIL: $stem: the $file output differs from kestrum_plain's" >&2
+    if ! cmp -s "$out/$stem.$file" "$out/$stem.reference.$file"; then
+      echo "FAIL: $stem: the $file output differs from kestrum_reference's" >&2
       exit 1
     fi
   done
-  echo "$stem: bulletins and console output byte-identical to kestrum_plain" \
+  echo "$stem: bulletins and console output byte-identical to kestrum_reference" \
     "($(wc -c <"$out/$stem.bbs") + $(wc -c <"$out/$stem.scr") bulletin bytes)"
-  rm -f "$out/$stem".plain.* "$out/$stem.console"
+  rm -f "$out/$stem".reference.* "$out/$stem.console"
 }
 
 # One hyperfine run of the three commands over log $1; prints the ratios, checks $3. With

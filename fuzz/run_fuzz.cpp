@@ -3,7 +3,8 @@
 // that its console and error log tell; leave the parameter file and the log byte for byte as
 // they were; grow the error log by whole records only; touch no bulletin when it fails on the
 // parameter file; leave opened bulletins empty when it fails on a later open; and end with
-// status 0 only with both bulletins complete.
+// status 0 only with both bulletins complete. A check of the same disk beforehand changes
+// nothing and gives the status of any failure at opening.
 //
 // Input: two bytes of date, three bytes of faults, then the parameter file and the activity
 // log, split at the first 0xFF 0x00 (without it, all of it is the parameter file and the log
@@ -104,6 +105,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (faults & kErrorLogCloseFails) files.files["KESTRUM.ERR"].close_fails = true;
   const std::map<std::string, MemoryFileSystem::File> before = files.files;
 
+  // The check beforehand touches nothing, and foretells every failure at opening.
+  int checked;
+  {
+    kestrum::MemorySink check_out;
+    kestrum::Console console(check_out, false);
+    const char* argv[] = {"kestrum", "--check"};
+    checked = kestrum::run_kestrum(2, argv, date, files, console);
+  }
+  if (files.files.size() != before.size()) fail("the check created a file");
+  for (const auto& [name, file] : before) {
+    if (!files.exists(name) || files.bytes(name) != file.bytes) fail("the check changed " + name);
+  }
+
   kestrum::MemorySink out;
   int status;
   {
@@ -148,6 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const kestrum::check::RecordMessage* first =
       told.empty() ? nullptr : kestrum::check::message_of(told.front());
+  // Only a failure once the files are open is beyond what the check can tell.
+  const bool late = first != nullptr && first->after_finishing;
+  if (late ? checked != 0 : checked != status) {
+    fail("the check said status " + std::to_string(checked) + ", the run ended with " +
+         std::to_string(status));
+  }
   if (status == 2 || status == 3 || status == 4) {
     if (!written.empty()) fail("a failure before the bulletins touched a file");
   } else if (first != nullptr && !first->after_finishing) {

@@ -34,7 +34,7 @@ renders_cleanly() {
   [ -z "$out" ] || { echo "$out"; return 1; }
 }
 root_owned_program() { dpkg-deb -c "$1" | grep '^-rwxr-xr-x root/root .* \./usr/bin/kestrum$' >/dev/null; }
-help_shows_usage() { "$1" --help | grep '^Usage: kestrum \[PARAMETER-FILE\]' >/dev/null; }
+help_shows_usage() { "$1" --help | grep '^Usage: kestrum \[OPTION\]\.\.\. \[PARAMETER-FILE\]' >/dev/null; }
 gone() {
   local path
   for path in "$@"; do
@@ -119,8 +119,7 @@ else
   man_path=(env MANPATH="$prefix/share/man")
 fi
 
-major_minor=${version%.*}
-check "kestrum --version" equal "$("$prefix/bin/kestrum" --version)" "KESTRUM $major_minor"
+check "kestrum --version" equal "$("$prefix/bin/kestrum" --version)" "kestrum $version"
 check "kestrum --help" help_shows_usage "$prefix/bin/kestrum"
 check "example parameter file" cmp "$prefix/share/kestrum/KESTRUM.CFG" "$root/example/KESTRUM.CFG"
 check "example activity log" cmp "$prefix/share/kestrum/ACTIVITY.template" \

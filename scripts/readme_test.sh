@@ -79,7 +79,8 @@ cron_job() {
 }
 mkdir "$board"
 cp "$scratch/dest/usr/local/share/kestrum/KESTRUM.CFG" "$board/"
-dated_log "$scratch/dest/usr/local/share/kestrum/ACTIVITY.template" >"$board/ACTIVITY.1"
+# The job runs after midnight with --yesterday: the example's calls are of the day before.
+dated_log "$scratch/dest/usr/local/share/kestrum/ACTIVITY.template" yesterday >"$board/ACTIVITY.1"
 for run in "cron" "cron again"; do
   cron_job "$scratch/mail" "${settings[@]}"
   check "$run: exit status" equal "$status" 0
@@ -108,7 +109,7 @@ in_section() {
 check "timer: Persistent=true, so that a missed run is made up" \
   in_section Timer Persistent=true < <(recipe systemd-timer)
 check "service: starts kestrum, found where either install puts it" \
-  in_section Service "ExecStart=kestrum KESTRUM.CFG" < <(recipe systemd-service)
+  in_section Service "ExecStart=kestrum --yesterday KESTRUM.CFG" < <(recipe systemd-service)
 if command -v systemd-analyze >/dev/null; then
   calendar=$(recipe systemd-timer | sed -n 's/^OnCalendar=//p')
   check "timer: OnCalendar is a valid time" systemd-analyze calendar "$calendar"
@@ -137,6 +138,21 @@ check "line 3 left out: the garbled log name" has_line "$scratch/missing-line/co
   "Cannot find logfile : VITY.1"
 check "line 3 left out: as the README quotes it" readme_quotes "Cannot find logfile : VITY.1"
 check "line 3 left out: text bulletin emptied" empty_file "$scratch/missing-line/KESTRUM.BBS"
+# The check of the README's NONE example: every line the README quotes of its report.
+mkdir "$scratch/none"
+settings_file 3 NONE >"$scratch/none/KESTRUM.CFG"
+dated_log "$root/example/ACTIVITY.template" >"$scratch/none/ACTIVITY.1"
+status=0
+(cd "$scratch/none" && "$kestrum" --check >"$scratch/none-report") || status=$?
+check "NONE, checked: exit status 0" equal "$status" 0
+check "NONE, checked: no file made" equal "$(ls "$scratch/none" | tr '\n' ' ')" \
+  "ACTIVITY.1 KESTRUM.CFG "
+mapfile -t quoted < <(awk '/^\$ kestrum --check$/ { on = 1; next }
+  on && /^```/ { exit } on && $0 != "..." { print }' "$root/README.md")
+check "NONE, checked: the README quotes the report" test "${#quoted[@]}" -ge 8
+for line in "${quoted[@]}"; do
+  check "NONE, checked: \"$line\"" has_line "$scratch/none-report" "$line"
+done
 # A good board's parameter file, run from another directory: its relative paths miss the
 # board.
 mkdir "$scratch/elsewhere"

@@ -13,13 +13,6 @@
 #include "io/system_date.h"
 #include "run/run_sequence.h"
 
-// The benchmarks also build this program on the plain reference scan, to compare against.
-#ifdef KESTRUM_PLAIN_SCAN
-constexpr kestrum::ScanStrategy kStrategy = kestrum::ScanStrategy::kPlain;
-#else
-constexpr kestrum::ScanStrategy kStrategy = kestrum::ScanStrategy::kFast;
-#endif
-
 namespace {
 
 #if defined(_WIN32)
@@ -56,5 +49,5 @@ int main(int argc, char** argv) {
   kestrum::FdSink standard_output_sink(out, false);
   kestrum::Console console(standard_output_sink, is_terminal(out));
   kestrum::PosixFileSystem files;
-  return kestrum::run_kestrum(argc, argv, kestrum::local_system_date(), files, console, kStrategy);
+  return kestrum::run_kestrum(argc, argv, kestrum::local_system_date(), files, console);
 }

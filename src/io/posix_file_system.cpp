@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 #ifndef O_BINARY
 #define O_BINARY 0
@@ -96,6 +97,22 @@ void truncate_to(int fd, std::int64_t size) {
 
 }  // namespace
 
+std::string folder_of(const std::string& path) {
+#if defined(_WIN32)
+  std::size_t cut = path.find_last_of("/\\:");
+  if (cut == std::string::npos) return ".";
+  // "C:NAME" lies in drive C's current folder, "C:\NAME" and "\NAME" in a root.
+  if (path[cut] == ':') return path.substr(0, cut + 1) + ".";
+  if (cut == 0 || (cut == 2 && path[1] == ':')) return path.substr(0, cut + 1);
+  return path.substr(0, cut);
+#else
+  std::size_t cut = path.rfind('/');
+  if (cut == std::string::npos) return ".";
+  if (cut == 0) return "/";
+  return path.substr(0, cut);
+#endif
+}
+
 FdSink::~FdSink() {
   if (owned_ && fd_ >= 0) ::close(fd_);
 }
@@ -167,6 +184,58 @@ std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
     return std::nullopt;
   }
   return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+#endif
+
+#if defined(_WIN32)
+PathFacts PosixFileSystem::inspect(const std::string& path) {
+  PathFacts facts;
+  if (path.empty()) return facts;
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD folder = GetFileAttributesA(folder_of(path).c_str());
+    facts.writable = folder != INVALID_FILE_ATTRIBUTES && (folder & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return facts;
+  }
+  facts.id = identify(path);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    facts.kind = PathFacts::Kind::kFolder;
+    return facts;
+  }
+  facts.kind = PathFacts::Kind::kFile;
+  // Opening for reading changes nothing, and answers for sharing locks as well.
+  int fd = open_file(path, O_RDONLY);
+  facts.readable = fd >= 0;
+  if (fd >= 0) ::close(fd);
+  facts.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+  return facts;
+}
+#else
+PathFacts PosixFileSystem::inspect(const std::string& path) {
+  PathFacts facts;
+  if (path.empty()) return facts;
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) {
+    // A new file needs a folder that exists and takes new files.
+    bool missing = errno == ENOENT;
+    std::string folder = folder_of(path);
+    struct stat folder_info;
+    facts.writable = missing && ::stat(folder.c_str(), &folder_info) == 0 &&
+                     S_ISDIR(folder_info.st_mode) &&
+                     ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return facts;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    facts.kind = PathFacts::Kind::kFolder;
+    facts.id =
+        FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    return facts;
+  }
+  facts.kind = S_ISREG(info.st_mode) ? PathFacts::Kind::kFile : PathFacts::Kind::kOther;
+  facts.id = identify(path);
+  facts.readable = ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
+  facts.writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  return facts;
 }
 #endif
 

@@ -131,6 +131,57 @@ TEST_F(PosixFileSystemTest, EveryFileOfADirectoryHasItsOwnIdentity) {
   }
 }
 
+// What inspect() says of a path is what opening it then does.
+TEST_F(PosixFileSystemTest, InspectForetellsTheOpens) {
+  write_file("FILE", "x");
+  fs::create_directory(path("SUB"));
+  using Kind = PathFacts::Kind;
+  struct Case {
+    std::string path;
+    Kind kind;
+    bool readable;
+    bool writable;
+  };
+  const Case cases[] = {
+      {path("FILE"), Kind::kFile, true, true},
+      {path("SUB"), Kind::kFolder, false, false},
+      {path("NEW"), Kind::kMissing, false, true},
+      {path("SUB") + "/NEW", Kind::kMissing, false, true},
+      {path("NO") + "/SUCH/FILE", Kind::kMissing, false, false},
+      {path("FILE") + "/UNDER", Kind::kMissing, false, false},
+      {path("GONE") + "/", Kind::kMissing, false, false},
+      {"", Kind::kMissing, false, false},
+  };
+  for (const Case& c : cases) {
+    const PathFacts facts = files_.inspect(c.path);
+    EXPECT_EQ(facts.kind, c.kind) << c.path;
+    EXPECT_EQ(facts.readable, c.readable) << c.path;
+    EXPECT_EQ(facts.writable, c.writable) << c.path;
+    EXPECT_EQ(facts.id.has_value(), c.kind != Kind::kMissing) << c.path;
+    EXPECT_EQ(files_.open_for_reading(c.path) != nullptr, c.readable) << c.path;
+    EXPECT_EQ(files_.open_for_appending(c.path) != nullptr, c.writable) << c.path;
+  }
+  // Nothing but the opens above made a file.
+  EXPECT_EQ(read_file("FILE"), "x");
+  EXPECT_TRUE(fs::exists(path("NEW")));
+  EXPECT_EQ(files_.inspect(path("NEW")).kind, Kind::kFile);
+  EXPECT_EQ(files_.inspect(path("FILE")).id, files_.identify(path("FILE")));
+  EXPECT_EQ(files_.inspect(path("SUB")).id, files_.inspect(path("SUB") + "/.").id);
+}
+
+TEST_F(PosixFileSystemTest, TheFolderOfANewFile) {
+#if defined(_WIN32)
+  EXPECT_EQ(folder_of("C:\\BBS\\KESTRUM.BBS"), "C:\\BBS");
+  EXPECT_EQ(folder_of("C:\\KESTRUM.BBS"), "C:\\");
+  EXPECT_EQ(folder_of("C:KESTRUM.BBS"), "C:.");
+  EXPECT_EQ(folder_of("\\KESTRUM.BBS"), "\\");
+#endif
+  EXPECT_EQ(folder_of("KESTRUM.BBS"), ".");
+  EXPECT_EQ(folder_of("pub/KESTRUM.BBS"), "pub");
+  EXPECT_EQ(folder_of("/srv/bbs/KESTRUM.BBS"), "/srv/bbs");
+  EXPECT_EQ(folder_of("/KESTRUM.BBS"), "/");
+}
+
 #if !defined(_WIN32)
 TEST_F(PosixFileSystemTest, AFullDiskIsAFailedWrite) {
   auto full = files_.open_for_writing("/dev/full");
@@ -146,6 +197,26 @@ TEST_F(PosixFileSystemTest, UnreadableFileIsAFailedOpen) {
   fs::permissions(path("SECRET"), fs::perms::none);
   EXPECT_EQ(files_.open_for_reading(path("SECRET")), nullptr);
   EXPECT_EQ(files_.open_for_writing(path("SECRET")), nullptr);
+  const PathFacts facts = files_.inspect(path("SECRET"));
+  EXPECT_FALSE(facts.readable);
+  EXPECT_FALSE(facts.writable);
+}
+
+TEST_F(PosixFileSystemTest, AFolderThatTakesNoNewFiles) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  fs::create_directory(path("LOCKED"));
+  fs::permissions(path("LOCKED"), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(files_.inspect(path("LOCKED") + "/NEW").writable);
+  EXPECT_EQ(files_.open_for_writing(path("LOCKED") + "/NEW"), nullptr);
+  fs::permissions(path("LOCKED"), fs::perms::owner_all);
+}
+
+TEST_F(PosixFileSystemTest, ADeviceIsNeverTheSameFileAsAnother) {
+  const PathFacts facts = files_.inspect("/dev/null");
+  EXPECT_EQ(facts.kind, PathFacts::Kind::kOther);
+  EXPECT_TRUE(facts.readable);
+  EXPECT_TRUE(facts.writable);
+  EXPECT_FALSE(facts.id.has_value());
 }
 #endif
 

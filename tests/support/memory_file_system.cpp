@@ -66,4 +66,20 @@ std::optional<FileId> MemoryFileSystem::identify(const std::string& path) {
   return FileId{1, position};
 }
 
+// As the opens above decide: every path but the empty one may be created.
+PathFacts MemoryFileSystem::inspect(const std::string& path) {
+  PathFacts facts;
+  auto found = files.find(path);
+  if (found == files.end()) {
+    facts.writable = !path.empty();
+    return facts;
+  }
+  const File& file = found->second;
+  facts.kind = file.directory ? PathFacts::Kind::kFolder : PathFacts::Kind::kFile;
+  facts.readable = !file.directory && !file.unreadable;
+  facts.writable = !file.directory && !file.unwritable;
+  facts.id = identify(path);
+  return facts;
+}
+
 }  // namespace kestrum
