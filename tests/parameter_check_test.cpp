@@ -47,7 +47,12 @@ const std::string kComplete =
     "Exit status 0: a run would open all its files and write the bulletins.";
 
 std::string stops(int status, const std::string& message) {
-  return "Exit status " + std::to_string(status) + ": a run would stop with \"" + message + "\".";
+  // Appended in steps: a literal plus a temporary string draws a false -Wrestrict from g++ 12
+  // on 32-bit ARM.
+  std::string out = "Exit status ";
+  out += std::to_string(status);
+  out += ": a run would stop with \"" + message + "\".";
+  return out;
 }
 
 std::string lines(const std::vector<std::string>& texts) {
