@@ -97,6 +97,17 @@ common_boards() {
   twin text-bulletin-is-log 5
   check "text-bulletin-is-log: log untouched" \
     cmp "$scratch/text-bulletin-is-log/$target/ACTIVITY.1" <(example_log)
+
+  # The options: the check of the settings, another day's calls, and a refused command line.
+  board check
+  twin check 0 --check
+  check "check: no bulletin" missing "$scratch/check/$target/KESTRUM.BBS"
+  board yesterday
+  twin yesterday 0 --yesterday
+  board last-day
+  twin last-day 0 --date 2099-12-31
+  board bad-option
+  twin bad-option 7 --nosuch
 }
 
 # on_one_day BOARDS: runs the function BOARDS (from fresh counts and an empty $scratch) until
