@@ -24,7 +24,7 @@ class FdSink : public ByteSink {
   bool whole_writes_;
 };
 
-class PosixFileSystem : public FileSystem {
+class DiskFileSystem : public FileSystem {
  public:
   std::unique_ptr<ByteSource> open_for_reading(const std::string& path) override;
   std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override;

@@ -1,4 +1,4 @@
-#include "io/posix_file_system.h"
+#include "io/disk_file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -145,17 +145,17 @@ bool FdSink::close() {
   return result == 0;
 }
 
-std::unique_ptr<ByteSource> PosixFileSystem::open_for_reading(const std::string& path) {
+std::unique_ptr<ByteSource> DiskFileSystem::open_for_reading(const std::string& path) {
   int fd = open_file(path, O_RDONLY);
   if (fd < 0) return nullptr;
   return std::make_unique<FdSource>(fd);
 }
 
-std::unique_ptr<ByteSink> PosixFileSystem::open_for_writing(const std::string& path) {
+std::unique_ptr<ByteSink> DiskFileSystem::open_for_writing(const std::string& path) {
   return sink_for(open_file(path, O_WRONLY | O_CREAT | O_TRUNC), false);
 }
 
-std::unique_ptr<ByteSink> PosixFileSystem::open_for_appending(const std::string& path) {
+std::unique_ptr<ByteSink> DiskFileSystem::open_for_appending(const std::string& path) {
   return sink_for(open_file(path, O_WRONLY | O_CREAT | O_APPEND), true);
 }
 
@@ -163,7 +163,7 @@ std::unique_ptr<ByteSink> PosixFileSystem::open_for_appending(const std::string&
 // stat() gives no inode on Windows (st_ino is 0): the volume serial number and the file
 // index say which file a path names. A handle with no access, all sharing and backup
 // semantics opens directories too, and files that another program holds open.
-std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
+std::optional<FileId> DiskFileSystem::identify(const std::string& path) {
   if (path.empty()) return std::nullopt;
   HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -176,7 +176,7 @@ std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
                 (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 #else
-std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
+std::optional<FileId> DiskFileSystem::identify(const std::string& path) {
   struct stat info;
   // Only a stored file can lose its content to a bulletin: devices such as /dev/null are
   // never the same file as anything.
@@ -188,7 +188,7 @@ std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
 #endif
 
 #if defined(_WIN32)
-PathFacts PosixFileSystem::inspect(const std::string& path) {
+PathFacts DiskFileSystem::inspect(const std::string& path) {
   PathFacts facts;
   if (path.empty()) return facts;
   DWORD attributes = GetFileAttributesA(path.c_str());
@@ -211,7 +211,7 @@ PathFacts PosixFileSystem::inspect(const std::string& path) {
   return facts;
 }
 #else
-PathFacts PosixFileSystem::inspect(const std::string& path) {
+PathFacts DiskFileSystem::inspect(const std::string& path) {
   PathFacts facts;
   if (path.empty()) return facts;
   struct stat info;
