@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "io/text_file.h"
+#include "support/instruction_sets.h"
 #include "support/memory_file.h"
 
 namespace kestrum {
@@ -160,7 +162,7 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
         if (!text.empty() && text.back() == '\n') text.pop_back();
       }
     } else if (op == 0) {
-      taken = fast ? reader.read_line_fast(line, limit) : reader.read_line(line, limit);
+      taken = reader.read_line(line, limit);
       text.assign(line, taken);
     } else if (op == 1) {
       std::string_view visible;
@@ -172,22 +174,33 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
       }
       text = visible;
     } else {
-      if (fast && op == 2) {
-        taken = reader.read_line_holding_run(line, limit, '-', kRun);
-      } else if (fast) {
+      if (fast) {
         taken = reader.pass_line_holding_run(line, limit, '-', kRun);
       } else {
         while ((taken = reader.read_line(line, limit)) != 0 && !holds_run(line)) {
         }
       }
-      if (op == 2) text.assign(line, taken);
+      if (op == 2 && taken != 0) {
+        // The line after it, as the scan reads a call header.
+        std::string_view visible;
+        if (fast) {
+          taken = reader.read_line_view(line, limit, visible);
+        } else {
+          taken = reader.read_line(line, limit);
+          visible = visible_text(line);
+        }
+        text = visible;
+      }
     }
     steps.push_back({taken, text, reader.failed()});
     if (taken == 0 || steps.size() > bytes.size() + 1) return steps;
   }
 }
 
-TEST(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
+class TextReaderFastTest : public testing::EachInstructionSet {};
+KESTRUM_EACH_INSTRUCTION_SET(TextReaderFastTest);
+
+TEST_P(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
   for (std::uint64_t seed = 1; seed <= 300; ++seed) {
     const std::string log = adversarial_log(seed, 200 + seed * 40);
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{89}, std::size_t{90},
@@ -199,7 +212,7 @@ TEST(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
   }
 }
 
-TEST(TextReaderFastTest, BlockPassOverCallShapedLogsGivesWhatPlainReadsGive) {
+TEST_P(TextReaderFastTest, BlockPassOverCallShapedLogsGivesWhatPlainReadsGive) {
   for (std::uint64_t seed = 1; seed <= 200; ++seed) {
     const std::string log = call_shaped_log(seed, 300 + seed * 60);
     for (std::size_t limit : {kLimit, std::size_t{40}}) {
@@ -215,54 +228,67 @@ TEST(TextReaderFastTest, BlockPassOverCallShapedLogsGivesWhatPlainReadsGive) {
 struct RunCase {
   const char* name;
   std::string bytes;
-  std::vector<std::string> lines;  // every line that read_line_holding_run gives, in order
+  std::vector<std::string> lines;  // every line that holds the run, in order, as read_line reads it
   friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ReadLineHoldingRunTest : public ::testing::TestWithParam<RunCase> {};
+class PassLineHoldingRunTest
+    : public ::testing::TestWithParam<std::tuple<RunCase, InstructionSet>> {
+ protected:
+  void SetUp() override { testing::use_or_skip(std::get<1>(GetParam())); }
+  void TearDown() override { use_instruction_set(widest_instruction_set()); }
+};
 
-TEST_P(ReadLineHoldingRunTest, GivesTheLinesThatHoldTheRun) {
-  const RunCase& c = GetParam();
+// Each pass gives the length of the line it passed, and the next pass starts after it.
+TEST_P(PassLineHoldingRunTest, PassesTheLinesThatHoldTheRun) {
+  const RunCase& c = std::get<0>(GetParam());
+  std::vector<std::size_t> expected;
+  for (const std::string& line : c.lines) expected.push_back(line.size());
   for (std::size_t piece : {std::size_t{1}, std::size_t{3}, kReadBlockSize}) {
     MemorySource source(c.bytes, piece);
     TextReader reader(source);
-    std::vector<std::string> lines;
+    std::vector<std::size_t> passed;
     char line[kLimit + 1];
-    while (std::size_t taken = reader.read_line_holding_run(line, kLimit, '-', kRun)) {
-      lines.emplace_back(line, taken);
+    while (std::size_t taken = reader.pass_line_holding_run(line, kLimit, '-', kRun)) {
+      passed.push_back(taken);
     }
-    EXPECT_EQ(lines, c.lines) << "piece " << piece;
+    EXPECT_EQ(passed, expected) << "piece " << piece;
   }
 }
 
 const std::string kTen(10, '-');
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadLineHoldingRunTest,
-    ::testing::Values(
-        RunCase{"NineAreNotEnough", "---------\r\n" + kTen + "\r\n", {kTen + "\n"}},
-        RunCase{"RunAtTheEndOfThe89thCharacter",
-                std::string(79, 'x') + kTen + "\r\n",
-                {std::string(79, 'x') + kTen}},
-        RunCase{"RunStraddlingTheCut", std::string(80, 'x') + kTen + "\r\n", {}},
-        RunCase{"RunWhollyInTheSecondPiece", std::string(89, 'x') + kTen + "\r\n", {kTen + "\n"}},
-        RunCase{"LongerRunReachingIntoTheNextPiece",
-                std::string(85, 'x') + std::string(20, '-') + "\r\n",
-                {std::string(16, '-') + "\n"}},
-        RunCase{"NulHidesTheRun", std::string("ab\0", 3) + kTen + "\r\n", {}},
-        RunCase{"NulInAnEarlierPieceHidesNothing",
-                std::string("a\0", 2) + std::string(87, 'x') + kTen + "\r\n",
-                {kTen + "\n"}},
-        RunCase{"LoneCrCountsAsACharacter",
-                std::string(78, 'x') + "\r" + kTen + "\r\n",
-                {std::string(78, 'x') + "\r" + kTen}},
-        RunCase{"CrLfIsOneCharacter",
-                "a\r\n" + std::string(79, 'x') + kTen + "\r\n",
-                {std::string(79, 'x') + kTen}},
-        RunCase{"CtrlZEndsTheSearch", "x\x1a" + kTen + "\r\n", {}},
-        RunCase{"RunRightBeforeCtrlZ", "x" + kTen + "\x1a" + kTen, {"x" + kTen}},
-        RunCase{"RunWithoutLineEndAtTheEnd", "abc\r\n" + kTen, {kTen}}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+const RunCase kRunCases[] = {
+    RunCase{"NineAreNotEnough", "---------\r\n" + kTen + "\r\n", {kTen + "\n"}},
+    RunCase{"RunAtTheEndOfThe89thCharacter",
+            std::string(79, 'x') + kTen + "\r\n",
+            {std::string(79, 'x') + kTen}},
+    RunCase{"RunStraddlingTheCut", std::string(80, 'x') + kTen + "\r\n", {}},
+    RunCase{"RunWhollyInTheSecondPiece", std::string(89, 'x') + kTen + "\r\n", {kTen + "\n"}},
+    RunCase{"LongerRunReachingIntoTheNextPiece",
+            std::string(85, 'x') + std::string(20, '-') + "\r\n",
+            {std::string(16, '-') + "\n"}},
+    RunCase{"NulHidesTheRun", std::string("ab\0", 3) + kTen + "\r\n", {}},
+    RunCase{"NulInAnEarlierPieceHidesNothing",
+            std::string("a\0", 2) + std::string(87, 'x') + kTen + "\r\n",
+            {kTen + "\n"}},
+    RunCase{"LoneCrCountsAsACharacter",
+            std::string(78, 'x') + "\r" + kTen + "\r\n",
+            {std::string(78, 'x') + "\r" + kTen}},
+    RunCase{"CrLfIsOneCharacter",
+            "a\r\n" + std::string(79, 'x') + kTen + "\r\n",
+            {std::string(79, 'x') + kTen}},
+    RunCase{"CtrlZEndsTheSearch", "x\x1a" + kTen + "\r\n", {}},
+    RunCase{"RunRightBeforeCtrlZ", "x" + kTen + "\x1a" + kTen, {"x" + kTen}},
+    RunCase{"RunWithoutLineEndAtTheEnd", "abc\r\n" + kTen, {kTen}}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PassLineHoldingRunTest,
+                         ::testing::Combine(::testing::ValuesIn(kRunCases),
+                                            ::testing::ValuesIn(kInstructionSets)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) + "_" +
+                                  instruction_set_name(std::get<1>(test.param));
+                         });
 
 }  // namespace
 }  // namespace kestrum

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scan/today_date.h"
+#include "support/instruction_sets.h"
 #include "support/picks.h"
 
 namespace kestrum {
@@ -47,7 +48,10 @@ std::string header_like_line(testing::Picks& pick) {
   return line;
 }
 
-TEST(HeaderTestsTest, QuickTestsGiveWhatPlainSearchesGive) {
+class HeaderTestsTest : public testing::EachInstructionSet {};
+KESTRUM_EACH_INSTRUCTION_SET(HeaderTestsTest);
+
+TEST_P(HeaderTestsTest, PairsGiveWhatPlainSearchesGive) {
   const TodayDate today = compute_today({2026, 12, 22, 2});
   const HeaderTests<ScanStrategy::kFast> fast(today);
   const HeaderTests<ScanStrategy::kPlain> plain(today);
@@ -58,7 +62,7 @@ TEST(HeaderTestsTest, QuickTestsGiveWhatPlainSearchesGive) {
   }
 }
 
-TEST(HeaderTestsTest, PhrasesAtTheEdgesOfEveryLineLength) {
+TEST_P(HeaderTestsTest, PhrasesAtTheEdgesOfEveryLineLength) {
   const TodayDate today = compute_today({2026, 12, 22, 2});
   const HeaderTests<ScanStrategy::kFast> fast(today);
   const HeaderTests<ScanStrategy::kPlain> plain(today);
