@@ -353,12 +353,14 @@ bool same_bytes_sse2(const char* a, const char* b, std::size_t size) {
 }
 #endif
 
-std::size_t find_run_start(InstructionSet set, const char* block, std::size_t from, std::size_t to,
-                           char c, std::size_t count) {
+template <InstructionSet kSet>
+std::size_t find_run_start(const char* block, std::size_t from, std::size_t to, char c,
+                           std::size_t count) {
 #if defined(__SSE2__)
-  if (set != InstructionSet::kPortable) return find_run_start_sse2(block, from, to, c, count);
+  if constexpr (kSet != InstructionSet::kPortable) {
+    return find_run_start_sse2(block, from, to, c, count);
+  }
 #endif
-  (void)set;
   return find_run_start_portable(block, from, to, c, count);
 }
 
@@ -414,21 +416,29 @@ inline void advance_line_start(const char* block, std::size_t to, std::size_t& k
 std::size_t TextReader::first_run_piece(std::size_t end, std::size_t limit, char c,
                                         std::size_t count, std::size_t& line_start) {
   line_start = next_;
+  [[maybe_unused]] const InstructionSet set = instruction_set();
 #if defined(KESTRUM_AVX2_WHEN_PRESENT)
-  if (instruction_set() == InstructionSet::kAvx2 && count <= 64) {
+  if (set == InstructionSet::kAvx2 && count <= 64) {
     return first_run_piece_avx2(end, limit, c, count, line_start);
   }
 #endif
-  return first_run_piece_from(next_, next_, end, limit, c, count, line_start);
+#if defined(__SSE2__)
+  if (set != InstructionSet::kPortable) {
+    return first_run_piece_from<InstructionSet::kSse2>(next_, next_, end, limit, c, count,
+                                                       line_start);
+  }
+#endif
+  return first_run_piece_from<InstructionSet::kPortable>(next_, next_, end, limit, c, count,
+                                                         line_start);
 }
 
+template <InstructionSet kSet>
 std::size_t TextReader::first_run_piece_from(std::size_t from, std::size_t known, std::size_t end,
                                              std::size_t limit, char c, std::size_t count,
                                              std::size_t& line_start) {
   const char* block = block_;
-  const InstructionSet set = instruction_set();
   for (;;) {
-    const std::size_t start = find_run_start(set, block, from, end, c, count);
+    const std::size_t start = find_run_start<kSet>(block, from, end, c, count);
     if (start == end) {
       advance_line_start(block, end, known, line_start);
       return end;
@@ -470,7 +480,7 @@ __attribute__((target("avx2"), always_inline)) inline std::size_t TextReader::ru
       marks &= marks - 1;
     }
   }
-  return first_run_piece_from(i, known, end, limit, c, count, line_start);
+  return first_run_piece_from<InstructionSet::kSse2>(i, known, end, limit, c, count, line_start);
 }
 
 __attribute__((target("avx2"))) std::size_t TextReader::first_run_piece_avx2(
@@ -498,13 +508,38 @@ __attribute__((target("avx2"))) bool TextReader::find_run_and_next_line_avx2(
 }
 #endif
 
+#if defined(__SSE2__)
+// The usual call in one go, as find_run_and_next_line_avx2 does it, sixteen bytes at a time.
+bool TextReader::find_run_and_next_line_sse2(std::size_t limit, char c, std::size_t count,
+                                             RunAndNextLine& found) {
+  const char* block = block_;
+  const std::size_t end = text_end();
+  std::size_t line_start = next_;
+  const std::size_t piece =
+      first_run_piece_from<InstructionSet::kSse2>(next_, next_, end, limit, c, count, line_start);
+  if (piece == end) return false;
+  if (run_line_size_ == 0 || run_line_limit_ != limit || end - piece <= run_line_size_ ||
+      !same_bytes_sse2(block + piece, run_line_, run_line_size_)) {
+    return run_line_and_next_line(piece, end, limit, found);
+  }
+  const std::size_t next = piece + run_line_size_;
+  LineMeasure line;
+  if (!measure_line_sse2(block + next, end - next, limit, line)) return false;
+  return next_line_found(next, line, found);
+}
+#endif
+
 bool TextReader::find_run_and_next_line(std::size_t limit, char c, std::size_t count,
                                         RunAndNextLine& found) {
   if (source_failed_ || limit == 0 || next_ >= end_) return false;
+  [[maybe_unused]] const InstructionSet set = instruction_set();
 #if defined(KESTRUM_AVX2_WHEN_PRESENT)
-  if (instruction_set() == InstructionSet::kAvx2 && count <= 64) {
+  if (set == InstructionSet::kAvx2 && count <= 64) {
     return find_run_and_next_line_avx2(limit, c, count, found);
   }
+#endif
+#if defined(__SSE2__)
+  if (set != InstructionSet::kPortable) return find_run_and_next_line_sse2(limit, c, count, found);
 #endif
   return find_run_and_next_line_general(limit, c, count, found);
 }

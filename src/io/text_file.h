@@ -8,6 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "io/cpu_features.h"
+
 namespace kestrum {
 
 struct LineMeasure;
@@ -111,9 +113,9 @@ class TextReader {
   // `line_start` becomes the start of that piece's line, or of the last line before `end`.
   std::size_t first_run_piece(std::size_t end, std::size_t limit, char c, std::size_t count,
                               std::size_t& line_start);
-  // The same search from `from`, with every LF before `known` already looked at and
-  // `line_start` standing after the last of them (or at next_), sixteen bytes at a time or
-  // with memchr.
+  // The same search from `from` with the instruction set `kSet`, with every LF before `known`
+  // already looked at and `line_start` standing after the last of them (or at next_).
+  template <InstructionSet kSet>
   std::size_t first_run_piece_from(std::size_t from, std::size_t known, std::size_t end,
                                    std::size_t limit, char c, std::size_t count,
                                    std::size_t& line_start);
@@ -122,9 +124,12 @@ class TextReader {
                               RunAndNextLine& found);
   // Fills `found` with the line at `next`, measured as `line`.
   bool next_line_found(std::size_t next, const LineMeasure& line, RunAndNextLine& found) const;
-  // find_run_and_next_line without AVX2, once the source is known to be readable.
+  // find_run_and_next_line once the source is known to be readable, with any instruction set.
   bool find_run_and_next_line_general(std::size_t limit, char c, std::size_t count,
                                       RunAndNextLine& found);
+  // The usual call of find_run_and_next_line in one go, with SSE2.
+  bool find_run_and_next_line_sse2(std::size_t limit, char c, std::size_t count,
+                                   RunAndNextLine& found);
   // find_run_and_next_line and first_run_piece with AVX2, for a `count` of at most 64.
   bool find_run_and_next_line_avx2(std::size_t limit, char c, std::size_t count,
                                    RunAndNextLine& found);

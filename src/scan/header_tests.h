@@ -133,11 +133,24 @@ class HeaderTests<ScanStrategy::kFast> {
 
   // The verdict of a line of more than kWidth characters, from the places that `places_at`
   // gives for the kWidth pairs from a position. The last kWidth pairs end with the line and
-  // skip what the ones before covered.
+  // may overlap the ones before. A line of up to 65 characters has at most 64 places: their
+  // marks make one word each, checked once.
   template <std::size_t kWidth, class PlacesAt>
   HeaderVerdict verdict_from(std::string_view header, PlacesAt places_at) const {
     static_assert(kWidth <= 64);
     const std::size_t last = header.size() - 1 - kWidth;
+    if (last + kWidth <= 64) {
+      Places all;
+      for (std::size_t base = 0;; base += kWidth) {
+        const std::size_t start = std::min(base, last);
+        const Places found = places_at(header.data() + start);
+        all.rare |= found.rare << start;
+        all.months |= found.months << start;
+        if (start == last) break;
+      }
+      if (rules_out(header, 0, all.rare)) return HeaderVerdict::kNoCall;
+      return dates(header, 0, all.months) ? HeaderVerdict::kToday : HeaderVerdict::kOtherDay;
+    }
     bool dated = false;
     for (std::size_t base = 0;; base += kWidth) {
       const std::size_t start = std::min(base, last);
