@@ -254,6 +254,13 @@ namespace {
 std::size_t stretch_portable(const char* block, std::size_t at, std::size_t to, char c,
                              std::size_t count) {
   std::size_t n = 0;
+  // Eight at a time as one word while they are all `c`.
+  std::uint64_t all_c;
+  std::memset(&all_c, c, sizeof all_c);
+  for (std::uint64_t word; n + 8 <= count && to - at - n >= 8; n += 8) {
+    std::memcpy(&word, block + at + n, sizeof word);
+    if (word != all_c) break;
+  }
   while (n < count && at + n < to && block[at + n] == c) ++n;
   return n;
 }

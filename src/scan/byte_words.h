@@ -18,11 +18,24 @@ inline std::uint64_t load(const char* p) {
   return word;
 }
 
-// The top bit of each byte of `word` that is `c`, and no other bit. Exact: no carry crosses
-// from one byte into the next, as it does in the shorter form of this test.
-inline std::uint64_t equal_bytes(std::uint64_t word, char c) {
-  const std::uint64_t x = word ^ (kEachByte * static_cast<unsigned char>(c));
+inline std::uint64_t each_byte(char c) {
+  return kEachByte * static_cast<unsigned char>(c);
+}
+
+// The top bit of each byte of `x` that is 0, and no other bit. Exact: no carry crosses from
+// one byte into the next, as it does in the shorter form of this test.
+inline std::uint64_t zero_bytes(std::uint64_t x) {
   return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The top bit of each byte of `word` that is `c`.
+inline std::uint64_t equal_bytes(std::uint64_t word, char c) {
+  return zero_bytes(word ^ each_byte(c));
+}
+
+// The top bit of each byte k where byte k of `first` is `a` and byte k of `second` is `b`.
+inline std::uint64_t equal_pairs(std::uint64_t first, std::uint64_t second, char a, char b) {
+  return zero_bytes((first ^ each_byte(a)) | (second ^ each_byte(b)));
 }
 
 // Bit k set when the top bit of byte k is set, for the marks that equal_bytes gives. Every

@@ -175,17 +175,16 @@ class HeaderTests<ScanStrategy::kFast> {
                                         [this](const char* at) { return places_portable(at); });
   }
 
-  // The pairs at eight places as 64-bit words: each byte compared at once with the word tricks.
+  // The pairs at eight places as 64-bit words: each pair compared at once with word tricks.
   Places places_portable(const char* at) const {
     using namespace byte_words;
     const std::uint64_t first = load(at);
     const std::uint64_t second = load(at + 1);
-    const auto pair = [&](char a, char b) {
-      return equal_bytes(first, a) & equal_bytes(second, b);
-    };
-    return {places(pair(kReady[kReadyPair], kReady[kReadyPair + 1]) |
-                   pair(kEvent[kEventPair], kEvent[kEventPair + 1])),
-            places(pair(forms_[0][0], forms_[0][1]))};
+    const std::uint64_t rare =
+        equal_pairs(first, second, kReady[kReadyPair], kReady[kReadyPair + 1]) |
+        equal_pairs(first, second, kEvent[kEventPair], kEvent[kEventPair + 1]);
+    const std::uint64_t months = equal_pairs(first, second, forms_[0][0], forms_[0][1]);
+    return {rare == 0 ? 0 : places(rare), months == 0 ? 0 : places(months)};
   }
 
 #if defined(__SSE2__)
