@@ -345,6 +345,25 @@ std::size_t find_run_start_sse2(const char* block, std::size_t from, std::size_t
   return to;
 }
 
+// How many set bits stand in a row from bit `at` (below 64) of the 128 bits (high:low), counting
+// up to 64.
+inline std::size_t ones_from(std::uint64_t low, std::uint64_t high, std::size_t at) {
+  const std::uint64_t window = at == 0 ? low : (low >> at) | (high << (64 - at));
+  return static_cast<std::size_t>(std::countr_one(window));
+}
+
+// Bit k is set when byte k of the 64 at `p` is `c`.
+inline std::uint64_t byte_marks_sse2(const char* p, char c) {
+  const __m128i key = _mm_set1_epi8(c);
+  std::uint64_t marks = 0;
+  for (std::size_t k = 0; k < 64; k += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, key)));
+    marks |= std::uint64_t{bits} << k;
+  }
+  return marks;
+}
+
 // Whether the `size` bytes at `a` and at `b` are the same, sixteen at a time.
 bool same_bytes_sse2(const char* a, const char* b, std::size_t size) {
   if (size < 16) return std::memcmp(a, b, size) == 0;
@@ -380,12 +399,6 @@ bool same_bytes(InstructionSet set, const char* a, const char* b, std::size_t si
 }
 
 #if defined(KESTRUM_AVX2_WHEN_PRESENT)
-// How many set bits stand in a row from bit `at` (below 64) of the 128 bits (high:low), counting
-// up to 64.
-inline std::size_t ones_from(std::uint64_t low, std::uint64_t high, std::size_t at) {
-  const std::uint64_t window = at == 0 ? low : (low >> at) | (high << (64 - at));
-  return static_cast<std::size_t>(std::countr_one(window));
-}
 
 // Whether the `size` (32 to 128) bytes at `a` and at `b` are the same, compared 32 at a time;
 // the last 32 end with them and may overlap the ones before.
@@ -430,6 +443,9 @@ std::size_t TextReader::first_run_piece(std::size_t end, std::size_t limit, char
   }
 #endif
 #if defined(__SSE2__)
+  if (set != InstructionSet::kPortable && count <= 64) {
+    return run_piece_sse2(end, limit, c, count, line_start);
+  }
   if (set != InstructionSet::kPortable) {
     return first_run_piece_from<InstructionSet::kSse2>(next_, next_, end, limit, c, count,
                                                        line_start);
@@ -458,20 +474,23 @@ std::size_t TextReader::first_run_piece_from(std::size_t from, std::size_t known
   }
 }
 
-#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+#if defined(__SSE2__)
 // 64 bytes at a time while 128 remain, each stretch of `c` measured once from the marks of the
-// 64 bytes and the 64 after them; the sixteen-byte search takes the rest.
-// Inlined where it is used: the block pass calls it once per call.
-__attribute__((target("avx2"), always_inline)) inline std::size_t TextReader::run_piece_avx2(
-    std::size_t end, std::size_t limit, char c, std::size_t count, std::size_t& line_start) {
+// 64 bytes and the 64 after them (`marks_of` gives them); the sixteen-byte search takes the
+// rest. Inlined where it is used: the block pass calls it once per call.
+template <class MarksOf>
+[[gnu::always_inline]] inline std::size_t TextReader::run_piece_by_marks(std::size_t end,
+                                                                         std::size_t limit,
+                                                                         std::size_t count,
+                                                                         std::size_t& line_start,
+                                                                         char c, MarksOf marks_of) {
   const char* block = block_;
-  const __m256i key = _mm256_set1_epi8(c);
   std::size_t known = next_;
   std::size_t i = next_;
   for (; end - i >= 128; i += 64) {
-    const std::uint64_t here = byte_marks_avx2(block + i, key);
+    const std::uint64_t here = marks_of(block + i);
     if (here == 0) continue;
-    const std::uint64_t after = byte_marks_avx2(block + i + 64, key);
+    const std::uint64_t after = marks_of(block + i + 64);
     for (std::uint64_t marks = here; marks != 0;) {
       const auto at = static_cast<std::size_t>(std::countr_zero(marks));
       const std::size_t n = ones_from(here, after, at);
@@ -488,6 +507,22 @@ __attribute__((target("avx2"), always_inline)) inline std::size_t TextReader::ru
     }
   }
   return first_run_piece_from<InstructionSet::kSse2>(i, known, end, limit, c, count, line_start);
+}
+
+std::size_t TextReader::run_piece_sse2(std::size_t end, std::size_t limit, char c,
+                                       std::size_t count, std::size_t& line_start) {
+  return run_piece_by_marks(end, limit, count, line_start, c,
+                            [c](const char* p) { return byte_marks_sse2(p, c); });
+}
+#endif
+
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+__attribute__((target("avx2"), always_inline)) inline std::size_t TextReader::run_piece_avx2(
+    std::size_t end, std::size_t limit, char c, std::size_t count, std::size_t& line_start) {
+  const __m256i key = _mm256_set1_epi8(c);
+  return run_piece_by_marks(
+      end, limit, count, line_start,
+      c, [key](const char* p) __attribute__((target("avx2"))) { return byte_marks_avx2(p, key); });
 }
 
 __attribute__((target("avx2"))) std::size_t TextReader::first_run_piece_avx2(
@@ -522,8 +557,7 @@ bool TextReader::find_run_and_next_line_sse2(std::size_t limit, char c, std::siz
   const char* block = block_;
   const std::size_t end = text_end();
   std::size_t line_start = next_;
-  const std::size_t piece =
-      first_run_piece_from<InstructionSet::kSse2>(next_, next_, end, limit, c, count, line_start);
+  const std::size_t piece = run_piece_sse2(end, limit, c, count, line_start);
   if (piece == end) return false;
   if (run_line_size_ == 0 || run_line_limit_ != limit || end - piece <= run_line_size_ ||
       !same_bytes_sse2(block + piece, run_line_, run_line_size_)) {
@@ -546,7 +580,9 @@ bool TextReader::find_run_and_next_line(std::size_t limit, char c, std::size_t c
   }
 #endif
 #if defined(__SSE2__)
-  if (set != InstructionSet::kPortable) return find_run_and_next_line_sse2(limit, c, count, found);
+  if (set != InstructionSet::kPortable && count <= 64) {
+    return find_run_and_next_line_sse2(limit, c, count, found);
+  }
 #endif
   return find_run_and_next_line_general(limit, c, count, found);
 }

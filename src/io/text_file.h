@@ -137,6 +137,14 @@ class TextReader {
                                    std::size_t& line_start);
   std::size_t run_piece_avx2(std::size_t end, std::size_t limit, char c, std::size_t count,
                              std::size_t& line_start);
+  // first_run_piece with SSE2, for a `count` of at most 64.
+  std::size_t run_piece_sse2(std::size_t end, std::size_t limit, char c, std::size_t count,
+                             std::size_t& line_start);
+  // What run_piece_sse2 and run_piece_avx2 share: the search over the marks of 64 bytes that
+  // `marks_of` gives.
+  template <class MarksOf>
+  std::size_t run_piece_by_marks(std::size_t end, std::size_t limit, std::size_t count,
+                                 std::size_t& line_start, char c, MarksOf marks_of);
 
   static constexpr std::size_t kRunLineMax = 128;
 
