@@ -215,7 +215,7 @@ TEST_P(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
 TEST_P(TextReaderFastTest, BlockPassOverCallShapedLogsGivesWhatPlainReadsGive) {
   for (std::uint64_t seed = 1; seed <= 200; ++seed) {
     const std::string log = call_shaped_log(seed, 300 + seed * 60);
-    for (std::size_t limit : {kLimit, std::size_t{40}}) {
+    for (std::size_t limit : {kLimit, std::size_t{40}, std::size_t{64}}) {
       for (std::size_t piece : {std::size_t{7}, std::size_t{1000}, kReadBlockSize}) {
         EXPECT_EQ(replay(log, piece, std::string_view::npos, seed, true, limit),
                   replay(log, piece, std::string_view::npos, seed, false, limit))
@@ -260,6 +260,9 @@ const std::string kTen(10, '-');
 
 const RunCase kRunCases[] = {
     RunCase{"NineAreNotEnough", "---------\r\n" + kTen + "\r\n", {kTen + "\n"}},
+    RunCase{"TenWithABreakAreNoRun",
+            "-------x---\r\n---x-------\r\n--------x--\r\n-x---------\r\n" + kTen + "\r\n",
+            {kTen + "\n"}},
     RunCase{"RunAtTheEndOfThe89thCharacter",
             std::string(79, 'x') + kTen + "\r\n",
             {std::string(79, 'x') + kTen}},
