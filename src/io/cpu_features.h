@@ -63,13 +63,13 @@ inline bool can_run(InstructionSet set) {
   return built_with(set);
 }
 
-// The widest set that can run here.
-inline InstructionSet widest_instruction_set() {
-  InstructionSet widest = InstructionSet::kPortable;
+// The last of kInstructionSets that can run here: the fastest.
+inline InstructionSet best_instruction_set() {
+  InstructionSet best = InstructionSet::kPortable;
   for (InstructionSet set : kInstructionSets) {
-    if (can_run(set)) widest = set;
+    if (can_run(set)) best = set;
   }
-  return widest;
+  return best;
 }
 
 namespace detail {
@@ -83,10 +83,10 @@ inline InstructionSet first_instruction_set() {
     std::abort();
   }
 #endif
-  return widest_instruction_set();
+  return best_instruction_set();
 }
 
-// Chosen before main, so that the hot paths test a plain variable.
+// Chosen before main, so that the hot paths test an ordinary variable.
 inline InstructionSet chosen_instruction_set = first_instruction_set();
 }  // namespace detail
 
@@ -96,7 +96,7 @@ inline InstructionSet instruction_set() {
 }
 
 // Makes every fast routine use `set` from here on, when it can run here; else changes nothing
-// and gives false. The program keeps the widest; the tests and benchmarks go over each set.
+// and gives false. The program keeps the best; the tests and benchmarks go over each set.
 inline bool use_instruction_set(InstructionSet set) {
   if (!can_run(set)) return false;
   detail::chosen_instruction_set = set;

@@ -283,7 +283,7 @@ std::size_t find_run_start_portable(const char* block, std::size_t from, std::si
 
 #if defined(__SSE2__)
 // From i (at most `to`), passes 64 bytes at a time while they hold no `c`; returns where it
-// stopped. Most of a log holds no separator byte, and wide compares pass it quickest.
+// stopped. Most of a log holds no separator byte, and sixteen-byte compares pass it quickly.
 std::size_t pass_text_without_sse2(const char* block, std::size_t i, std::size_t to, char c) {
   const __m128i key = _mm_set1_epi8(c);
   while (to - i >= 64) {
@@ -587,7 +587,7 @@ bool TextReader::find_run_and_next_line(std::size_t limit, char c, std::size_t c
   return find_run_and_next_line_general(limit, c, count, found);
 }
 
-// Out of line, so that the AVX2 case stays a plain jump.
+// Out of line, so that the AVX2 case stays a single jump.
 [[gnu::noinline]] bool TextReader::find_run_and_next_line_general(std::size_t limit, char c,
                                                                   std::size_t count,
                                                                   RunAndNextLine& found) {

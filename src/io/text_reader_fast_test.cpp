@@ -236,7 +236,7 @@ class PassLineHoldingRunTest
     : public ::testing::TestWithParam<std::tuple<RunCase, InstructionSet>> {
  protected:
   void SetUp() override { testing::use_or_skip(std::get<1>(GetParam())); }
-  void TearDown() override { use_instruction_set(widest_instruction_set()); }
+  void TearDown() override { use_instruction_set(best_instruction_set()); }
 };
 
 // Each pass gives the length of the line it passed, and the next pass starts after it.

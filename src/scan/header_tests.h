@@ -162,7 +162,7 @@ class HeaderTests<ScanStrategy::kFast> {
     }
   }
 
-  // Kept out of line, so that the usual AVX2 case stays a plain jump.
+  // Kept out of line, so that the usual AVX2 case stays a single jump.
   [[gnu::noinline]] HeaderVerdict verdict_sse2_or_portable(std::string_view header) const {
     if (!by_pairs_ || header.size() <= kPortableWidth) return reference_.verdict(header);
     if (!has_colon(header)) return HeaderVerdict::kNoCall;

@@ -71,7 +71,7 @@ class PhraseSet {
   };
 
   // With `first_only`, phrases after the first one found are no longer looked for. A line too
-  // short for the chosen set's width goes the narrower way.
+  // short for the chosen set's width goes the way of the set below it.
   std::uint32_t scan(std::string_view line, bool first_only) const {
     [[maybe_unused]] const InstructionSet set = instruction_set();
 #if defined(KESTRUM_AVX2_WHEN_PRESENT)

@@ -24,7 +24,7 @@ inline void use_or_skip(InstructionSet set) {
 class EachInstructionSet : public ::testing::TestWithParam<InstructionSet> {
  protected:
   void SetUp() override { use_or_skip(GetParam()); }
-  void TearDown() override { use_instruction_set(widest_instruction_set()); }
+  void TearDown() override { use_instruction_set(best_instruction_set()); }
 };
 
 inline std::string instruction_set_test_name(const ::testing::TestParamInfo<InstructionSet>& info) {
