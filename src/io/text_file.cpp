@@ -71,11 +71,13 @@ std::size_t TextReader::text_end() {
 }
 
 // How read_line would take a line that lies in the block.
+// Every measure sets all of it.
 struct LineMeasure {
-  std::size_t taken = 0;     // the characters read_line takes
-  std::size_t consumed = 0;  // the bytes they occupy
-  std::size_t nul = 0;       // where the first NUL stands; at or past `taken` when there is none
-  bool crlf = false;         // the last character taken is a CR that stands for a CR LF
+  std::size_t taken;     // the characters read_line takes
+  std::size_t consumed;  // the bytes they occupy
+  std::size_t nul;       // where the first NUL stands; at or past `taken` when there is none
+  bool crlf;             // the last character taken is a CR that stands for a CR LF
+  bool ended;            // the last character taken is the line end
 };
 
 namespace {
@@ -83,10 +85,12 @@ namespace {
 // The line at `start`, with `available` bytes of text from there, once its first LF and NUL
 // are found: `lf` is below `window` (the limit and one byte more, or what is available) when
 // the window holds one. False when the block cannot tell where the line ends.
-bool measure_from(const char* start, std::size_t available, std::size_t limit, std::size_t window,
-                  std::size_t lf, std::size_t nul, LineMeasure& line) {
+[[gnu::always_inline]] inline bool measure_from(const char* start, std::size_t available,
+                                                std::size_t limit, std::size_t window,
+                                                std::size_t lf, std::size_t nul,
+                                                LineMeasure& line) {
   line.taken = line.consumed = limit;
-  line.crlf = false;
+  line.crlf = line.ended = false;
   line.nul = nul;
   if (lf < window) {
     // Before the first LF every CR is a lone one and stays; a CR right before it goes.
@@ -96,6 +100,7 @@ bool measure_from(const char* start, std::size_t available, std::size_t limit, s
       line.taken = body + 1;
       line.consumed = lf + 1;
       line.crlf = crlf;
+      line.ended = true;
     }
     return true;
   }
@@ -104,7 +109,7 @@ bool measure_from(const char* start, std::size_t available, std::size_t limit, s
 }
 
 // One character more than the limit shows whether a CR at the limit pairs with an LF.
-std::size_t window_of(std::size_t available, std::size_t limit) {
+inline std::size_t window_of(std::size_t available, std::size_t limit) {
   return std::min(available, limit + 1);
 }
 
@@ -184,10 +189,16 @@ __attribute__((target("avx2"))) inline bool measure_line_avx2(const char* start,
       const std::uint64_t nuls = byte_marks_avx2(start, _mm256_setzero_si256());
       const auto lf = static_cast<std::size_t>(std::countr_zero(lfs));    // 64 when none
       const auto nul = static_cast<std::size_t>(std::countr_zero(nuls));  // 64 when none
-      return measure_from(start, available, limit, window_of(available, limit), lf, nul, line);
+      // With 64 bytes available, an LF among them lies within min(available, limit + 1)
+      // exactly when it lies within limit + 1.
+      return measure_from(start, available, limit, limit + 1, lf, nul, line);
     }
   }
-  return measure_line_sse2(start, available, limit, line);
+  // Through a copy, so that `line` itself can stay in registers the usual way.
+  LineMeasure other;
+  const bool told = measure_line_sse2(start, available, limit, other);
+  line = other;
+  return told;
 }
 #endif
 
@@ -210,14 +221,8 @@ bool TextReader::line_at(std::size_t at, std::size_t limit, LineMeasure& line) {
   }
 }
 
-std::size_t TextReader::read_line_view(char* scratch, std::size_t limit,
-                                       std::string_view& visible) {
-  LineMeasure line;
-  if (limit == 0 || !fill() || !line_at(next_, limit, line)) {
-    const std::size_t taken = read_line(scratch, limit);
-    visible = visible_text(scratch);
-    return taken;
-  }
+// read_line_view for the line at next_, measured as `line`: in place.
+inline std::size_t TextReader::view_in_place(const LineMeasure& line, std::string_view& visible) {
   char* start = block_ + next_;
   // The block is the reader's own and these bytes are never read again: the CR of a CR LF
   // becomes the line end in place.
@@ -225,6 +230,36 @@ std::size_t TextReader::read_line_view(char* scratch, std::size_t limit,
   visible = std::string_view(start, std::min(line.nul, line.taken));
   next_ += line.consumed;
   return line.taken;
+}
+
+// read_line_view for a line that the block cannot tell about: through `scratch`.
+std::size_t TextReader::view_through(char* scratch, std::size_t limit, std::string_view& visible) {
+  const std::size_t taken = read_line(scratch, limit);
+  visible = visible_text(scratch);
+  return taken;
+}
+
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+// The usual event line, with the line measure inlined.
+__attribute__((target("avx2"))) std::size_t TextReader::read_line_view_avx2(
+    char* scratch, std::size_t limit, std::string_view& visible) {
+  LineMeasure line;
+  if (limit != 0 && fill() && measure_line_avx2(block_ + next_, text_end() - next_, limit, line)) {
+    return view_in_place(line, visible);
+  }
+  return view_through(scratch, limit, visible);
+}
+#endif
+
+std::size_t TextReader::read_line_view(char* scratch, std::size_t limit,
+                                       std::string_view& visible) {
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+  if (instruction_set() == InstructionSet::kAvx2)
+    return read_line_view_avx2(scratch, limit, visible);
+#endif
+  LineMeasure line;
+  if (limit != 0 && fill() && line_at(next_, limit, line)) return view_in_place(line, visible);
+  return view_through(scratch, limit, visible);
 }
 
 std::size_t TextReader::find_run_line(std::size_t limit, char c, std::size_t count, bool& found) {
@@ -625,9 +660,8 @@ bool TextReader::run_line_and_next_line(std::size_t piece, std::size_t end, std:
 
 bool TextReader::next_line_found(std::size_t next, const LineMeasure& line,
                                  RunAndNextLine& found) const {
-  const bool line_ended = block_[next + line.consumed - 1] == '\n';
   found.next_line =
-      std::string_view(block_ + next, std::min(line.nul, line.taken - (line_ended ? 1 : 0)));
+      std::string_view(block_ + next, std::min(line.nul, line.taken - (line.ended ? 1 : 0)));
   found.next = next;
   found.after = next + line.consumed;
   return true;

@@ -122,6 +122,11 @@ class TextReader {
   // The rest of find_run_and_next_line once the piece that holds the run is found.
   bool run_line_and_next_line(std::size_t piece, std::size_t end, std::size_t limit,
                               RunAndNextLine& found);
+  // read_line_view for the line at next_: in place once measured, else through `scratch`.
+  std::size_t view_in_place(const LineMeasure& line, std::string_view& visible);
+  std::size_t view_through(char* scratch, std::size_t limit, std::string_view& visible);
+  // read_line_view with AVX2.
+  std::size_t read_line_view_avx2(char* scratch, std::size_t limit, std::string_view& visible);
   // Fills `found` with the line at `next`, measured as `line`.
   bool next_line_found(std::size_t next, const LineMeasure& line, RunAndNextLine& found) const;
   // find_run_and_next_line once the source is known to be readable, with any instruction set.
