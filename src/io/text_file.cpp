@@ -565,45 +565,71 @@ __attribute__((target("avx2"))) std::size_t TextReader::first_run_piece_avx2(
   return run_piece_avx2(end, limit, c, count, line_start);
 }
 
-// The usual call in one go: a separator the same as the last one, compared in 32-byte words,
-// and the line after it measured in one look. Anything else goes the general way.
-__attribute__((target("avx2"))) bool TextReader::find_run_and_next_line_avx2(
-    std::size_t limit, char c, std::size_t count, RunAndNextLine& found) {
+#endif
+
+// The usual call in one go: a separator the same as the last one, line end and all, found by
+// `run_piece` and compared by `same`, and the line after it measured by `measure`. Anything
+// else goes the general way. Inlined into each set's version.
+template <class RunPiece, class Same, class Measure>
+[[gnu::always_inline]] inline bool TextReader::find_run_and_next_line_with(
+    std::size_t limit, RunAndNextLine& found, RunPiece run_piece, Same same, Measure measure) {
   const char* block = block_;
   const std::size_t end = text_end();
   std::size_t line_start = next_;
-  const std::size_t piece = run_piece_avx2(end, limit, c, count, line_start);
+  const std::size_t piece = run_piece(end, line_start);
   if (piece == end) return false;
-  if (run_line_size_ < 32 || run_line_limit_ != limit || end - piece <= run_line_size_ ||
-      !same_32_to_128_bytes_avx2(block + piece, run_line_, run_line_size_)) {
+  if (run_line_size_ == 0 || run_line_limit_ != limit || end - piece <= run_line_size_ ||
+      !same(block + piece, run_line_, run_line_size_)) {
     return run_line_and_next_line(piece, end, limit, found);
   }
   const std::size_t next = piece + run_line_size_;
   LineMeasure line;
-  if (!measure_line_avx2(block + next, end - next, limit, line)) return false;
+  if (!measure(block + next, end - next, limit, line)) return false;
   return next_line_found(next, line, found);
+}
+
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+// The separator compared in 32-byte words.
+__attribute__((target("avx2"))) bool TextReader::find_run_and_next_line_avx2(
+    std::size_t limit, char c, std::size_t count, RunAndNextLine& found) {
+  return find_run_and_next_line_with(
+      limit, found,
+      [&](std::size_t end, std::size_t & line_start) __attribute__((target("avx2"))) {
+        return run_piece_avx2(end, limit, c, count, line_start);
+      },
+      [](const char* a, const char* b, std::size_t size) __attribute__((target("avx2"))) {
+        return size >= 32 && same_32_to_128_bytes_avx2(a, b, size);
+      },
+      [](const char* start, std::size_t available, std::size_t line_limit, LineMeasure& line)
+          __attribute__((target("avx2"))) {
+            return measure_line_avx2(start, available, line_limit, line);
+          });
 }
 #endif
 
 #if defined(__SSE2__)
-// The usual call in one go, as find_run_and_next_line_avx2 does it, sixteen bytes at a time.
 bool TextReader::find_run_and_next_line_sse2(std::size_t limit, char c, std::size_t count,
                                              RunAndNextLine& found) {
-  const char* block = block_;
-  const std::size_t end = text_end();
-  std::size_t line_start = next_;
-  const std::size_t piece = run_piece_sse2(end, limit, c, count, line_start);
-  if (piece == end) return false;
-  if (run_line_size_ == 0 || run_line_limit_ != limit || end - piece <= run_line_size_ ||
-      !same_bytes_sse2(block + piece, run_line_, run_line_size_)) {
-    return run_line_and_next_line(piece, end, limit, found);
-  }
-  const std::size_t next = piece + run_line_size_;
-  LineMeasure line;
-  if (!measure_line_sse2(block + next, end - next, limit, line)) return false;
-  return next_line_found(next, line, found);
+  return find_run_and_next_line_with(
+      limit, found,
+      [&](std::size_t end, std::size_t& line_start) {
+        return run_piece_sse2(end, limit, c, count, line_start);
+      },
+      same_bytes_sse2, measure_line_sse2);
 }
 #endif
+
+bool TextReader::find_run_and_next_line_portable(std::size_t limit, char c, std::size_t count,
+                                                 RunAndNextLine& found) {
+  return find_run_and_next_line_with(
+      limit, found,
+      [&](std::size_t end, std::size_t& line_start) {
+        return first_run_piece_from<InstructionSet::kPortable>(next_, next_, end, limit, c, count,
+                                                               line_start);
+      },
+      [](const char* a, const char* b, std::size_t size) { return std::memcmp(a, b, size) == 0; },
+      measure_line_portable);
+}
 
 bool TextReader::find_run_and_next_line(std::size_t limit, char c, std::size_t count,
                                         RunAndNextLine& found) {
@@ -619,6 +645,8 @@ bool TextReader::find_run_and_next_line(std::size_t limit, char c, std::size_t c
     return find_run_and_next_line_sse2(limit, c, count, found);
   }
 #endif
+  if (set == InstructionSet::kPortable)
+    return find_run_and_next_line_portable(limit, c, count, found);
   return find_run_and_next_line_general(limit, c, count, found);
 }
 

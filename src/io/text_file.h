@@ -132,9 +132,15 @@ class TextReader {
   // find_run_and_next_line once the source is known to be readable, with any instruction set.
   bool find_run_and_next_line_general(std::size_t limit, char c, std::size_t count,
                                       RunAndNextLine& found);
-  // The usual call of find_run_and_next_line in one go, with SSE2.
+  // The usual call of find_run_and_next_line in one go, with each set's search, compare and
+  // line measure.
+  template <class RunPiece, class Same, class Measure>
+  bool find_run_and_next_line_with(std::size_t limit, RunAndNextLine& found, RunPiece run_piece,
+                                   Same same, Measure measure);
   bool find_run_and_next_line_sse2(std::size_t limit, char c, std::size_t count,
                                    RunAndNextLine& found);
+  bool find_run_and_next_line_portable(std::size_t limit, char c, std::size_t count,
+                                       RunAndNextLine& found);
   // find_run_and_next_line and first_run_piece with AVX2, for a `count` of at most 64.
   bool find_run_and_next_line_avx2(std::size_t limit, char c, std::size_t count,
                                    RunAndNextLine& found);

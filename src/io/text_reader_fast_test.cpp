@@ -139,6 +139,17 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
   Bytes choice(seed);
   std::vector<Step> steps;
   char line[kLimit + 1];  // limit is at most kLimit
+  // The next line's visible text, as the scan reads an event line or a call header.
+  auto view_line = [&](std::size_t& taken, std::string& text) {
+    std::string_view visible;
+    if (fast) {
+      taken = reader.read_line_view(line, limit, visible);
+    } else {
+      taken = reader.read_line(line, limit);
+      visible = visible_text(line);
+    }
+    text = visible;
+  };
   for (;;) {
     std::size_t taken = 0;
     std::string text;  // what the caller gets to see of the line
@@ -165,14 +176,7 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
       taken = reader.read_line(line, limit);
       text.assign(line, taken);
     } else if (op == 1) {
-      std::string_view visible;
-      if (fast) {
-        taken = reader.read_line_view(line, limit, visible);
-      } else {
-        taken = reader.read_line(line, limit);
-        visible = visible_text(line);
-      }
-      text = visible;
+      view_line(taken, text);
     } else {
       if (fast) {
         taken = reader.pass_line_holding_run(line, limit, '-', kRun);
@@ -180,17 +184,7 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
         while ((taken = reader.read_line(line, limit)) != 0 && !holds_run(line)) {
         }
       }
-      if (op == 2 && taken != 0) {
-        // The line after it, as the scan reads a call header.
-        std::string_view visible;
-        if (fast) {
-          taken = reader.read_line_view(line, limit, visible);
-        } else {
-          taken = reader.read_line(line, limit);
-          visible = visible_text(line);
-        }
-        text = visible;
-      }
+      if (op == 2 && taken != 0) view_line(taken, text);  // the call header after it
     }
     steps.push_back({taken, text, reader.failed()});
     if (taken == 0 || steps.size() > bytes.size() + 1) return steps;
