@@ -55,8 +55,8 @@ class HeaderTests<ScanStrategy::kPlain> {
 // The same verdict from byte pairs: "DY" stands for "READY FOR CALLS", "VE" for "EVENT", and
 // the month's two digits for the three date forms, which all start with them. Each
 // instruction set finds where the pairs stand, many places at once; the checks of those places
-// are written once. Its ":" is looked for in column 2 first. Lines too short for the pairs'
-// widths, and date forms of another shape, take the reference's searches.
+// are written once. A line's ":" is looked for in column 2 first. Lines of 8 characters or
+// fewer, and date forms of another shape, take the reference's searches.
 template <>
 class HeaderTests<ScanStrategy::kFast> {
  public:
