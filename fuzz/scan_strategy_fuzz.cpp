@@ -104,6 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     }
   }
-  kestrum::use_instruction_set(kestrum::widest_instruction_set());
+  kestrum::use_instruction_set(kestrum::best_instruction_set());
   return 0;
 }
