@@ -175,15 +175,20 @@ class HeaderTests<ScanStrategy::kFast> {
                                         [this](const char* at) { return places_portable(at); });
   }
 
-  // The pairs at eight places as 64-bit words: each pair compared at once with word tricks.
+  // The pairs at eight places as 64-bit words, each pair compared at once with word tricks.
+  // Both rare pairs go through one zero test: a byte that is 0 in either difference is 0 in
+  // their AND. The few places where neither stands but the AND is 0 anyway are settled by the
+  // checks.
   Places places_portable(const char* at) const {
     using namespace byte_words;
     const std::uint64_t first = load(at);
     const std::uint64_t second = load(at + 1);
-    const std::uint64_t rare =
-        equal_pairs(first, second, kReady[kReadyPair], kReady[kReadyPair + 1]) |
-        equal_pairs(first, second, kEvent[kEventPair], kEvent[kEventPair + 1]);
-    const std::uint64_t months = equal_pairs(first, second, forms_[0][0], forms_[0][1]);
+    const auto differ = [&](char a, char b) {
+      return (first ^ each_byte(a)) | (second ^ each_byte(b));
+    };
+    const std::uint64_t rare = zero_bytes(differ(kReady[kReadyPair], kReady[kReadyPair + 1]) &
+                                          differ(kEvent[kEventPair], kEvent[kEventPair + 1]));
+    const std::uint64_t months = zero_bytes(differ(forms_[0][0], forms_[0][1]));
     return {rare == 0 ? 0 : places(rare), months == 0 ? 0 : places(months)};
   }
 
