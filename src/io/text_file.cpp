@@ -645,20 +645,8 @@ bool TextReader::find_run_and_next_line(std::size_t limit, char c, std::size_t c
     return find_run_and_next_line_sse2(limit, c, count, found);
   }
 #endif
-  if (set == InstructionSet::kPortable)
-    return find_run_and_next_line_portable(limit, c, count, found);
-  return find_run_and_next_line_general(limit, c, count, found);
-}
-
-// Out of line, so that the AVX2 case stays a single jump.
-[[gnu::noinline]] bool TextReader::find_run_and_next_line_general(std::size_t limit, char c,
-                                                                  std::size_t count,
-                                                                  RunAndNextLine& found) {
-  const std::size_t end = text_end();
-  std::size_t line_start;
-  const std::size_t piece = first_run_piece(end, limit, c, count, line_start);
-  if (piece == end) return false;
-  return run_line_and_next_line(piece, end, limit, found);
+  // Runs longer than 64 bytes, which the marks of 64 bytes cannot measure, go the portable way.
+  return find_run_and_next_line_portable(limit, c, count, found);
 }
 
 bool TextReader::run_line_and_next_line(std::size_t piece, std::size_t end, std::size_t limit,

@@ -129,9 +129,6 @@ class TextReader {
   std::size_t read_line_view_avx2(char* scratch, std::size_t limit, std::string_view& visible);
   // Fills `found` with the line at `next`, measured as `line`.
   bool next_line_found(std::size_t next, const LineMeasure& line, RunAndNextLine& found) const;
-  // find_run_and_next_line once the source is known to be readable, with any instruction set.
-  bool find_run_and_next_line_general(std::size_t limit, char c, std::size_t count,
-                                      RunAndNextLine& found);
   // The usual call of find_run_and_next_line in one go, with each set's search, compare and
   // line measure.
   template <class RunPiece, class Same, class Measure>
