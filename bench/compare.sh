@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Whole-process comparison on generated activity logs. For each scenario it generates a log
 # dated today (cached between runs), checks that kestrum writes the very same bulletins and
-# console output as kestrum_plain (the plain reference scan), then times, in ONE hyperfine
-# run over the same file in the page cache, kestrum, `grep -c -F -- ----------` and `wc -l`,
-# and prints the ratios kestrum/grep and wc/grep. In the scenario with 2 % of the calls
-# today's, the same run also times the program with each instruction set's fast routines
-# that this processor runs (kestrum_any_set, checked first for the same output). Last, the
-# peak memory of kestrum on a small and a large log.
+# console output as kestrum_reference (the plain scan and the general caller row), then
+# times, in ONE hyperfine run over the same file in the page cache, kestrum,
+# `grep -c -F -- ----------` and `wc -l`, and prints the ratios kestrum/grep and wc/grep. In
+# the scenario with 2 % of the calls today's, the same run also times the program with each
+# instruction set's fast routines that this processor runs (kestrum_any_set, checked first
+# for the same output). Last, the peak memory of kestrum on a small and a large log.
 #
 #   bench/compare.sh                  both scenarios and the memory check
 #   bench/compare.sh --quick          smaller logs, fewer runs (a smoke test, no targets)
@@ -40,7 +40,7 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)" >/dev/null
 bin=$root/build/bench
 kestrum=$bin/kestrum
-plain=$bin/bench/kestrum_plain
+reference=$bin/bench/kestrum_reference
 any_set=$bin/bench/kestrum_any_set
 floor=$bin/bench/io_floor
 generator=$bin/make_activity_log
@@ -100,13 +100,13 @@ sets=(portable)
 grep -qw sse2 /proc/cpuinfo && sets+=(sse2)
 grep -qw avx2 /proc/cpuinfo && sets+=(avx2)
 
-# Both bulletins and the console output of kestrum must be those of kestrum_plain; with
+# Both bulletins and the console output of kestrum must be those of kestrum_reference; with
 # "sets", those of kestrum_any_set with each instruction set too.
 check_same_output() {
   local config=$1 stem=$2 with_sets=${3:-}
-  "$plain" "$config" >"$out/$stem.plain.console"
-  mv "$out/$stem.bbs" "$out/$stem.plain.bbs"
-  mv "$out/$stem.scr" "$out/$stem.plain.scr"
+  "$reference" "$config" >"$out/$stem.reference.console"
+  mv "$out/$stem.bbs" "$out/$stem.reference.bbs"
+  mv "$out/$stem.scr" "$out/$stem.reference.scr"
   local runs=(kestrum) set
   [ "$with_sets" = sets ] && runs+=("${sets[@]}")
   for run in "${runs[@]}"; do
@@ -117,15 +117,15 @@ check_same_output() {
     fi
     local file
     for file in bbs scr console; do
-      if ! cmp -s "$out/$stem.$file" "$out/$stem.plain.$file"; then
-        echo "FAIL: $stem: the $file output of $run differs from kestrum_plain's" >&2
+      if ! cmp -s "$out/$stem.$file" "$out/$stem.reference.$file"; then
+        echo "FAIL: $stem: the $file output of $run differs from kestrum_reference's" >&2
         exit 1
       fi
     done
   done
-  echo "$stem: bulletins and console output of ${runs[*]} byte-identical to kestrum_plain" \
+  echo "$stem: bulletins and console output of ${runs[*]} byte-identical to kestrum_reference" \
     "($(wc -c <"$out/$stem.bbs") + $(wc -c <"$out/$stem.scr") bulletin bytes)"
-  rm -f "$out/$stem".plain.* "$out/$stem.console"
+  rm -f "$out/$stem".reference.* "$out/$stem.console"
 }
 
 # One hyperfine run of the three commands over log $1; prints the ratios, checks $3. With

@@ -1,4 +1,5 @@
-// Caller rows into both bulletins, the reference writer against the prebuilt-piece one.
+// Caller rows into both bulletins: the general row against the row the program writes, which
+// is the prebuilt one for this call.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -34,7 +35,7 @@ kestrum::CallRecord sample_call() {
   return call;
 }
 
-template <bool kFast>
+template <bool kGeneral>
 void BM_CallerRow(benchmark::State& state) {
   NullSink text_sink;
   NullSink ansi_sink;
@@ -44,15 +45,15 @@ void BM_CallerRow(benchmark::State& state) {
   kestrum::CallRecord call = sample_call();
   for (auto _ : state) {
     call.downloads = static_cast<std::int16_t>((call.downloads + 1) % 100);
-    if constexpr (kFast) {
-      kestrum::write_caller_row_fast(bulletins, call);
+    if constexpr (kGeneral) {
+      kestrum::write_general_caller_row(bulletins, call);
     } else {
       kestrum::write_caller_row(bulletins, call);
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(BM_CallerRow<false>)->Name("BM_CallerRow/reference");
-BENCHMARK(BM_CallerRow<true>)->Name("BM_CallerRow/fast");
+BENCHMARK(BM_CallerRow<true>)->Name("BM_CallerRow/general");
+BENCHMARK(BM_CallerRow<false>)->Name("BM_CallerRow/prebuilt");
 
 }  // namespace

@@ -2,17 +2,37 @@
 # directory) put the same files in the same places.
 include(GNUInstallDirs)
 
+# Debian keeps manual pages and changelogs gzipped, without a time stamp in the header so
+# that the same sources give the same package. Done when configuring, so that the files are
+# there whatever target was built; a change to either source configures again.
+find_program(KESTRUM_GZIP gzip REQUIRED)
+foreach(doc docs/kestrum.1 docs/changelog)
+  get_filename_component(name ${doc} NAME)
+  execute_process(COMMAND ${KESTRUM_GZIP} -9nc ${PROJECT_SOURCE_DIR}/${doc}
+                  OUTPUT_FILE ${PROJECT_BINARY_DIR}/${name}.gz COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${doc})
+endforeach()
+
 install(TARGETS kestrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/kestrum.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/kestrum.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/example/KESTRUM.CFG ${PROJECT_SOURCE_DIR}/example/ACTIVITY.template
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrum)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README with the pages and pictures it links to, so that its links work where it is
+# installed too.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/copyright
+              ${PROJECT_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/performance.md ${PROJECT_SOURCE_DIR}/docs/reliability.md
+              ${PROJECT_SOURCE_DIR}/docs/bulletin.png ${PROJECT_SOURCE_DIR}/docs/webpage.png
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrum)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# Debian wants a name and a mail address.
+set(KESTRUM_MAINTAINER "KESTRUM developers <kestrum@example.org>")
 set(CPACK_PACKAGE_VENDOR "KESTRUM developers")
-set(CPACK_PACKAGE_CONTACT "KESTRUM developers")
+set(CPACK_PACKAGE_CONTACT "${KESTRUM_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "daily caller activity bulletins for a bulletin board system")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "kestrum reads the activity log of a bulletin board system, picks out today's\n"
@@ -24,7 +44,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KESTRUM developers")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KESTRUM_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps (from dpkg-dev) computes exact dependencies; CPack also needs `file` for it.

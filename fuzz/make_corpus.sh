@@ -2,7 +2,7 @@
 # Writes the seed corpus of both fuzz targets into fuzz/corpus/ from the example board and the
 # fixtures of the parameter-file and bad-input tests. Run it again when those change.
 #   parameter_file/: one byte for the size of each raw read, then the parameter file.
-#   run/: two date bytes (22 December 2026), two fault bytes, the parameter file, 0xFF 0x00,
+#   run/: two date bytes (22 December 2026), three fault bytes, the parameter file, 0xFF 0x00,
 #         then the activity log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -66,19 +66,20 @@ printf '%s\n%s\n99:99 LATE [Line 2] 12-22-26\n%s\n24:60 EDGE [Line 2] 12.22.26 l
 run_seed() {  # name, fault bytes, parameter file, log
   { printf '\x42\x44'; printf '%b' "$2"; cat "$3"; printf '\xff\x00'; cat "$4"; } >"$out/run/$1"
 }
-run_seed example '\x00\x00' "$work/example.cfg" "$work/example.log"
-run_seed example-old-files '\x03\x00' "$work/example.cfg" "$work/example.log"
-run_seed example-full-disk '\x04\x50' "$work/example.cfg" "$work/example.log"
-run_seed example-read-error '\x10\x08' "$work/example.cfg" "$work/example.log"
-run_seed example-log-missing '\x20\x00' "$work/example.cfg" "$work/example.log"
+run_seed example '\x00\x00\x00' "$work/example.cfg" "$work/example.log"
+run_seed example-old-files '\x03\x00\x00' "$work/example.cfg" "$work/example.log"
+run_seed example-full-disk '\x04\x50\x00' "$work/example.cfg" "$work/example.log"
+run_seed example-read-error '\x10\x08\x00' "$work/example.cfg" "$work/example.log"
+run_seed example-log-missing '\x20\x00\x00' "$work/example.cfg" "$work/example.log"
+run_seed example-closes-fail '\x01\x00\x07' "$work/example.cfg" "$work/example.log"
 for log in "$work"/*.log; do
   name=$(basename "$log" .log)
   [ "$name" = example ] && continue
-  run_seed "$name" '\x00\x00' "$work/plain.cfg" "$log"
+  run_seed "$name" '\x00\x00\x00' "$work/plain.cfg" "$log"
 done
 for cfg in "$work"/*.cfg; do
   name=$(basename "$cfg" .cfg)
   [ "$name" = plain ] && continue
-  run_seed "settings-$name" '\x00\x00' "$cfg" "$work/robin.log"
+  run_seed "settings-$name" '\x00\x00\x00' "$cfg" "$work/robin.log"
 done
 echo "seeds: $(ls "$out/parameter_file" | wc -l) parameter files, $(ls "$out/run" | wc -l) runs"

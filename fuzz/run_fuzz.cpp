@@ -3,11 +3,12 @@
 // that its console and error log tell; leave the parameter file and the log byte for byte as
 // they were; grow the error log by whole records only; touch no bulletin when it fails on the
 // parameter file; leave opened bulletins empty when it fails on a later open; and end with
-// status 0 only with both bulletins complete.
+// status 0 only with both bulletins complete. A check of the same disk beforehand changes
+// nothing and gives the status of any failure at opening.
 //
-// Input: two bytes of date, two bytes of faults, then the parameter file and the activity log,
-// split at the first 0xFF 0x00 (without it, all of it is the parameter file and the log is
-// empty).
+// Input: two bytes of date, three bytes of faults, then the parameter file and the activity
+// log, split at the first 0xFF 0x00 (without it, all of it is the parameter file and the log
+// is empty).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -57,17 +58,22 @@ enum Fault : unsigned {
   kParameterBlocked = 1u << 8,  // KESTRUM.CFG cannot be read
   kTextBlocked = 1u << 9,       // KESTRUM.BBS cannot be written
   kAnsiBlocked = 1u << 10,      // KESTRUM.SCR is a directory
+  // Bits 11 to 15 size the room on a full disk; the third fault byte holds the closes.
+  kTextCloseFails = 1u << 16,      // closing KESTRUM.BBS reports an error
+  kAnsiCloseFails = 1u << 17,      // closing KESTRUM.SCR reports an error
+  kErrorLogCloseFails = 1u << 18,  // closing KESTRUM.ERR reports an error
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 4) return 0;
+  if (size < 5) return 0;
   const kestrum::CalendarDate date = date_of(data[0], data[1]);
-  const unsigned faults = static_cast<unsigned>(data[2]) | static_cast<unsigned>(data[3]) << 8;
+  const unsigned faults = static_cast<unsigned>(data[2]) | static_cast<unsigned>(data[3]) << 8 |
+                          static_cast<unsigned>(data[4]) << 16;
   // The high bits of the fault bytes size the room on a full disk and place the bad sector.
   const std::size_t room = static_cast<std::size_t>(data[3] >> 3) * 97;
-  std::string_view input(reinterpret_cast<const char*>(data) + 4, size - 4);
+  std::string_view input(reinterpret_cast<const char*>(data) + 5, size - 5);
   std::size_t split = input.find(std::string_view("\xff\0", 2));
   std::string_view parameters = input.substr(0, split);
   std::string_view log = split == std::string_view::npos ? "" : input.substr(split + 2);
@@ -94,7 +100,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (faults & kParameterBlocked) files.files["KESTRUM.CFG"].unreadable = true;
   if (faults & kTextBlocked) files.files["KESTRUM.BBS"].unwritable = true;
   if (faults & kAnsiBlocked) files.files["KESTRUM.SCR"].directory = true;
+  if (faults & kTextCloseFails) files.files["KESTRUM.BBS"].close_fails = true;
+  if (faults & kAnsiCloseFails) files.files["KESTRUM.SCR"].close_fails = true;
+  if (faults & kErrorLogCloseFails) files.files["KESTRUM.ERR"].close_fails = true;
   const std::map<std::string, MemoryFileSystem::File> before = files.files;
+
+  // The check beforehand touches nothing, and foretells every failure at opening.
+  int checked;
+  {
+    kestrum::MemorySink check_out;
+    kestrum::Console console(check_out, false);
+    const char* argv[] = {"kestrum", "--check"};
+    checked = kestrum::run_kestrum(2, argv, date, files, console);
+  }
+  if (files.files.size() != before.size()) fail("the check created a file");
+  for (const auto& [name, file] : before) {
+    if (!files.exists(name) || files.bytes(name) != file.bytes) fail("the check changed " + name);
+  }
 
   kestrum::MemorySink out;
   int status;
@@ -140,6 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const kestrum::check::RecordMessage* first =
       told.empty() ? nullptr : kestrum::check::message_of(told.front());
+  // Only a failure once the files are open is beyond what the check can tell.
+  const bool late = first != nullptr && first->after_finishing;
+  if (late ? checked != 0 : checked != status) {
+    fail("the check said status " + std::to_string(checked) + ", the run ended with " +
+         std::to_string(status));
+  }
   if (status == 2 || status == 3 || status == 4) {
     if (!written.empty()) fail("a failure before the bulletins touched a file");
   } else if (first != nullptr && !first->after_finishing) {
@@ -161,6 +189,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string& bytes = files.bytes(name);
       if (bytes.rfind('\x0c', 0) == 0) text = &bytes;
       if (bytes.rfind('\x1b', 0) == 0) ansi = &bytes;
+    }
+    // A bulletin whose close failed may be lost: the run must tell it as a failed write.
+    for (const std::string& name : written) {
+      if (!files.files.at(name).close_fails) continue;
+      if (&files.bytes(name) == text && !text_failed) fail("a failed close went untold (TEXT)");
+      if (&files.bytes(name) == ansi && !ansi_failed) fail("a failed close went untold (ANSI)");
     }
     if (!text_failed) {
       if (text == nullptr) fail("no text bulletin");

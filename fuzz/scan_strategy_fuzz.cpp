@@ -26,14 +26,14 @@ namespace {
 
 using kestrum::ScanStrategy;
 
-std::string row_bytes(const kestrum::CallRecord& call, bool fast) {
+std::string row_bytes(const kestrum::CallRecord& call, bool general) {
   kestrum::MemorySink text_sink;
   kestrum::MemorySink ansi_sink;
   kestrum::TextWriter text(text_sink);
   kestrum::TextWriter ansi(ansi_sink);
   kestrum::BulletinPair bulletins{text, ansi};
-  if (fast) {
-    kestrum::write_caller_row_fast(bulletins, call);
+  if (general) {
+    kestrum::write_general_caller_row(bulletins, call);
   } else {
     kestrum::write_caller_row(bulletins, call);
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package in build/default and checks it: its fields and files, that
-# `cmake --install` installs the same files, that the manual page renders cleanly, and that
-# the packaged program runs the example board. As root (as in CI) the package is installed
+# lintian finds no error in it, that `cmake --install` installs the same files, that the
+# manual page renders cleanly, that the installed README's links work, and that the packaged
+# program runs the example board as the README's try-it block does, twice. As root (as in CI) the package is installed
 # with dpkg -i and removed again with dpkg -r; as anyone else, or when kestrum is already on
 # this machine, it is unpacked into a scratch root instead.
 set -euo pipefail
@@ -21,12 +22,11 @@ cleanup() {
 trap cleanup EXIT
 
 . "$root/scripts/lib/checks.sh"
+. "$root/scripts/lib/readme.sh"
 # More checks. Each one prints what is wrong and returns non-zero when it fails.
 not_empty() { [ -n "$1" ] || { echo "empty"; return 1; }; }
 # The C++ runtime is linked into the program, so the C library is the one run-time dependency.
 names_runtimes() { [[ $1 == *libc6* && $1 != *libstdc++* ]] || { echo "Depends: $1"; return 1; }; }
-begins_with() { head -c "${#2}" "$1" | cmp - <(printf '%s' "$2"); }
-ends_with() { tail -c "${#2}" "$1" | cmp - <(printf '%s' "$2"); }
 holds_exactly() { printf '%s' "$2" | cmp - "$1"; }
 renders_cleanly() {
   local out
@@ -34,7 +34,7 @@ renders_cleanly() {
   [ -z "$out" ] || { echo "$out"; return 1; }
 }
 root_owned_program() { dpkg-deb -c "$1" | grep '^-rwxr-xr-x root/root .* \./usr/bin/kestrum$' >/dev/null; }
-help_shows_usage() { "$1" --help | grep '^Usage: kestrum \[PARAMETER-FILE\]' >/dev/null; }
+help_shows_usage() { "$1" --help | grep '^Usage: kestrum \[OPTION\]\.\.\. \[PARAMETER-FILE\]' >/dev/null; }
 gone() {
   local path
   for path in "$@"; do
@@ -63,19 +63,36 @@ field() { dpkg-deb -f "$deb" "$1"; }
 check "package name" equal "$(field Package)" kestrum
 check "package version is the project's" equal "$(field Version)" "$version"
 check "architecture" equal "$(field Architecture)" "$(dpkg --print-architecture)"
-check "maintainer" equal "$(field Maintainer)" "KESTRUM developers"
+check "maintainer" equal "$(field Maintainer)" "KESTRUM developers <kestrum@example.org>"
 check "section" equal "$(field Section)" utils
 check "depends on the C runtime" names_runtimes "$(field Depends)"
 check "description" not_empty "$(field Description)"
 
 expected_files="./usr/bin/kestrum
 ./usr/share/doc/kestrum/README.md
+./usr/share/doc/kestrum/changelog.gz
+./usr/share/doc/kestrum/copyright
+./usr/share/doc/kestrum/docs/bulletin.png
+./usr/share/doc/kestrum/docs/performance.md
+./usr/share/doc/kestrum/docs/reliability.md
+./usr/share/doc/kestrum/docs/webpage.png
 ./usr/share/kestrum/ACTIVITY.template
 ./usr/share/kestrum/KESTRUM.CFG
-./usr/share/man/man1/kestrum.1"
+./usr/share/man/man1/kestrum.1.gz"
 deb_files=$(dpkg-deb -c "$deb" | awk '/^-/ { print $6 }' | sort)
 check "package files" equal "$deb_files" "$expected_files"
 check "program is executable and owned by root" root_owned_program "$deb"
+# Errors only: the informational tags (hardening flags, the .comment section) are taken as
+# they are.
+lintian_clean() {
+  local out status=0
+  out=$(lintian --fail-on error "$1" 2>&1) || status=$?
+  grep -v 'running with root privileges' <<<"$out" || true
+  return "$status"
+}
+if command -v lintian >/dev/null; then
+  check "lintian finds no error" lintian_clean "$deb"
+fi
 
 cmake --install "$build" --prefix "$scratch/cmake-install" >/dev/null
 installed_files=$(cd "$scratch/cmake-install" && find . -type f | sed 's|^\.|./usr|' | sort)
@@ -102,19 +119,22 @@ else
   man_path=(env MANPATH="$prefix/share/man")
 fi
 
-major_minor=${version%.*}
-check "kestrum --version" equal "$("$prefix/bin/kestrum" --version)" "KESTRUM $major_minor"
+check "kestrum --version" equal "$("$prefix/bin/kestrum" --version)" "kestrum $version"
 check "kestrum --help" help_shows_usage "$prefix/bin/kestrum"
 check "example parameter file" cmp "$prefix/share/kestrum/KESTRUM.CFG" "$root/example/KESTRUM.CFG"
 check "example activity log" cmp "$prefix/share/kestrum/ACTIVITY.template" \
   "$root/example/ACTIVITY.template"
 check "README" cmp "$prefix/share/doc/kestrum/README.md" "$root/README.md"
+check "the installed README's links lead somewhere" links_resolve "$prefix/share/doc/kestrum/README.md"
+check "manual page, gzipped" cmp <(gzip -dc "$prefix/share/man/man1/kestrum.1.gz") "$root/docs/kestrum.1"
+check "changelog, gzipped, names this version" \
+  grep -q "^kestrum ($version)" <(gzip -dc "$prefix/share/doc/kestrum/changelog.gz")
 if command -v man >/dev/null; then
   if [ "$installed" = yes ] && grep -qs 'path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
     echo "dpkg leaves manual pages out on this machine: man -w not checked"
   else
     check "man -w kestrum" equal "$("${man_path[@]}" man -w kestrum)" \
-      "$prefix/share/man/man1/kestrum.1"
+      "$prefix/share/man/man1/kestrum.1.gz"
   fi
 fi
 
@@ -131,6 +151,14 @@ check "console ends in two line ends" ends_with "$scratch/console" $'\n\n'
 check "nothing in KESTRUM.ERR" holds_exactly "$board/KESTRUM.ERR" ""
 for bulletin in KESTRUM.BBS KESTRUM.SCR; do
   check "$bulletin written with CR LF line ends" crlf_lines "$board/$bulletin"
+done
+# The README's try-it block, pasted twice, finds the package's example files.
+mkdir "$scratch/home"
+for run in "try-it" "try-it again"; do
+  status=0
+  try_it "$prefix/bin" "$scratch/home" "$scratch/try-it.out" || status=$?
+  check "$run: exit status" equal "$status" 0
+  example_bulletins "$run" "$(try_it_board "$scratch/try-it.out")"
 done
 
 if [ "$installed" = yes ]; then

@@ -1,16 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, when they are missing.
+# Installs the Debian packages that building and testing need, when they are missing, and
+# says which ones and what for before it starts. With "demo", only what building the program
+# and the demo needs. When another program holds the package lock (an unattended upgrade,
+# another apt-get), it waits for it instead of failing.
 set -u
-# dpkg-dev and file: the Debian package's dependencies (dpkg-shlibdeps); groff-base and man-db:
-# the manual page checks of scripts/package_test.sh; g++-mingw-w64-x86-64-posix and wine64:
-# the Windows build and its run under wine in scripts/windows_test.sh.
-# With "demo", only what building the program itself needs.
 if [ "${1:-}" = demo ]; then
   packages=(cmake g++ libgtest-dev)
 else
   packages=(cmake g++ clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-            dpkg-dev file groff-base man-db g++-mingw-w64-x86-64-posix wine64)
+            dpkg-dev file lintian groff-base man-db g++-mingw-w64-x86-64-posix wine64
+            aha chromium)
 fi
+# What each package is for, shown when it is about to be installed.
+purpose() {
+  case $1 in
+    cmake | g++) echo "building kestrum" ;;
+    libgtest-dev | libgmock-dev) echo "the test suite (GoogleTest)" ;;
+    clang | libclang-rt-14-dev) echo "the sanitizer build and the fuzz targets" ;;
+    libbenchmark-dev) echo "the benchmarks" ;;
+    dpkg-dev | file) echo "the Debian package's dependencies (dpkg-shlibdeps)" ;;
+    lintian) echo "checking the Debian package" ;;
+    groff-base | man-db) echo "checking the manual page" ;;
+    g++-mingw-w64-x86-64-posix) echo "the Windows build" ;;
+    wine64) echo "running the Windows build's tests" ;;
+    aha | chromium) echo "the web page recipe and its test in a headless browser" ;;
+    *) echo "building or testing" ;;
+  esac
+}
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -21,5 +37,28 @@ if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
   echo "Please install: ${missing[*]}" >&2
   exit 1
 fi
+
+echo "setup.sh: installing ${#missing[@]} missing Debian packages with apt-get:"
+for package in "${missing[@]}"; do
+  printf '  %-28s for %s\n' "$package" "$(purpose "$package")"
+done
+
+# apt_get ARGS...: apt-get, retried while another program holds the package lock; gives up
+# after half an hour. apt waits a minute by itself for the dpkg lock, not for its lists lock.
+apt_get() {
+  local log status start=$SECONDS
+  log=$(mktemp)
+  while :; do
+    apt-get -o DPkg::Lock::Timeout=60 "$@" 2>&1 | tee "$log"
+    status=${PIPESTATUS[0]}
+    if [ "$status" -eq 0 ] || ! grep -q 'Could not get lock\|Unable to lock\|Unable to acquire' "$log" ||
+       [ $((SECONDS - start)) -ge 1800 ]; then
+      rm -f "$log"
+      return "$status"
+    fi
+    echo "setup.sh: another program is installing packages; waiting for it ($((SECONDS - start)) s so far)"
+    sleep 15
+  done
+}
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get update -qq && apt_get install -y -qq --no-install-recommends "${missing[@]}"

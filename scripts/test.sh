@@ -1,23 +1,56 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the plain build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian package, and the Windows
-# build under wine.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian package, the README's
+# recipes, the web page, and the Windows build under wine. Ends with one summary line.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-"$root/scripts/setup.sh"
-scripts/check_layers.sh
+
+# step NAME COMMAND...: runs one part of the suite; a failed part is reported and the rest
+# still run, so that the summary line at the end names every part that failed.
+steps_passed=()
+steps_failed=()
+step() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "== $name"
+  if "$@"; then
+    steps_passed+=("$name")
+  else
+    steps_failed+=("$name")
+    echo "FAILED: $name" >&2
+  fi
+  echo "== $name: $((SECONDS - start)) s"
+}
+summary() {
+  local total=$((${#steps_passed[@]} + ${#steps_failed[@]})) failed_list=""
+  if [ ${#steps_failed[@]} -gt 0 ]; then
+    failed_list=$(printf '%s, ' "${steps_failed[@]}")
+    failed_list=" (${failed_list%, })"
+  fi
+  echo "test.sh: $total parts ran in $SECONDS s: ${#steps_passed[@]} passed, ${#steps_failed[@]} failed$failed_list"
+}
+trap summary EXIT
+
+# Without the packages the other parts cannot run.
+step "setup" "$root/scripts/setup.sh"
+[ ${#steps_failed[@]} -eq 0 ] || exit 1
+step "source layers" scripts/check_layers.sh
 jobs=$(nproc)
+build_and_test() {
+  cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs" &&
+    ctest --preset "$1" -j "$jobs"
+}
 for preset in default sanitize; do
-  echo "== $preset build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  step "$preset build and tests" build_and_test "$preset"
 done
 # The benchmarks are run by hand (bench/compare.sh), but must always build.
-echo "== bench build"
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$jobs"
-"$root/scripts/fuzz.sh" 60  # then each fuzz target for a minute under the same sanitizers
-scripts/package_test.sh
-scripts/windows_test.sh
+bench_build() { cmake --preset bench >/dev/null && cmake --build --preset bench -j "$jobs"; }
+step "bench build" bench_build
+step "fuzz, a minute per target" "$root/scripts/fuzz.sh" 60 # under the same sanitizers
+step "Debian package" scripts/package_test.sh
+step "setup.sh against stand-ins" scripts/setup_test.sh
+step "README recipes" scripts/readme_test.sh
+step "web page" scripts/webpage_test.sh
+step "Windows build under wine" scripts/windows_test.sh
+[ ${#steps_failed[@]} -eq 0 ]

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/bulletin_text.h"
 #include "support/program_run.h"
@@ -321,6 +322,120 @@ TEST(GoldenRunTest, NumbersWiderThanTheirCellsPushTheLineRight) {
                 kTotalsBelow,
             }) +
             text_footer());
+    expect_twins(outcome);
+  });
+}
+
+// A name that a caller chose with a control byte in it, as the board wrote it into the log:
+// the call header after its logon time and blank, and the 20 name columns both bulletins show.
+struct NameWithControl {
+  std::string header;
+  std::string shown;
+  bool operator_name = false;  // WHITE in the ANSI bulletin, for the operator's name
+};
+
+std::string padded(const std::string& text, std::size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
+
+std::string right_aligned(int value, std::size_t width) {
+  const std::string digits = std::to_string(value);
+  return std::string(width - digits.size(), ' ') + digits;
+}
+
+std::string two_digits(int value) {
+  return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+std::vector<NameWithControl> names_with_controls(const Dates& d) {
+  const std::string tag_and_date = "[Line 2]  " + d.dash;
+  std::vector<NameWithControl> names;
+  // Every control byte that can stand inside a line, in the first, a middle and the last of
+  // the 20 columns in turn. A lone CR is a character of its line; only CR LF is a line end.
+  int place = 0;
+  for (int value = 1; value <= 127; ++value) {
+    if ((value >= 32 && value < 127) || value == '\n' || value == '\x1a') continue;
+    const std::string c(1, static_cast<char>(value));
+    switch (place++ % 3) {
+      case 0:
+        names.push_back(
+            {padded(c + "ROBIN EXAMPLE", 19) + tag_and_date, padded(" ROBIN EXAMPLE", 20)});
+        break;
+      case 1:
+        names.push_back(
+            {padded("ROBIN" + c + "EXAMPLE", 19) + tag_and_date, padded("ROBIN EXAMPLE", 20)});
+        break;
+      default:
+        names.push_back({"ROBIN EXAMPLE JONES" + c + tag_and_date, "ROBIN EXAMPLE JONES "});
+        break;
+    }
+  }
+  // A blank where the control byte stood can make the operator's name.
+  names.push_back({padded("TAVO\tMERK", 19) + tag_and_date, padded("TAVO MERK", 20), true});
+  // A NUL ends what the line shows, and so the name; the tag after it is not seen, and the
+  // date must come before it.
+  names.push_back({d.dash + " ROBIN" + std::string(1, '\0') + "EXAMPLE " + tag_and_date,
+                   padded(d.dash + " ROBIN", 20)});
+  // An LF is a line end: the name stops there, and the rest is the call's next line.
+  names.push_back({d.dash + " ROBIN\nEXAMPLE " + tag_and_date, padded(d.dash + " ROBIN", 20)});
+  // A Ctrl-Z ends the log there, in the last call (see below).
+  names.push_back(
+      {d.dash + " ROBIN\x1a" + "EXAMPLE " + tag_and_date, padded(d.dash + " ROBIN", 20)});
+  return names;
+}
+
+TEST(GoldenRunTest, ControlBytesInANameAreBlanks) {
+  on_one_day([](const std::tm& today) {
+    Dates d = dates_of(today);
+    const std::vector<NameWithControl> names = names_with_controls(d);
+    std::string settings = crlf_lines({"Callers of the Test Board", "Names with control bytes", "N",
+                                       "ACTIVITY.1", "E [Line 9]", "KESTRUM.BBS", "KESTRUM.SCR"});
+    // Call i from 07:i to 07:i+1; the last one's sign-off comes after the Ctrl-Z and is lost.
+    std::string log;
+    std::string text_rows;
+    std::string ansi_rows;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const int minute = static_cast<int>(i);
+      const bool last = i + 1 == names.size();
+      const std::string logon = "07:" + two_digits(minute);
+      const std::string logoff = last ? "00:00" : "07:" + two_digits(minute + 1);
+      const std::string minutes = last ? "   0" : "   1";
+      log += crlf_lines({kSeparator, logon + " " + names[i].header,
+                         logoff + " Signed off NORMALLY   Time Logged: 1"});
+      text_rows += bulletin_lines({"│" + logon + "│" + logoff + " │" + names[i].shown + "│" +
+                                   minutes + "│  0│  0│  0│  0│  0│    │    │    │"});
+      ansi_rows += bulletin_lines(
+          {"│{CYAN}" + logon + "{RED}│{CYAN}" + logoff + " {RED}│" +
+           (names[i].operator_name ? "{WHITE}" : "{CYAN}") + names[i].shown + "{RED}│{CYAN}" +
+           minutes +
+           "{RED}│{CYAN}  0{RED}│{CYAN}  0{RED}│{CYAN}  0{RED}│{CYAN}  0{RED}│{CYAN}  0{RED}│"
+           "    │    │    {BRIGHT_RED}│"});
+    }
+    const int calls = static_cast<int>(names.size());
+    Outcome outcome = run_board(settings, log);
+    EXPECT_EQ(outcome.result.status, 0);
+    EXPECT_EQ(outcome.result.console,
+              "\nKESTRUM 1.0 Daily Caller Bulletin\n" + std::string(names.size(), '.') + "\n\n");
+    EXPECT_EQ(outcome.text,
+              text_header("Callers of the Test Board", "Names with control bytes", d) + text_rows +
+                  bulletin_lines({kTotalsAbove,
+                                  "│Calls:" + right_aligned(calls, 3) +
+                                      " New:  0 Carrier:  0    │" + right_aligned(calls - 1, 4) +
+                                      "│  0│  0│  0│  0│  0│   0│   0│    │",
+                                  kTotalsBelow}) +
+                  text_footer());
+    EXPECT_EQ(outcome.ansi,
+              ansi_header("Callers of the Test Board", "Names with control bytes", d) + ansi_rows +
+                  bulletin_lines(
+                      {kTotalsAbove,
+                       "│{CYAN}Calls:{GREEN}" + right_aligned(calls, 3) +
+                           " {CYAN}New:{GREEN}  0 {CYAN}Carrier:{GREEN}  0{RED}    │{GREEN}" +
+                           right_aligned(calls - 1, 4) +
+                           "{RED}│{GREEN}  0{RED}│{GREEN}  0{RED}│{GREEN}  0{RED}│{GREEN}  0{RED}│"
+                           "{GREEN}  0{RED}│{GREEN}   0{RED}│{GREEN}   0{RED}│    │",
+                       kTotalsBelow}) +
+                  ansi_footer());
+    EXPECT_EQ(outcome.log, log);
     expect_twins(outcome);
   });
 }

@@ -1,5 +1,6 @@
 // The fast scan against the plain one over generated and adversarial logs: the same dots, rows
-// and totals at every block size, and the same console output and bulletins byte for byte.
+// and totals at every block size; and the program's run against the reference run: the same
+// console output and bulletins byte for byte.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +16,7 @@
 #include "support/memory_file.h"
 #include "support/memory_file_system.h"
 #include "support/picks.h"
+#include "support/reference_run.h"
 #include "support/scan_test_support.h"
 
 namespace kestrum {
@@ -166,7 +168,8 @@ struct RunOutcome {
   friend bool operator==(const RunOutcome&, const RunOutcome&) = default;
 };
 
-RunOutcome run(const std::string& log, const std::string& parameters, ScanStrategy strategy) {
+// The program's run, or with `reference` the run on the plain scan and the general row.
+RunOutcome run(const std::string& log, const std::string& parameters, bool reference) {
   MemoryFileSystem files;
   files.files["KESTRUM.CFG"].bytes = parameters;
   files.files["ACTIVITY.1"].bytes = log;
@@ -175,7 +178,11 @@ RunOutcome run(const std::string& log, const std::string& parameters, ScanStrate
   {
     Console console(console_sink, false);
     const char* argv[] = {"kestrum", "KESTRUM.CFG"};
-    outcome.status = run_kestrum(2, argv, kToday, files, console, strategy);
+    if (reference) {
+      outcome.status = testing::reference_run(argv[1], kToday, files, console) ? kComplete : -1;
+    } else {
+      outcome.status = run_kestrum(2, argv, kToday, files, console);
+    }
   }
   outcome.console = console_sink.bytes();
   if (files.exists("KESTRUM.BBS")) outcome.text_bulletin = files.bytes("KESTRUM.BBS");
@@ -183,16 +190,16 @@ RunOutcome run(const std::string& log, const std::string& parameters, ScanStrate
   return outcome;
 }
 
-TEST_P(ScanStrategyTest, FastRunWritesThePlainRunsBulletinsByteForByte) {
+TEST_P(ScanStrategyTest, RunWritesTheReferenceRunsBulletinsByteForByte) {
   const std::array<std::string, 2> parameters = {
       "Callers\r\nAll lines\r\nY\r\n\r\nE [Line 9]\r\n\r\n\r\n",
       "Callers\r\nNo locals\r\nN\r\n\r\nI [Line 1][Line 4][Local]\r\n\r\n\r\n"};
   std::size_t index = 0;
   for (const std::string& log : logs()) {
     const std::string& setting = parameters[index++ % parameters.size()];
-    const RunOutcome fast = run(log, setting, ScanStrategy::kFast);
-    ASSERT_EQ(fast, run(log, setting, ScanStrategy::kPlain)) << "log " << index;
-    EXPECT_FALSE(fast.text_bulletin.empty());
+    const RunOutcome program = run(log, setting, false);
+    ASSERT_EQ(program, run(log, setting, true)) << "log " << index;
+    EXPECT_FALSE(program.text_bulletin.empty());
   }
 }
 

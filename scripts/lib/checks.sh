@@ -17,6 +17,9 @@ check() {
 }
 # The checks. Each one prints what is wrong and returns non-zero when it fails.
 equal() { [ "$1" = "$2" ] || { echo "got:      $1"; echo "expected: $2"; return 1; }; }
+# begins_with FILE BYTES, ends_with FILE BYTES: the file's first or last bytes are BYTES.
+begins_with() { head -c "${#2}" "$1" | cmp - <(printf '%s' "$2"); }
+ends_with() { tail -c "${#2}" "$1" | cmp - <(printf '%s' "$2"); }
 # crlf_lines FILE: the file is not empty and every line end in it is CR LF.
 crlf_lines() {
   local lf crlf

@@ -5,6 +5,17 @@
 
 namespace kestrum {
 
+ConsoleClock& steady_console_clock() {
+  class SteadyClock : public ConsoleClock {
+   public:
+    std::chrono::steady_clock::time_point now() override {
+      return std::chrono::steady_clock::now();
+    }
+  };
+  static SteadyClock clock;
+  return clock;
+}
+
 void Console::write(std::string_view text) {
   while (!text.empty()) {
     if (used_ == sizeof buffer_) flush();
@@ -18,7 +29,7 @@ void Console::write(std::string_view text) {
 void Console::progress_dot_slowly() {
   write(".");
   if (!interactive_) return;
-  auto now = std::chrono::steady_clock::now();
+  const auto now = clock_.now();
   if (now - last_flush_ >= kDotInterval) {
     flush();
     last_flush_ = now;

@@ -9,10 +9,21 @@
 
 namespace kestrum {
 
+// The time that paces the dots on a terminal: the steady clock, or a test's own.
+class ConsoleClock {
+ public:
+  virtual ~ConsoleClock() = default;
+  virtual std::chrono::steady_clock::time_point now() = 0;
+};
+
+// The steady clock, shared by every console that is given no other.
+ConsoleClock& steady_console_clock();
+
 class Console {
  public:
   // On a terminal the dots show while the scan runs; redirected, they are buffered in full.
-  Console(ByteSink& out, bool interactive) : out_(out), interactive_(interactive) {}
+  Console(ByteSink& out, bool interactive, ConsoleClock& clock = steady_console_clock())
+      : out_(out), interactive_(interactive), clock_(clock) {}
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   ~Console() { flush(); }
@@ -39,6 +50,7 @@ class Console {
 
   ByteSink& out_;
   bool interactive_;
+  ConsoleClock& clock_;
   char buffer_[kBufferSize];
   std::size_t used_ = 0;
   std::chrono::steady_clock::time_point last_flush_{};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,24 @@ class WriteLog : public ByteSink {
   bool close() override { return true; }
   std::vector<std::string> writes;
 };
+
+// Time as a test sets it: each reading gives the current time, then moves it on by `step`.
+class TestClock : public ConsoleClock {
+ public:
+  std::chrono::steady_clock::time_point now() override {
+    const auto reading = time;
+    time += step;
+    return reading;
+  }
+  std::chrono::steady_clock::time_point time{std::chrono::hours(1)};
+  std::chrono::steady_clock::duration step{};
+};
+
+std::string joined(const std::vector<std::string>& writes) {
+  std::string all;
+  for (const std::string& w : writes) all += w;
+  return all;
+}
 
 TEST(ConsoleTest, RedirectedOutputIsWrittenInLargeBlocks) {
   WriteLog out;
@@ -45,6 +64,70 @@ TEST(ConsoleTest, OnATerminalTheFirstDotShowsAtOnce) {
   std::string all;
   for (const std::string& w : out.writes) all += w;
   EXPECT_EQ(all, "\nbanner\n" + std::string(1001, '.'));
+}
+
+TEST(ConsoleTest, OnATerminalDotsKeepShowingThroughALongScan) {
+  using std::chrono::milliseconds;
+  WriteLog out;
+  TestClock clock;
+  Console console(out, true, clock);
+  console.write("\nbanner\n");
+  // A minute of dots, 7 ms apart: a write about every 0.1 s all the way, never one per dot.
+  std::vector<std::chrono::steady_clock::time_point> shown;
+  for (int i = 0; i < 60000 / 7; ++i) {
+    clock.time += milliseconds(7);
+    const std::size_t before = out.writes.size();
+    console.progress_dot();
+    if (out.writes.size() != before) shown.push_back(clock.time);
+  }
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(out.writes[0], "\nbanner\n.");
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    EXPECT_GE(shown[i] - shown[i - 1], milliseconds(100)) << "write " << i;
+    EXPECT_LE(shown[i] - shown[i - 1], milliseconds(107)) << "write " << i;
+  }
+  EXPECT_LE(clock.time - shown.back(), milliseconds(107));
+  console.flush();
+  EXPECT_EQ(joined(out.writes), "\nbanner\n" + std::string(60000 / 7, '.'));
+}
+
+TEST(ConsoleTest, OnATerminalABurstOfDotsWithNoTimePassingIsOneWrite) {
+  for (const bool counted : {false, true}) {
+    WriteLog out;
+    TestClock clock;
+    Console console(out, true, clock);
+    console.write("\nbanner\n");
+    console.progress_dot();
+    ASSERT_EQ(out.writes.size(), 1u) << counted;
+    if (counted) {
+      console.progress_dots(5000);
+    } else {
+      for (int i = 0; i < 5000; ++i) console.progress_dot();
+    }
+    EXPECT_EQ(out.writes.size(), 1u) << counted;
+    clock.time += std::chrono::milliseconds(100);
+    console.progress_dot();
+    ASSERT_EQ(out.writes.size(), 2u) << counted;
+    EXPECT_EQ(out.writes[1], std::string(5001, '.')) << counted;
+  }
+}
+
+TEST(ConsoleTest, RedirectedDotsWaitForTheEndWhateverTheTime) {
+  WriteLog out;
+  TestClock clock;
+  clock.step = std::chrono::seconds(1);  // a second passes at every reading of the clock
+  Console console(out, false, clock);
+  console.write("\nbanner\n");
+  for (int i = 0; i < 3000; ++i) {
+    clock.time += std::chrono::seconds(1);
+    console.progress_dot();
+    console.progress_dots(2);
+  }
+  EXPECT_TRUE(out.writes.empty());
+  console.write("\n\n");
+  console.flush();
+  ASSERT_EQ(out.writes.size(), 1u);
+  EXPECT_EQ(out.writes[0], "\nbanner\n" + std::string(9000, '.') + "\n\n");
 }
 
 }  // namespace

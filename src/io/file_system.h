@@ -18,6 +18,21 @@ struct FileId {
   friend bool operator==(const FileId&, const FileId&) = default;
 };
 
+// What a path names, found without opening anything for writing, so that nothing changes.
+struct PathFacts {
+  enum class Kind { kMissing, kFile, kFolder, kOther };
+  Kind kind = Kind::kMissing;
+  bool readable = false;  // open_for_reading would give the file
+  // open_for_writing and open_for_appending would succeed: a file that may be written, or a
+  // missing one whose folder exists and takes new files.
+  bool writable = false;
+  std::optional<FileId> id;  // for existing files and folders
+};
+
+// The folder that a new file at `path` would be created in, as this system spells paths:
+// "." for a bare name.
+std::string folder_of(const std::string& path);
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -29,6 +44,8 @@ class FileSystem {
   virtual std::unique_ptr<ByteSink> open_for_appending(const std::string& path) = 0;
   // The identity of the file that `path` names, nothing when it names none.
   virtual std::optional<FileId> identify(const std::string& path) = 0;
+  // What `path` names and what could be done with it, as far as the system tells in advance.
+  virtual PathFacts inspect(const std::string& path) = 0;
 };
 
 }  // namespace kestrum

@@ -111,5 +111,20 @@ TEST(TextWriterTest, RemembersAFailedWriteUntilClose) {
   EXPECT_EQ(sink.bytes(), "more ");
 }
 
+TEST(TextWriterTest, AFailedCloseIsAFailure) {
+  // Every write is taken; only the close reports that the bytes may not have been kept.
+  class SinkWhoseCloseFails : public ByteSink {
+   public:
+    bool write_bytes(const char*, std::size_t) override { return true; }
+    bool close() override { return false; }
+  } sink;
+  TextWriter writer(sink);
+  writer.write("all of it\n");
+  EXPECT_FALSE(writer.failed());
+  EXPECT_FALSE(writer.close());
+  EXPECT_TRUE(writer.failed());
+  EXPECT_FALSE(writer.close());
+}
+
 }  // namespace
 }  // namespace kestrum

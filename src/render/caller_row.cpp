@@ -1,8 +1,18 @@
+// The caller row, described once as the cells of the twelve grid columns. The general row walks
+// the cells over the call; the prebuilt row is the same walk over a blank call, done once, with
+// holes where the figures go and every form of the label and flag cells ready to copy.
 #include "render/caller_row.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "render/number_format.h"
 #include "render/twin_line.h"
@@ -10,8 +20,33 @@
 namespace kestrum {
 namespace {
 
-// The Mail cell labels by MailStatus; status 0 leaves the cell blank.
+// What one grid column of the row holds.
+enum class CellContent : std::uint8_t {
+  kTime,         // "%2.2d:%2.2d", then blanks to the column's width
+  kName,         // caller_name, WHITE for the operator's calls, CYAN for the others
+  kCount,        // "%3d" or "%4d": right-aligned in the column's width
+  kFlagLabel,    // a blank and the CYAN label when the flag is set, else blanks
+  kStatusLabel,  // a blank and the CYAN label of the status, or blanks for one without
+  kStatFlags,    // each set flag's letter in its colour, a blank for each clear one
+};
+
+// Time, name and count cells are figures: the prebuilt row keeps a hole for each.
+constexpr bool is_figure(CellContent content) {
+  return content == CellContent::kTime || content == CellContent::kName ||
+         content == CellContent::kCount;
+}
+
+struct RowCell {
+  CellContent content;
+  std::int16_t CallRecord::*field = nullptr;   // the count, the hour, the flag or the status
+  std::int16_t CallRecord::*minute = nullptr;  // a time's minute
+  std::span<const std::string_view> labels{};  // a label cell's labels; the first is blank
+};
+
+constexpr std::array<std::string_view, 2> kNewsLabels = {"", "Yes"};
+// By MailStatus; kNoMail leaves the cell blank.
 constexpr std::array<std::string_view, 4> kMailLabels = {"", "Upl", "Dnl", "U&D"};
+static_assert(kMailLabels.size() == kMailBoth + 1);
 
 // The Stat cell: one position per flag, each letter in its own colour.
 struct StatFlag {
@@ -26,93 +61,379 @@ constexpr std::array<StatFlag, 4> kStatFlags = {{
     {&CallRecord::dropped_carrier, "C", Colour::BLINK_MAGENTA},
 }};
 
-// The count cells after the name, each CYAN with a RED bar after it.
-struct CountCell {
-  std::int16_t CallRecord::*count;
-  DecimalFormat format;
-};
-constexpr std::array<CountCell, 6> kCountCells = {{
-    {&CallRecord::minutes_online, kWidth4},
-    {&CallRecord::messages, kWidth3},
-    {&CallRecord::uploads, kWidth3},
-    {&CallRecord::downloads, kWidth3},
-    {&CallRecord::bulletins, kWidth3},
-    {&CallRecord::questionnaires, kWidth3},
+// The row, one cell a column of ColumnGrid, in its order.
+constexpr std::array<RowCell, 12> kRowCells = {{
+    {CellContent::kTime, &CallRecord::logon_hour, &CallRecord::logon_minute},
+    {CellContent::kTime, &CallRecord::logoff_hour, &CallRecord::logoff_minute},
+    {CellContent::kName},
+    {CellContent::kCount, &CallRecord::minutes_online},
+    {CellContent::kCount, &CallRecord::messages},
+    {CellContent::kCount, &CallRecord::uploads},
+    {CellContent::kCount, &CallRecord::downloads},
+    {CellContent::kCount, &CallRecord::bulletins},
+    {CellContent::kCount, &CallRecord::questionnaires},
+    {CellContent::kFlagLabel, &CallRecord::newsletter, nullptr, kNewsLabels},
+    {CellContent::kStatusLabel, &CallRecord::mail_status, nullptr, kMailLabels},
+    {CellContent::kStatFlags},
 }};
+
+constexpr std::size_t kNameWidth = sizeof(CallRecord::caller_name) - 1;
+// "HH:MM": two digits, the colon, two digits.
+constexpr std::size_t kMinuteOffset = kTwoDigits.width + 1;
+constexpr std::size_t kTimeWidth = kMinuteOffset + kTwoDigits.width;
+constexpr std::string_view kBlanks = "    ";
+
+// Every cell fills its grid column when its figures fit, and the prebuilt row's holes all
+// stand before the cells it copies whole.
+constexpr bool cells_fill_the_grid() {
+  if (kRowCells.size() != ColumnGrid.size()) return false;
+  bool past_figures = false;
+  for (std::size_t i = 0; i < kRowCells.size(); ++i) {
+    const RowCell& cell = kRowCells[i];
+    const auto width = static_cast<std::size_t>(ColumnGrid[i].width);
+    if (is_figure(cell.content) && past_figures) return false;
+    if (!is_figure(cell.content)) past_figures = true;
+    switch (cell.content) {
+      case CellContent::kTime:
+        if (width < kTimeWidth || width - kTimeWidth > kBlanks.size()) return false;
+        break;
+      case CellContent::kName:
+        if (width != kNameWidth) return false;
+        break;
+      case CellContent::kCount:
+        // Up to four places, so the largest figure that fits is a 16-bit number.
+        if (width < 1 || width > 4) return false;
+        break;
+      case CellContent::kFlagLabel:
+      case CellContent::kStatusLabel:
+        if (cell.labels.empty() || !cell.labels[0].empty() || width != kBlanks.size()) {
+          return false;
+        }
+        for (std::string_view label : cell.labels.subspan(1)) {
+          if (label.size() + 1 != width) return false;
+        }
+        break;
+      case CellContent::kStatFlags:
+        if (width != kStatFlags.size()) return false;
+        break;
+    }
+  }
+  return past_figures;
+}
+static_assert(cells_fill_the_grid());
+
+template <typename Visit, std::size_t... kColumn>
+void visit_cells(Visit& visit, std::index_sequence<kColumn...>) {
+  (visit(std::integral_constant<std::size_t, kColumn>{}), ...);
+}
+
+// Calls `visit` with each column's index as a constant, so every cell's content is known when
+// its code is compiled.
+template <typename Visit>
+void for_each_cell(Visit&& visit) {
+  visit_cells(visit, std::make_index_sequence<kRowCells.size()>{});
+}
 
 // The name as stored, up to its NUL and never beyond its 20 characters.
 std::string_view stored_name(const CallRecord& call) {
-  constexpr std::size_t kNameWidth = sizeof call.caller_name - 1;
   const char* end = std::find(call.caller_name, call.caller_name + kNameWidth, '\0');
   return std::string_view(call.caller_name, static_cast<std::size_t>(end - call.caller_name));
 }
 
-// "HH:MM" in CYAN; each part as "%2.2d", so a part out of range is written whole.
-void add_time(TwinLine& line, std::int16_t hour, std::int16_t minute) {
-  line.ansi(Colour::CYAN);
-  line.both(hour, kTwoDigits);
-  line.both(":");
-  line.both(minute, kTwoDigits);
+bool is_operator_call(const CallRecord& call) {
+  return stored_name(call).find(operator_name) != std::string_view::npos;
 }
 
-void add_red_bar(TwinLine& line) {
-  line.ansi(Colour::RED);
-  line.both(Glyph::bar);
+// How many forms a label or flag cell takes, and which of them the call's figures pick.
+constexpr std::size_t form_count(const RowCell& cell) {
+  return cell.content == CellContent::kStatFlags ? std::size_t{1} << kStatFlags.size()
+                                                 : cell.labels.size();
 }
 
-// A News or Mail cell: a blank and the CYAN label, or four blanks without a colour.
-void add_label_cell(TwinLine& line, std::string_view label) {
+std::size_t form_of(const RowCell& cell, const CallRecord& call) {
+  switch (cell.content) {
+    case CellContent::kFlagLabel:
+      return call.*cell.field != 0 ? 1 : 0;
+    case CellContent::kStatusLabel: {
+      const std::int16_t status = call.*cell.field;
+      return status > 0 && static_cast<std::size_t>(status) < cell.labels.size()
+                 ? static_cast<std::size_t>(status)
+                 : 0;
+    }
+    case CellContent::kStatFlags: {
+      std::size_t flags = 0;
+      for (std::size_t i = 0; i < kStatFlags.size(); ++i) {
+        if (call.*kStatFlags[i].flag != 0) flags |= std::size_t{1} << i;
+      }
+      return flags;
+    }
+    default:
+      return 0;
+  }
+}
+
+// The Stat cell's form for the flags set in `form`, and the row's closing bar.
+template <typename Pen>
+void write_stat_flags(Pen& pen, std::size_t form) {
+  for (std::size_t i = 0; i < kStatFlags.size(); ++i) {
+    if ((form >> i & 1u) == 0) {
+      pen.both(" ");
+    } else {
+      pen.ansi(kStatFlags[i].colour);
+      pen.both(kStatFlags[i].letter);
+    }
+  }
+  // The closing bar leaves BRIGHT_RED for the next row's leading bar.
+  pen.ansi(Colour::BRIGHT_RED);
+  pen.both(Glyph::bar);
+  pen.end_line();
+}
+
+// A label cell's form: a blank and the CYAN label, or blanks that carry no colour of their own.
+template <typename Pen>
+void write_label(Pen& pen, std::string_view label, std::size_t width) {
   if (label.empty()) {
-    line.both("    ");
-    line.both(Glyph::bar);
+    pen.both(kBlanks.substr(0, width));
+  } else {
+    pen.both(" ");
+    pen.ansi(Colour::CYAN);
+    pen.both(label);
+    pen.ansi(Colour::RED);
+  }
+  pen.both(Glyph::bar);
+}
+
+// One form of a label or flag cell with the bar after it.
+template <typename Pen>
+void write_form(Pen& pen, const RowCell& cell, std::size_t width, std::size_t form) {
+  if (cell.content == CellContent::kStatFlags) {
+    write_stat_flags(pen, form);
+  } else {
+    write_label(pen, cell.labels[form], width);
+  }
+}
+
+// The row of `call` through `pen`: its bytes, with the pen told where each figure's colour and
+// bytes start and handed each label and flag cell to write in the form the call picks.
+template <typename Pen>
+void lay_out_row(Pen& pen, const CallRecord& call) {
+  // The leading bar shows in the colour left by the line before.
+  pen.both(Glyph::bar);
+  for_each_cell([&](auto index) {
+    constexpr std::size_t kColumn = decltype(index)::value;
+    constexpr RowCell kCell = kRowCells[kColumn];
+    constexpr auto kWidth = static_cast<std::size_t>(ColumnGrid[kColumn].width);
+    if constexpr (is_figure(kCell.content)) {
+      const std::string_view name =
+          kCell.content == CellContent::kName ? stored_name(call) : std::string_view();
+      pen.mark_colour(kColumn);
+      pen.ansi(name.find(operator_name) != std::string_view::npos ? Colour::WHITE : Colour::CYAN);
+      pen.mark_figure(kColumn);
+      if constexpr (kCell.content == CellContent::kTime) {
+        pen.both(call.*kCell.field, kTwoDigits);
+        pen.both(":");
+        pen.both(call.*kCell.minute, kTwoDigits);
+        pen.both(kBlanks.substr(0, kWidth - kTimeWidth));
+      } else if constexpr (kCell.content == CellContent::kName) {
+        pen.both(name);
+      } else {
+        pen.both(call.*kCell.field, DecimalFormat{static_cast<std::uint8_t>(kWidth), 1});
+      }
+      pen.ansi(Colour::RED);
+      pen.both(Glyph::bar);
+    } else {
+      pen.write_cell(kColumn, kCell, kWidth, form_of(kCell, call));
+    }
+  });
+}
+
+// The row as it is laid out, for any figures.
+class GeneralRow : public TwinLine {
+ public:
+  void mark_colour(std::size_t) {}
+  void mark_figure(std::size_t) {}
+  void write_cell(std::size_t, const RowCell& cell, std::size_t width, std::size_t form) {
+    write_form(*this, cell, width, form);
+  }
+};
+
+// One bulletin's prebuilt row: the bytes up to the bar after the last figure with zeros and
+// blanks in the holes, where each hole and colour starts, and every form of the other cells.
+struct PrebuiltRow {
+  std::string prefix;
+  std::array<std::size_t, kRowCells.size()> colour_at{};
+  std::array<std::size_t, kRowCells.size()> figure_at{};
+  std::array<std::vector<std::string>, kRowCells.size()> forms;
+  std::string_view operator_colour;  // what stands at colour_at for the operator's name
+  std::size_t longest = 0;           // the prefix and the longest form of every cell
+};
+
+struct PrebuiltRows {
+  PrebuiltRow text;
+  PrebuiltRow ansi;
+  // Only a colour of the same length as CYAN can take its place, and only a row that fits the
+  // line buffer is built in one.
+  bool usable = false;
+};
+
+// Walks the row over a blank call once, marking the holes and keeping every form.
+class PrebuiltRowBuilder : public TwinLine {
+ public:
+  explicit PrebuiltRowBuilder(PrebuiltRows& rows) : rows_(rows) {}
+  void mark_colour(std::size_t column) {
+    rows_.text.colour_at[column] = text_bytes().size();
+    rows_.ansi.colour_at[column] = ansi_bytes().size();
+  }
+  void mark_figure(std::size_t column) {
+    rows_.text.figure_at[column] = text_bytes().size();
+    rows_.ansi.figure_at[column] = ansi_bytes().size();
+  }
+  void write_cell(std::size_t column, const RowCell& cell, std::size_t width, std::size_t) {
+    std::size_t longest_text = 0;
+    std::size_t longest_ansi = 0;
+    for (std::size_t form = 0; form < form_count(cell); ++form) {
+      TwinLine piece;
+      write_form(piece, cell, width, form);
+      rows_.text.forms[column].emplace_back(piece.text_bytes());
+      rows_.ansi.forms[column].emplace_back(piece.ansi_bytes());
+      longest_text = std::max(longest_text, piece.text_bytes().size());
+      longest_ansi = std::max(longest_ansi, piece.ansi_bytes().size());
+    }
+    rows_.text.longest += longest_text;
+    rows_.ansi.longest += longest_ansi;
+  }
+
+ private:
+  PrebuiltRows& rows_;
+};
+
+PrebuiltRows build_prebuilt_rows() {
+  PrebuiltRows rows;
+  CallRecord blank;
+  std::memset(blank.caller_name, ' ', kNameWidth);
+  PrebuiltRowBuilder builder(rows);
+  lay_out_row(builder, blank);
+  rows.text.prefix = builder.text_bytes();
+  rows.ansi.prefix = builder.ansi_bytes();
+  rows.text.longest += rows.text.prefix.size();
+  rows.ansi.longest += rows.ansi.prefix.size();
+  rows.ansi.operator_colour = palette_sequence(Colour::WHITE);
+  rows.usable = palette_sequence(Colour::WHITE).size() == palette_sequence(Colour::CYAN).size() &&
+                std::max(rows.text.longest, rows.ansi.longest) <= LineBuffer::kCapacity;
+  return rows;
+}
+
+const PrebuiltRows& prebuilt_rows() {
+  static const PrebuiltRows rows = build_prebuilt_rows();
+  return rows;
+}
+
+constexpr std::int32_t largest_in(std::size_t width) {
+  std::int32_t largest = 0;
+  for (std::size_t i = 0; i < width; ++i) largest = largest * 10 + 9;
+  return largest;
+}
+
+bool in_two_digits(std::int16_t value) {
+  return value >= 0 && value <= 99;
+}
+
+// Every figure fits its hole without a sign, and the name is its full 20 characters.
+bool fits_the_prebuilt_row(const CallRecord& call) {
+  bool fits = true;
+  for_each_cell([&](auto index) {
+    constexpr std::size_t kColumn = decltype(index)::value;
+    constexpr RowCell kCell = kRowCells[kColumn];
+    if constexpr (kCell.content == CellContent::kTime) {
+      fits = fits && in_two_digits(call.*kCell.field) && in_two_digits(call.*kCell.minute);
+    } else if constexpr (kCell.content == CellContent::kCount) {
+      constexpr std::int32_t kLargest =
+          largest_in(static_cast<std::size_t>(ColumnGrid[kColumn].width));
+      fits = fits && call.*kCell.field >= 0 && call.*kCell.field <= kLargest;
+    } else if constexpr (kCell.content == CellContent::kName) {
+      fits = fits && std::memchr(call.caller_name, '\0', kNameWidth) == nullptr;
+    }
+  });
+  return fits;
+}
+
+void two_digits(char* at, std::int16_t value) {
+  at[0] = static_cast<char>('0' + value / 10);
+  at[1] = static_cast<char>('0' + value % 10);
+}
+
+// "  0" to "999": the last three places of a right-aligned figure below 1000.
+constexpr auto kLastThree = [] {
+  std::array<std::array<char, 3>, 1000> table{};
+  for (std::size_t value = 0; value < table.size(); ++value) {
+    std::size_t rest = value;
+    for (std::size_t i = 3; i-- > 0;) {
+      table[value][i] = i == 2 || rest != 0 ? static_cast<char>('0' + rest % 10) : ' ';
+      rest /= 10;
+    }
+  }
+  return table;
+}();
+
+// Right-aligned in the blanks already there; the hole's last place is always written.
+void right_aligned(char* at, std::size_t width, std::int16_t value) {
+  if (width >= 3 && value >= 0 && value < 1000) {
+    std::memcpy(at + width - 3, kLastThree[static_cast<std::size_t>(value)].data(), 3);
     return;
   }
-  line.both(" ");
-  line.ansi(Colour::CYAN);
-  line.both(label);
-  add_red_bar(line);
+  int rest = value;
+  std::size_t i = width;
+  do {
+    at[--i] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0 && i > 0);
+}
+
+void write_prebuilt(TextWriter& out, const PrebuiltRow& row, const CallRecord& call,
+                    bool operator_call) {
+  char bytes[LineBuffer::kCapacity];
+  std::memcpy(bytes, row.prefix.data(), row.prefix.size());
+  std::size_t size = row.prefix.size();
+  for_each_cell([&](auto index) {
+    constexpr std::size_t kColumn = decltype(index)::value;
+    constexpr RowCell kCell = kRowCells[kColumn];
+    char* at = bytes + row.figure_at[kColumn];
+    if constexpr (kCell.content == CellContent::kTime) {
+      two_digits(at, call.*kCell.field);
+      two_digits(at + kMinuteOffset, call.*kCell.minute);
+    } else if constexpr (kCell.content == CellContent::kName) {
+      if (operator_call && !row.operator_colour.empty()) {
+        std::memcpy(bytes + row.colour_at[kColumn], row.operator_colour.data(),
+                    row.operator_colour.size());
+      }
+      std::memcpy(at, call.caller_name, kNameWidth);
+    } else if constexpr (kCell.content == CellContent::kCount) {
+      right_aligned(at, static_cast<std::size_t>(ColumnGrid[kColumn].width), call.*kCell.field);
+    } else {
+      const std::string& form = row.forms[kColumn][form_of(kCell, call)];
+      std::memcpy(bytes + size, form.data(), form.size());
+      size += form.size();
+    }
+  });
+  out.write(std::string_view(bytes, size));
 }
 
 }  // namespace
 
 void write_caller_row(BulletinPair& bulletins, const CallRecord& call) {
-  TwinLine line;
-  // The leading bar shows in the colour left by the line before.
-  line.both(Glyph::bar);
-  add_time(line, call.logon_hour, call.logon_minute);
-  add_red_bar(line);
-  add_time(line, call.logoff_hour, call.logoff_minute);
-  line.both(" ");
-  add_red_bar(line);
-
-  const std::string_view name = stored_name(call);
-  line.ansi(name.find(operator_name) != std::string_view::npos ? Colour::WHITE : Colour::CYAN);
-  line.both(name);
-  add_red_bar(line);
-
-  for (const CountCell& cell : kCountCells) {
-    line.ansi(Colour::CYAN);
-    line.both(call.*cell.count, cell.format);
-    add_red_bar(line);
+  const PrebuiltRows& rows = prebuilt_rows();
+  if (!rows.usable || !fits_the_prebuilt_row(call)) {
+    write_general_caller_row(bulletins, call);
+    return;
   }
+  const bool operator_call = is_operator_call(call);
+  write_prebuilt(bulletins.text_bulletin, rows.text, call, operator_call);
+  write_prebuilt(bulletins.ansi_bulletin, rows.ansi, call, operator_call);
+}
 
-  add_label_cell(line, call.newsletter != 0 ? std::string_view("Yes") : std::string_view());
-  const bool known_mail = call.mail_status > 0 && call.mail_status < 4;
-  add_label_cell(line, known_mail ? kMailLabels[static_cast<std::size_t>(call.mail_status)]
-                                  : std::string_view());
-
-  for (const StatFlag& stat : kStatFlags) {
-    if (call.*stat.flag == 0) {
-      line.both(" ");
-    } else {
-      line.ansi(stat.colour);
-      line.both(stat.letter);
-    }
-  }
-
-  line.ansi(Colour::BRIGHT_RED);
-  line.both(Glyph::bar);
-  line.end_line();
+void write_general_caller_row(BulletinPair& bulletins, const CallRecord& call) {
+  GeneralRow line;
+  lay_out_row(line, call);
   line.write(bulletins);
 }
 

@@ -11,9 +11,11 @@ namespace kestrum {
 // The board operator's own calls show their name in WHITE in the ANSI bulletin.
 inline constexpr std::string_view operator_name = "TAVO MERK";
 
+// Writes the call's row to both bulletins: from the prebuilt row when every figure fits its
+// cell, else as the general row.
 void write_caller_row(BulletinPair& bulletins, const CallRecord& call);
 
-// The same bytes as write_caller_row, from prebuilt row pieces when every figure fits its cell.
-void write_caller_row_fast(BulletinPair& bulletins, const CallRecord& call);
+// The same bytes cell by cell, for figures of any size.
+void write_general_caller_row(BulletinPair& bulletins, const CallRecord& call);
 
 }  // namespace kestrum

@@ -44,9 +44,14 @@ struct Row {
   std::string ansi;
 };
 
+// The row as the program writes it, checked against the general row of the same call.
 Row row_of(const CallRecord& call) {
   CapturedBulletins out;
   write_caller_row(out.pair(), call);
+  CapturedBulletins general;
+  write_general_caller_row(general.pair(), call);
+  EXPECT_EQ(out.text(), general.text());
+  EXPECT_EQ(out.ansi(), general.ansi());
   return {out.text(), out.ansi()};
 }
 

@@ -53,6 +53,21 @@ constexpr std::array<ColumnTotal, 8> kColumnTotals = {{
     {&DayTotals::mail_calls, kWidth4},
 }};
 
+// The two legend lines: the text in BLUE, then the Stat letters it explains in the colours of
+// the caller rows, but "C" in MAGENTA.
+struct LegendLetters {
+  Colour colour;
+  std::string_view text;
+};
+struct LegendLine {
+  std::string_view text;
+  std::array<LegendLetters, 2> letters;
+};
+constexpr std::array<LegendLine, 2> kLegendLines = {{
+    {legend_text_1, {{{Colour::YELLOW, "N"}, {Colour::WHITE, "F  "}}}},
+    {legend_text_2, {{{Colour::GREEN, "P"}, {Colour::MAGENTA, "C"}}}},
+}};
+
 }  // namespace
 
 void write_day_summary(BulletinPair& bulletins, const DayTotals& totals) {
@@ -100,31 +115,20 @@ void write_totals_row(BulletinPair& bulletins, const DayTotals& totals) {
 }
 
 void write_legend_footer(BulletinPair& bulletins) {
-  TwinLine first;
-  first.both(Glyph::bar);
-  first.ansi(Colour::BLUE);
-  first.both(legend_text_1);
-  first.ansi(Colour::YELLOW);
-  first.both("N");
-  first.ansi(Colour::WHITE);
-  first.both("F  ");
-  first.ansi(Colour::RED);
-  first.both(Glyph::bar);
-  first.end_line();
-  first.write(bulletins);
-
-  TwinLine second;
-  second.both(Glyph::bar);
-  second.ansi(Colour::BLUE);
-  second.both(legend_text_2);
-  second.ansi(Colour::GREEN);
-  second.both("P");
-  second.ansi(Colour::MAGENTA);
-  second.both("C");
-  second.ansi(Colour::RED);
-  second.both(Glyph::bar);
-  second.end_line();
-  second.write(bulletins);
+  for (const LegendLine& legend : kLegendLines) {
+    TwinLine line;
+    line.both(Glyph::bar);
+    line.ansi(Colour::BLUE);
+    line.both(legend.text);
+    for (const LegendLetters& letters : legend.letters) {
+      line.ansi(letters.colour);
+      line.both(letters.text);
+    }
+    line.ansi(Colour::RED);
+    line.both(Glyph::bar);
+    line.end_line();
+    line.write(bulletins);
+  }
 
   // The bottom border, then the only reset of the ANSI bulletin, its last four bytes.
   TwinLine border;

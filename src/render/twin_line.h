@@ -71,6 +71,10 @@ class TwinLine {
     bulletins.ansi_bulletin.write(ansi_.view());
   }
 
+  // What each bulletin has got so far.
+  std::string_view text_bytes() const { return text_.view(); }
+  std::string_view ansi_bytes() const { return ansi_.view(); }
+
  private:
   void both_byte(char c) {
     text_.append(c);

@@ -10,7 +10,7 @@ std::string parameter_file_path(const char* first_argument) {
   return kDefaultParameterFile;
 }
 
-int read_parameter_file(TextReader& file, ParameterSet& settings) {
+int read_parameter_file(TextReader& file, ParameterSet& settings, ParameterReads* reads) {
   struct Line {
     char* field;
     std::size_t limit;
@@ -28,7 +28,9 @@ int read_parameter_file(TextReader& file, ParameterSet& settings) {
   };
   int number = 1;
   for (const Line& line : lines) {
-    if (file.read_line(line.field, line.limit) == 0) return number;
+    std::size_t taken = file.read_line(line.field, line.limit);
+    if (reads != nullptr) reads->taken[number - 1] = taken;
+    if (taken == 0) return number;
     ++number;
   }
   return 0;

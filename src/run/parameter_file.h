@@ -35,9 +35,16 @@ inline constexpr const char* kDefaultAnsiBulletin = "KESTRUM.SCR";
 // Any length is accepted.
 std::string parameter_file_path(const char* first_argument);
 
+// How many characters each of the seven reads took, line end included; a setting may hold a
+// NUL before its end.
+struct ParameterReads {
+  std::size_t taken[7] = {};
+};
+
 // Fills the seven settings in order. Returns 0 when all seven were read, else the number
 // (1 to 7) of the first line that is missing. Nothing after the seventh read is looked at.
-int read_parameter_file(TextReader& file, ParameterSet& settings);
+// `reads`, when given, gets the length of each read.
+int read_parameter_file(TextReader& file, ParameterSet& settings, ParameterReads* reads = nullptr);
 
 // The path that a path setting names: the setting less its line end when it holds more than
 // one character (the line end counted), else the default name.

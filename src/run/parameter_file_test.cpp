@@ -24,13 +24,33 @@ Outcome read_settings(std::string_view bytes) {
 }
 
 const std::string k59(59, 'p');  // a path of exactly the path limit
+const std::string k58(58, 'p');  // a path that leaves room for its line end
+const std::string k70(70, 't');  // a title of exactly the title limit
+const std::string k69(69, 't');
+// Eight tags, 77 characters: the line end still fits the filter's 78.
+const std::string kEightTags77 =
+    "E [Line 1] [Line 2] [Line 3] [Line 4] [Line 11] [Line 12] [Line 13] [Line 14]";
+// One digit more, 78 characters: the line end is left for the next read.
+const std::string kEightTags78 =
+    "E [Line 1] [Line 2] [Line 3] [Line 10] [Line 11] [Line 12] [Line 13] [Line 14]";
+
+// The usual seven lines with line `number` replaced, each ended by CR LF, which the reader
+// takes as one character.
+std::string file_with(int number, const std::string& text) {
+  std::string lines[7] = {"Title one",  "Title two",   "N",          "ACTIVITY.1",
+                          "E [Line 9]", "KESTRUM.BBS", "KESTRUM.SCR"};
+  lines[number - 1] = text;
+  std::string file;
+  for (const std::string& line : lines) file += line + "\r\n";
+  return file;
+}
 
 struct ShiftCase {
   const char* name;
   std::string file;
   int missing;
   // The seven fields as stored, line ends included (checked only when nothing is missing).
-  const char* fields[7];
+  std::string fields[7];
   friend void PrintTo(const ShiftCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -44,7 +64,7 @@ TEST_P(ParameterShiftTest, SettingsFollowTheBoundedReads) {
   const ParameterSet& s = outcome.settings;
   const char* stored[7] = {s.title_line_1, s.title_line_2,       s.local_logons,      s.log_path,
                            s.tag_filter,   s.text_bulletin_path, s.ansi_bulletin_path};
-  for (int i = 0; i < 7; ++i) EXPECT_STREQ(stored[i], c.fields[i]) << "line " << i + 1;
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(stored[i], c.fields[i]) << "line " << i + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,6 +85,78 @@ INSTANTIATE_TEST_SUITE_P(
                   "T1\nT2\nN\n" + k59 + "\nE\nbbs\nscr\n",
                   0,
                   {"T1\n", "T2\n", "N\n", k59.c_str(), "\n", "E\n", "bbs\n"}},
+        // Every line at its limit, line end included, and one character past it: the line
+        // end left over is read as the next setting.
+        ShiftCase{"FirstTitleOf69",
+                  file_with(1, k69),
+                  0,
+                  {k69 + "\n", "Title two\n", "N\n", "ACTIVITY.1\n", "E [Line 9]\n",
+                   "KESTRUM.BBS\n", "KESTRUM.SCR\n"}},
+        // The second title lands on line 3, whose four characters cut it again.
+        ShiftCase{"FirstTitleOf70",
+                  file_with(1, k70),
+                  0,
+                  {k70, "\n", "Titl", "e two\n", "N\n", "ACTIVITY.1\n", "E [Line 9]\n"}},
+        ShiftCase{"SecondTitleOf69",
+                  file_with(2, k69),
+                  0,
+                  {"Title one\n", k69 + "\n", "N\n", "ACTIVITY.1\n", "E [Line 9]\n",
+                   "KESTRUM.BBS\n", "KESTRUM.SCR\n"}},
+        ShiftCase{
+            "SecondTitleOf70",
+            file_with(2, k70),
+            0,
+            {"Title one\n", k70, "\n", "N\n", "ACTIVITY.1\n", "E [Line 9]\n", "KESTRUM.BBS\n"}},
+        ShiftCase{"LocalLogonsOf3",
+                  file_with(3, "Non"),
+                  0,
+                  {"Title one\n", "Title two\n", "Non\n", "ACTIVITY.1\n", "E [Line 9]\n",
+                   "KESTRUM.BBS\n", "KESTRUM.SCR\n"}},
+        ShiftCase{"LocalLogonsOf4",
+                  file_with(3, "None"),
+                  0,
+                  {"Title one\n", "Title two\n", "None", "\n", "ACTIVITY.1\n", "E [Line 9]\n",
+                   "KESTRUM.BBS\n"}},
+        ShiftCase{"LogPathOf58",
+                  file_with(4, k58),
+                  0,
+                  {"Title one\n", "Title two\n", "N\n", k58 + "\n", "E [Line 9]\n", "KESTRUM.BBS\n",
+                   "KESTRUM.SCR\n"}},
+        ShiftCase{
+            "LogPathOf59",
+            file_with(4, k59),
+            0,
+            {"Title one\n", "Title two\n", "N\n", k59, "\n", "E [Line 9]\n", "KESTRUM.BBS\n"}},
+        ShiftCase{"TagFilterOf77",
+                  file_with(5, kEightTags77),
+                  0,
+                  {"Title one\n", "Title two\n", "N\n", "ACTIVITY.1\n", kEightTags77 + "\n",
+                   "KESTRUM.BBS\n", "KESTRUM.SCR\n"}},
+        ShiftCase{"TagFilterOf78",
+                  file_with(5, kEightTags78),
+                  0,
+                  {"Title one\n", "Title two\n", "N\n", "ACTIVITY.1\n", kEightTags78, "\n",
+                   "KESTRUM.BBS\n"}},
+        ShiftCase{"TextBulletinPathOf58",
+                  file_with(6, k58),
+                  0,
+                  {"Title one\n", "Title two\n", "N\n", "ACTIVITY.1\n", "E [Line 9]\n", k58 + "\n",
+                   "KESTRUM.SCR\n"}},
+        ShiftCase{"TextBulletinPathOf59",
+                  file_with(6, k59),
+                  0,
+                  {"Title one\n", "Title two\n", "N\n", "ACTIVITY.1\n", "E [Line 9]\n", k59, "\n"}},
+        ShiftCase{"AnsiBulletinPathOf58",
+                  file_with(7, k58),
+                  0,
+                  {"Title one\n", "Title two\n", "N\n", "ACTIVITY.1\n", "E [Line 9]\n",
+                   "KESTRUM.BBS\n", k58 + "\n"}},
+        // The last read stops at the limit; the line end after it is never read.
+        ShiftCase{"AnsiBulletinPathOf59",
+                  file_with(7, k59),
+                  0,
+                  {"Title one\n", "Title two\n", "N\n", "ACTIVITY.1\n", "E [Line 9]\n",
+                   "KESTRUM.BBS\n", k59}},
         ShiftCase{"SevenEmptyLines",
                   "\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
                   0,

@@ -9,6 +9,8 @@
 #include "render/bulletin_pair.h"
 #include "render/caller_row.h"
 #include "render/day_summary.h"
+#include "run/command_line.h"
+#include "run/parameter_check.h"
 #include "run/parameter_file.h"
 #include "run/usage.h"
 #include "scan/header_recognition.h"
@@ -27,29 +29,24 @@ struct RunRecord {
 // Rows go out to both bulletins as each call completes; dots go to the console.
 class BulletinObserver : public CallObserver {
  public:
-  BulletinObserver(Console& console, BulletinPair& bulletins, ScanStrategy strategy)
-      : console_(console), bulletins_(bulletins), strategy_(strategy) {}
+  BulletinObserver(Console& console, BulletinPair& bulletins)
+      : console_(console), bulletins_(bulletins) {}
   void progress_dot() override { console_.progress_dot(); }
   void progress_dots(std::size_t count) override { console_.progress_dots(count); }
-  void call_complete(const CallRecord& call) override {
-    if (strategy_ == ScanStrategy::kFast) {
-      write_caller_row_fast(bulletins_, call);
-    } else {
-      write_caller_row(bulletins_, call);
-    }
-  }
+  void call_complete(const CallRecord& call) override { write_caller_row(bulletins_, call); }
 
  private:
   Console& console_;
   BulletinPair& bulletins_;
-  ScanStrategy strategy_;
 };
 
 class Run {
  public:
-  Run(const CalendarDate& date, FileSystem& files, Console& console, ScanStrategy strategy)
-      : files_(files), console_(console), strategy_(strategy) {
-    record_.today = compute_today(date);
+  // The bulletins list the calls of `listed`; a failure is recorded on the `clock`'s day.
+  Run(const CalendarDate& clock, const CalendarDate& listed, FileSystem& files, Console& console)
+      : files_(files), console_(console) {
+    record_.today = compute_today(listed);
+    record_day_ = compute_today(clock);
   }
 
   int execute(const char* first_argument);
@@ -66,8 +63,8 @@ class Run {
 
   FileSystem& files_;
   Console& console_;
-  ScanStrategy strategy_;
   RunRecord record_;
+  TodayDate record_day_;
 
   std::string parameter_path_;
   std::string text_path_;
@@ -91,7 +88,7 @@ void Run::report(std::string_view message, std::string_view detail) {
   console_.write(detail);
   console_.write("\n");
   if (!error_log_) return;
-  error_log_->write(record_.today.dmy_dash);
+  error_log_->write(record_day_.dmy_dash);
   error_log_->put('\n');
   error_log_->write(message);
   error_log_->write(detail);
@@ -177,9 +174,9 @@ int Run::execute(const char* first_argument) {
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
-  BulletinObserver observer(console_, bulletins, strategy_);
+  BulletinObserver observer(console_, bulletins);
   scan_activity_log(*log_, record_.today, call_filter(settings), record_.call, record_.totals,
-                    observer, strategy_);
+                    observer);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
   console_.write("\n\n");
@@ -216,22 +213,29 @@ int Run::finish() {
 }  // namespace
 
 int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
-                Console& console, ScanStrategy strategy) {
-  const char* first_argument = argc > 1 ? argv[1] : nullptr;
-  if (first_argument != nullptr) {
-    std::string_view option = first_argument;
-    if (option == "--help") {
+                Console& console) {
+  const CommandLine command_line = parse_command_line(argc, argv);
+  switch (command_line.action) {
+    case CommandLine::Action::kHelp:
       console.write(kUsage);
       console.flush();
       return kComplete;
-    }
-    if (option == "--version") {
+    case CommandLine::Action::kVersion:
       console.write(kVersionLine);
       console.flush();
       return kComplete;
-    }
+    case CommandLine::Action::kRefuse:
+      console.write(command_line.complaint);
+      console.write("\n");
+      console.flush();
+      return kBadCommandLine;
+    case CommandLine::Action::kCheck:
+      return check_parameter_file(command_line.parameter_file, files, console);
+    case CommandLine::Action::kRun:
+      break;
   }
-  auto run = std::make_unique<Run>(date, files, console, strategy);
+  const char* first_argument = command_line.parameter_file;
+  auto run = std::make_unique<Run>(date, listed_day(command_line, date), files, console);
   return run->execute(first_argument);
 }
 

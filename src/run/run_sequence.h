@@ -3,7 +3,6 @@
 
 #include "io/console.h"
 #include "io/file_system.h"
-#include "scan/scan_strategy.h"
 #include "scan/today_date.h"
 
 namespace kestrum {
@@ -19,11 +18,13 @@ enum ExitStatus : int {
   kErrorLogFailed = 4,
   kTextBulletinFailed = 5,
   kAnsiBulletinFailed = 6,
+  kBadCommandLine = 7,  // an unknown option or a bad date; no file touched
 };
 
 // Runs once with the command line and today's date; returns the exit status. Nothing here
-// exits the process or reads the clock. `strategy` picks the scan's way through the log.
+// exits the process or reads the clock. The options may choose another day to list; the
+// error log's records keep `date`.
 int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
-                Console& console, ScanStrategy strategy = ScanStrategy::kFast);
+                Console& console);
 
 }  // namespace kestrum

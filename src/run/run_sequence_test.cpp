@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -245,13 +246,26 @@ TEST(RunSequenceTest, LogReadErrorIsReportedAfterTheBulletinsAreFinished) {
 }
 
 TEST(RunSequenceTest, HelpAndVersionTouchNoFile) {
-  for (const char* option : {"--help", "--version"}) {
+  struct Case {
+    const char* option;
+    std::string console_start;
+  };
+  // The version in the GNU form, from the build; the banner keeps its own wording.
+  const std::string version = std::string("kestrum ") + KESTRUM_VERSION + "\n";
+  for (const Case& c : {Case{"--help", "Usage: kestrum [OPTION]... [PARAMETER-FILE]\n"},
+                        Case{"-h", "Usage: kestrum [OPTION]... [PARAMETER-FILE]\n"},
+                        Case{"--version", version}, Case{"-V", version}}) {
     MemoryFileSystem files;
-    RunResult result = run(files, {"kestrum", option});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(files.files.empty());
-    EXPECT_NE(result.console.find("KESTRUM"), std::string::npos);
+    RunResult result = run(files, {"kestrum", c.option});
+    EXPECT_EQ(result.status, 0) << c.option;
+    EXPECT_TRUE(files.files.empty()) << c.option;
+    EXPECT_EQ(result.console.substr(0, c.console_start.size()), c.console_start) << c.option;
+    if (c.console_start == version) {
+      EXPECT_EQ(result.console, version);
+    }
   }
+  // Name, blank, major.minor.patch: what packaging tools and scripts expect to read.
+  EXPECT_TRUE(std::regex_match(version, std::regex("kestrum [0-9]+\\.[0-9]+\\.[0-9]+\n")));
 }
 
 }  // namespace

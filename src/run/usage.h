@@ -3,15 +3,32 @@
 
 #include <string_view>
 
+#ifndef KESTRUM_VERSION
+#error "KESTRUM_VERSION, the project's version, comes from the build"
+#endif
+
 namespace kestrum {
 
-inline constexpr std::string_view kVersionLine = "KESTRUM 1.0\n";
+inline constexpr std::string_view kVersionLine = "kestrum " KESTRUM_VERSION "\n";
 
 inline constexpr std::string_view kUsage =
-    "Usage: kestrum [PARAMETER-FILE]\n"
+    "Usage: kestrum [OPTION]... [PARAMETER-FILE]\n"
     "\n"
     "Writes today's caller activity bulletin from the board's activity log, once as\n"
     "a CP437 text bulletin and once as an ANSI-colour bulletin.\n"
+    "\n"
+    "Options (before the parameter file; -- ends them):\n"
+    "  --date YYYY-MM-DD, --date=YYYY-MM-DD\n"
+    "                 list the calls of that day instead of today's, 1980-01-01 to\n"
+    "                 2099-12-31; the header spells that day\n"
+    "  --yesterday    list the calls of the day before today, to run after midnight\n"
+    "  --check        read the parameter file as a run does, show each setting and\n"
+    "                 what the run will do with it, and what looks wrong; no file is\n"
+    "                 created, changed or emptied; its exit status is the one a run\n"
+    "                 would end with at opening its files\n"
+    "  -h, --help     print this help\n"
+    "  -V, --version  print the version\n"
+    "A parameter file whose name begins with - is given as ./-NAME or after --.\n"
     "\n"
     "PARAMETER-FILE (default KESTRUM.CFG) holds seven lines, each read up to a fixed\n"
     "length; a longer line spills into the next setting and shifts all later ones:\n"
@@ -24,7 +41,7 @@ inline constexpr std::string_view kUsage =
     "  6  text bulletin path               at most 58 characters, default KESTRUM.BBS\n"
     "  7  ANSI bulletin path               at most 58 characters, default KESTRUM.SCR\n"
     "Every failure is also appended, with the date, to KESTRUM.ERR in the current\n"
-    "directory.\n"
+    "directory; the date is the day the run failed, even with --date or --yesterday.\n"
     "\n"
     "Exit status:\n"
     "  0  complete run\n"
@@ -33,6 +50,7 @@ inline constexpr std::string_view kUsage =
     "  3  the parameter file has fewer than seven lines\n"
     "  4  KESTRUM.ERR cannot be opened\n"
     "  5  the text bulletin cannot be opened or written\n"
-    "  6  the ANSI bulletin cannot be opened or written\n";
+    "  6  the ANSI bulletin cannot be opened or written\n"
+    "  7  an unknown option or a bad date; no file is touched\n";
 
 }  // namespace kestrum

@@ -20,7 +20,7 @@ constexpr std::size_t kNameLength = sizeof(CallRecord::caller_name) - 1;
 constexpr std::size_t kTagColumnLimit = 80;  // a "[" from here on opens no call tag
 constexpr int kHourLimit = 24;               // inclusive: 24:00 and 23:60 still pass
 constexpr int kMinuteLimit = 60;
-constexpr char kEscape = '\x1b';
+constexpr char kDelete = '\x7f';
 
 using log_lines::holds;
 
@@ -40,7 +40,15 @@ bool passes_tag_filter(std::string_view header, const CallFilter& filter) {
   return false;
 }
 
-// Columns 6 on, up to the tag or the line end, as exactly 20 blank-padded characters.
+// The name comes from the caller: a control byte in it would reach every terminal that shows
+// the bulletin (ESC starts a sequence, a form feed clears the screen, a CR overwrites the row).
+constexpr bool is_control(char c) {
+  return static_cast<unsigned char>(c) < 0x20 || c == kDelete;
+}
+
+// Columns 6 on, up to the tag or the line end, as exactly 20 blank-padded characters, every
+// control byte a blank. The header is the line's visible text, so a NUL has ended it already,
+// an LF can only be its last byte, and a lone CR is a character of the line.
 template <ScanStrategy kStrategy>
 void copy_caller_name(std::string_view header, CallRecord& call) {
   std::string_view body = header;
@@ -59,8 +67,11 @@ void copy_caller_name(std::string_view header, CallRecord& call) {
       tags |=
           static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('['))))
           << at;
-      const __m128i escapes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEscape));
-      return _mm_or_si128(_mm_andnot_si128(escapes, bytes), _mm_and_si128(escapes, blanks));
+      // Bytes 0 to 31 are those that an unsigned minimum with 31 leaves as they are.
+      const __m128i controls =
+          _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1f)), bytes),
+                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kDelete)));
+      return _mm_or_si128(_mm_andnot_si128(controls, bytes), _mm_and_si128(controls, blanks));
     };
     const __m128i first = cleaned(0);
     const __m128i second = cleaned(kSecond);
@@ -76,8 +87,7 @@ void copy_caller_name(std::string_view header, CallRecord& call) {
   for (std::size_t i = 0; i < kNameLength && kNameColumn + i < body.size(); ++i) {
     const char c = body[kNameColumn + i];
     if (c == '[') break;
-    // A caller must not be able to plant escape sequences in the ANSI bulletin.
-    call.caller_name[i] = c == kEscape ? ' ' : c;
+    call.caller_name[i] = is_control(c) ? ' ' : c;
   }
 }
 

@@ -227,5 +227,48 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase("NulHidesTheDate", call_of("14:02 ROBIN [Line 2]\0 12-21-94\n"s), kDropped)),
     case_name);
 
+// The rows of a scan of `log` made the given way, with the settings of kDefaults.
+std::vector<std::string> rows_of(const std::string& log, ScanStrategy strategy) {
+  MemorySource source(log);
+  TextReader reader(source);
+  const ParameterSet settings =
+      scan_test::settings_with(kDefaults.tag_filter, kDefaults.local_logons);
+  CallRecord call;
+  DayTotals totals;
+  scan_test::RecordingObserver observer(totals);
+  scan_activity_log(reader, scan_test::scan_day(), call_filter(settings), call, totals, observer,
+                    strategy);
+  return observer.rows;
+}
+
+TEST(CallerNameTest, ControlBytesAreBlanksAndOtherBytesStayInEveryColumnBothWays) {
+  for (const ScanStrategy strategy : {ScanStrategy::kPlain, ScanStrategy::kFast}) {
+    for (int value = 1; value < 256; ++value) {
+      // An LF and a Ctrl-Z end the line or the log before a name can hold them; a "[" ends
+      // the name.
+      if (value == '\n' || value == 0x1a || value == '[') continue;
+      const char c = static_cast<char>(value);
+      const char expected = value < 0x20 || value == 0x7f ? ' ' : c;
+      for (std::size_t column = 0; column < 20; ++column) {
+        // All 20 columns before the tag, as in most headers.
+        std::string name(20, 'A');
+        name[column] = c;
+        std::string shown(20, 'A');
+        shown[column] = expected;
+        EXPECT_EQ(rows_of(call_of("14:02 " + name + "[Line 2] 12-21-94\n"), strategy),
+                  std::vector<std::string>{row("14:02", shown, kOff)})
+            << "byte " << value << " in column " << column;
+        // A name that the line end cuts short.
+        if (column < 9) continue;
+        const std::string start = "12-21-94 " + std::string(column - 9, 'B');
+        EXPECT_EQ(
+            rows_of(call_of("14:02 " + start + c + "\n"), strategy),
+            std::vector<std::string>{row("14:02", start + expected + blanks(19 - column), kOff)})
+            << "byte " << value << " ending a short name in column " << column;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrum

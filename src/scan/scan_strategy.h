@@ -9,7 +9,7 @@ enum class ScanStrategy : std::uint8_t {
   // Every line through read_line, every test a plain substring search: the reference.
   kPlain,
   // Separators searched in the reader's block, lines copied whole, phrases tested in one
-  // pass, caller rows from prebuilt pieces: what the program uses.
+  // pass: what the program uses.
   kFast,
 };
 

@@ -22,7 +22,8 @@ class FileSink : public ByteSink {
     file_.bytes.append(data, count);
     return count == size;
   }
-  bool close() override { return true; }
+  // The bytes stay where they were put: only the close is told that they may be lost.
+  bool close() override { return !file_.close_fails; }
 
  private:
   MemoryFileSystem::File& file_;
@@ -63,6 +64,22 @@ std::optional<FileId> MemoryFileSystem::identify(const std::string& path) {
   auto position = static_cast<std::uint64_t>(std::distance(files.begin(), found));
   // Names sort stably while no file is added, which is all a comparison needs.
   return FileId{1, position};
+}
+
+// As the opens above decide: every path but the empty one may be created.
+PathFacts MemoryFileSystem::inspect(const std::string& path) {
+  PathFacts facts;
+  auto found = files.find(path);
+  if (found == files.end()) {
+    facts.writable = !path.empty();
+    return facts;
+  }
+  const File& file = found->second;
+  facts.kind = file.directory ? PathFacts::Kind::kFolder : PathFacts::Kind::kFile;
+  facts.readable = !file.directory && !file.unreadable;
+  facts.writable = !file.directory && !file.unwritable;
+  facts.id = identify(path);
+  return facts;
 }
 
 }  // namespace kestrum

@@ -17,6 +17,7 @@ class MemoryFileSystem : public FileSystem {
     bool unwritable = false;                        // permission denied for writing or appending
     std::size_t capacity = std::string::npos;       // room for bytes, as on a full disk
     std::size_t read_fails_at = std::string::npos;  // a bad sector at this offset
+    bool close_fails = false;  // the close reports an error, as a quota or a network share can
   };
 
   // Paths are compared as spelt; every path is one file.
@@ -29,6 +30,7 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override;
   std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override;
   std::optional<FileId> identify(const std::string& path) override;
+  PathFacts inspect(const std::string& path) override;
 
  private:
   std::unique_ptr<ByteSink> open_sink(const std::string& path, bool truncate);

@@ -24,12 +24,13 @@ class FdSink : public ByteSink {
   bool whole_writes_;
 };
 
-class PosixFileSystem : public FileSystem {
+class DiskFileSystem : public FileSystem {
  public:
   std::unique_ptr<ByteSource> open_for_reading(const std::string& path) override;
   std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override;
   std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override;
   std::optional<FileId> identify(const std::string& path) override;
+  PathFacts inspect(const std::string& path) override;
 };
 
 }  // namespace kestrum

@@ -1,4 +1,4 @@
-#include "io/posix_file_system.h"
+#include "io/disk_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PosixFileSystemTest : public ::testing::Test {
+class DiskFileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
 #if defined(_WIN32)
@@ -52,10 +52,10 @@ class PosixFileSystemTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  PosixFileSystem files_;
+  DiskFileSystem files_;
 };
 
-TEST_F(PosixFileSystemTest, ADirectoryIsNeverOpened) {
+TEST_F(DiskFileSystemTest, ADirectoryIsNeverOpened) {
   fs::create_directory(path("SUB"));
   EXPECT_EQ(files_.open_for_reading(path("SUB")), nullptr);
   EXPECT_EQ(files_.open_for_writing(path("SUB")), nullptr);
@@ -64,7 +64,7 @@ TEST_F(PosixFileSystemTest, ADirectoryIsNeverOpened) {
   EXPECT_EQ(files_.open_for_writing(path("NO/SUCH/DIR")), nullptr);
 }
 
-TEST_F(PosixFileSystemTest, AppendingKeepsWhatIsThereAndWritingEmpties) {
+TEST_F(DiskFileSystemTest, AppendingKeepsWhatIsThereAndWritingEmpties) {
   write_file("LOG", "old\r\n");
   write_file("BBS", "old bulletin");
   {
@@ -79,7 +79,7 @@ TEST_F(PosixFileSystemTest, AppendingKeepsWhatIsThereAndWritingEmpties) {
   EXPECT_EQ(read_file("BBS"), "");
 }
 
-TEST_F(PosixFileSystemTest, BytesGoThroughUnchanged) {
+TEST_F(DiskFileSystemTest, BytesGoThroughUnchanged) {
   // Line ends, a Ctrl-Z and a NUL: nothing is translated, nothing ends the file early.
   const std::string bytes("a\nb\r\nc\r\x1a\0d\n", 11);
   {
@@ -98,7 +98,7 @@ TEST_F(PosixFileSystemTest, BytesGoThroughUnchanged) {
   EXPECT_FALSE(source->failed());
 }
 
-TEST_F(PosixFileSystemTest, SameFileUnderAnotherSpelling) {
+TEST_F(DiskFileSystemTest, SameFileUnderAnotherSpelling) {
   write_file("ACTIVITY.1", "x");
   fs::create_hard_link(path("ACTIVITY.1"), path("HARDLINK"));
   auto id = files_.identify(path("ACTIVITY.1"));
@@ -119,7 +119,7 @@ TEST_F(PosixFileSystemTest, SameFileUnderAnotherSpelling) {
   EXPECT_FALSE(files_.identify("").has_value());
 }
 
-TEST_F(PosixFileSystemTest, EveryFileOfADirectoryHasItsOwnIdentity) {
+TEST_F(DiskFileSystemTest, EveryFileOfADirectoryHasItsOwnIdentity) {
   const char* const names[] = {"KESTRUM.CFG", "ACTIVITY.1", "KESTRUM.ERR", "KESTRUM.BBS"};
   std::vector<FileId> ids;
   for (const char* name : names) {
@@ -131,8 +131,59 @@ TEST_F(PosixFileSystemTest, EveryFileOfADirectoryHasItsOwnIdentity) {
   }
 }
 
+// What inspect() says of a path is what opening it then does.
+TEST_F(DiskFileSystemTest, InspectForetellsTheOpens) {
+  write_file("FILE", "x");
+  fs::create_directory(path("SUB"));
+  using Kind = PathFacts::Kind;
+  struct Case {
+    std::string path;
+    Kind kind;
+    bool readable;
+    bool writable;
+  };
+  const Case cases[] = {
+      {path("FILE"), Kind::kFile, true, true},
+      {path("SUB"), Kind::kFolder, false, false},
+      {path("NEW"), Kind::kMissing, false, true},
+      {path("SUB") + "/NEW", Kind::kMissing, false, true},
+      {path("NO") + "/SUCH/FILE", Kind::kMissing, false, false},
+      {path("FILE") + "/UNDER", Kind::kMissing, false, false},
+      {path("GONE") + "/", Kind::kMissing, false, false},
+      {"", Kind::kMissing, false, false},
+  };
+  for (const Case& c : cases) {
+    const PathFacts facts = files_.inspect(c.path);
+    EXPECT_EQ(facts.kind, c.kind) << c.path;
+    EXPECT_EQ(facts.readable, c.readable) << c.path;
+    EXPECT_EQ(facts.writable, c.writable) << c.path;
+    EXPECT_EQ(facts.id.has_value(), c.kind != Kind::kMissing) << c.path;
+    EXPECT_EQ(files_.open_for_reading(c.path) != nullptr, c.readable) << c.path;
+    EXPECT_EQ(files_.open_for_appending(c.path) != nullptr, c.writable) << c.path;
+  }
+  // Nothing but the opens above made a file.
+  EXPECT_EQ(read_file("FILE"), "x");
+  EXPECT_TRUE(fs::exists(path("NEW")));
+  EXPECT_EQ(files_.inspect(path("NEW")).kind, Kind::kFile);
+  EXPECT_EQ(files_.inspect(path("FILE")).id, files_.identify(path("FILE")));
+  EXPECT_EQ(files_.inspect(path("SUB")).id, files_.inspect(path("SUB") + "/.").id);
+}
+
+TEST_F(DiskFileSystemTest, TheFolderOfANewFile) {
+#if defined(_WIN32)
+  EXPECT_EQ(folder_of("C:\\BBS\\KESTRUM.BBS"), "C:\\BBS");
+  EXPECT_EQ(folder_of("C:\\KESTRUM.BBS"), "C:\\");
+  EXPECT_EQ(folder_of("C:KESTRUM.BBS"), "C:.");
+  EXPECT_EQ(folder_of("\\KESTRUM.BBS"), "\\");
+#endif
+  EXPECT_EQ(folder_of("KESTRUM.BBS"), ".");
+  EXPECT_EQ(folder_of("pub/KESTRUM.BBS"), "pub");
+  EXPECT_EQ(folder_of("/srv/bbs/KESTRUM.BBS"), "/srv/bbs");
+  EXPECT_EQ(folder_of("/KESTRUM.BBS"), "/");
+}
+
 #if !defined(_WIN32)
-TEST_F(PosixFileSystemTest, AFullDiskIsAFailedWrite) {
+TEST_F(DiskFileSystemTest, AFullDiskIsAFailedWrite) {
   auto full = files_.open_for_writing("/dev/full");
   ASSERT_NE(full, nullptr);
   TextWriter writer(*full);
@@ -140,12 +191,32 @@ TEST_F(PosixFileSystemTest, AFullDiskIsAFailedWrite) {
   EXPECT_FALSE(writer.close());
 }
 
-TEST_F(PosixFileSystemTest, UnreadableFileIsAFailedOpen) {
+TEST_F(DiskFileSystemTest, UnreadableFileIsAFailedOpen) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   write_file("SECRET", "x");
   fs::permissions(path("SECRET"), fs::perms::none);
   EXPECT_EQ(files_.open_for_reading(path("SECRET")), nullptr);
   EXPECT_EQ(files_.open_for_writing(path("SECRET")), nullptr);
+  const PathFacts facts = files_.inspect(path("SECRET"));
+  EXPECT_FALSE(facts.readable);
+  EXPECT_FALSE(facts.writable);
+}
+
+TEST_F(DiskFileSystemTest, AFolderThatTakesNoNewFiles) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  fs::create_directory(path("LOCKED"));
+  fs::permissions(path("LOCKED"), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(files_.inspect(path("LOCKED") + "/NEW").writable);
+  EXPECT_EQ(files_.open_for_writing(path("LOCKED") + "/NEW"), nullptr);
+  fs::permissions(path("LOCKED"), fs::perms::owner_all);
+}
+
+TEST_F(DiskFileSystemTest, ADeviceIsNeverTheSameFileAsAnother) {
+  const PathFacts facts = files_.inspect("/dev/null");
+  EXPECT_EQ(facts.kind, PathFacts::Kind::kOther);
+  EXPECT_TRUE(facts.readable);
+  EXPECT_TRUE(facts.writable);
+  EXPECT_FALSE(facts.id.has_value());
 }
 #endif
 

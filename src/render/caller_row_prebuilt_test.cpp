@@ -1,4 +1,5 @@
-// The prebuilt-piece caller row against write_caller_row, over records of every shape.
+// The caller row the program writes (prebuilt when the figures fit) against the general row,
+// over records of every shape.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,14 +19,14 @@ struct Rows {
   friend bool operator==(const Rows&, const Rows&) = default;
 };
 
-Rows rows_of(const CallRecord& call, bool fast) {
+Rows rows_of(const CallRecord& call, bool general) {
   MemorySink text_sink;
   MemorySink ansi_sink;
   TextWriter text(text_sink);
   TextWriter ansi(ansi_sink);
   BulletinPair bulletins{text, ansi};
-  if (fast) {
-    write_caller_row_fast(bulletins, call);
+  if (general) {
+    write_general_caller_row(bulletins, call);
   } else {
     write_caller_row(bulletins, call);
   }
@@ -54,7 +55,7 @@ std::int16_t pick_number(Picks& picks) {
   }
 }
 
-TEST(CallerRowFastTest, WritesTheBytesOfWriteCallerRow) {
+TEST(CallerRowPrebuiltTest, WritesTheBytesOfTheGeneralRow) {
   static constexpr std::array<const char*, 6> kNames = {
       "ROBIN EXAMPLE       ", "TAVO MERK           ", "  xTAVO MERKx       ",
       "tavo merk           ", "A NAME OF TWENTY CHR", "\x1b[5mBLINK        \xb3\xcd  "};
@@ -78,7 +79,7 @@ TEST(CallerRowFastTest, WritesTheBytesOfWriteCallerRow) {
     if (picks.below(10) == 0) name[picks.below(name.size())] = '\0';  // a shorter name
     std::copy(name.begin(), name.end(), call.caller_name);
     call.caller_name[20] = '\0';
-    ASSERT_EQ(rows_of(call, true), rows_of(call, false)) << "seed " << seed;
+    ASSERT_EQ(rows_of(call, false), rows_of(call, true)) << "seed " << seed;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "io/posix_file_system.h"
+#include "io/disk_file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 #ifndef O_BINARY
 #define O_BINARY 0
@@ -96,6 +97,22 @@ void truncate_to(int fd, std::int64_t size) {
 
 }  // namespace
 
+std::string folder_of(const std::string& path) {
+#if defined(_WIN32)
+  std::size_t cut = path.find_last_of("/\\:");
+  if (cut == std::string::npos) return ".";
+  // "C:NAME" lies in drive C's current folder, "C:\NAME" and "\NAME" in a root.
+  if (path[cut] == ':') return path.substr(0, cut + 1) + ".";
+  if (cut == 0 || (cut == 2 && path[1] == ':')) return path.substr(0, cut + 1);
+  return path.substr(0, cut);
+#else
+  std::size_t cut = path.rfind('/');
+  if (cut == std::string::npos) return ".";
+  if (cut == 0) return "/";
+  return path.substr(0, cut);
+#endif
+}
+
 FdSink::~FdSink() {
   if (owned_ && fd_ >= 0) ::close(fd_);
 }
@@ -128,17 +145,17 @@ bool FdSink::close() {
   return result == 0;
 }
 
-std::unique_ptr<ByteSource> PosixFileSystem::open_for_reading(const std::string& path) {
+std::unique_ptr<ByteSource> DiskFileSystem::open_for_reading(const std::string& path) {
   int fd = open_file(path, O_RDONLY);
   if (fd < 0) return nullptr;
   return std::make_unique<FdSource>(fd);
 }
 
-std::unique_ptr<ByteSink> PosixFileSystem::open_for_writing(const std::string& path) {
+std::unique_ptr<ByteSink> DiskFileSystem::open_for_writing(const std::string& path) {
   return sink_for(open_file(path, O_WRONLY | O_CREAT | O_TRUNC), false);
 }
 
-std::unique_ptr<ByteSink> PosixFileSystem::open_for_appending(const std::string& path) {
+std::unique_ptr<ByteSink> DiskFileSystem::open_for_appending(const std::string& path) {
   return sink_for(open_file(path, O_WRONLY | O_CREAT | O_APPEND), true);
 }
 
@@ -146,7 +163,7 @@ std::unique_ptr<ByteSink> PosixFileSystem::open_for_appending(const std::string&
 // stat() gives no inode on Windows (st_ino is 0): the volume serial number and the file
 // index say which file a path names. A handle with no access, all sharing and backup
 // semantics opens directories too, and files that another program holds open.
-std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
+std::optional<FileId> DiskFileSystem::identify(const std::string& path) {
   if (path.empty()) return std::nullopt;
   HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -159,7 +176,7 @@ std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
                 (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 #else
-std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
+std::optional<FileId> DiskFileSystem::identify(const std::string& path) {
   struct stat info;
   // Only a stored file can lose its content to a bulletin: devices such as /dev/null are
   // never the same file as anything.
@@ -167,6 +184,58 @@ std::optional<FileId> PosixFileSystem::identify(const std::string& path) {
     return std::nullopt;
   }
   return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+#endif
+
+#if defined(_WIN32)
+PathFacts DiskFileSystem::inspect(const std::string& path) {
+  PathFacts facts;
+  if (path.empty()) return facts;
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD folder = GetFileAttributesA(folder_of(path).c_str());
+    facts.writable = folder != INVALID_FILE_ATTRIBUTES && (folder & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return facts;
+  }
+  facts.id = identify(path);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    facts.kind = PathFacts::Kind::kFolder;
+    return facts;
+  }
+  facts.kind = PathFacts::Kind::kFile;
+  // Opening for reading changes nothing, and answers for sharing locks as well.
+  int fd = open_file(path, O_RDONLY);
+  facts.readable = fd >= 0;
+  if (fd >= 0) ::close(fd);
+  facts.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+  return facts;
+}
+#else
+PathFacts DiskFileSystem::inspect(const std::string& path) {
+  PathFacts facts;
+  if (path.empty()) return facts;
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) {
+    // A new file needs a folder that exists and takes new files.
+    bool missing = errno == ENOENT;
+    std::string folder = folder_of(path);
+    struct stat folder_info;
+    facts.writable = missing && ::stat(folder.c_str(), &folder_info) == 0 &&
+                     S_ISDIR(folder_info.st_mode) &&
+                     ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return facts;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    facts.kind = PathFacts::Kind::kFolder;
+    facts.id =
+        FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    return facts;
+  }
+  facts.kind = S_ISREG(info.st_mode) ? PathFacts::Kind::kFile : PathFacts::Kind::kOther;
+  facts.id = identify(path);
+  facts.readable = ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
+  facts.writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  return facts;
 }
 #endif
 

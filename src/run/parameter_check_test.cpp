@@ -1,0 +1,153 @@
+#include "run/parameter_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "run/run_sequence.h"
+#include "support/memory_file.h"
+#include "support/memory_file_system.h"
+
+namespace kestrum {
+namespace {
+
+const CalendarDate kDate{2026, 12, 22, 2};
+
+std::string lines(const std::vector<std::string>& texts) {
+  std::string file;
+  for (const std::string& text : texts) file += text + "\r\n";
+  return file;
+}
+
+const std::string kSettings = lines(
+    {"Title one", "Title two", "N", "ACTIVITY.1", "E [Line 9]", "KESTRUM.BBS", "KESTRUM.SCR"});
+
+std::map<std::string, std::string> contents(const MemoryFileSystem& files) {
+  std::map<std::string, std::string> all;
+  for (const auto& [name, file] : files.files) all[name] = file.bytes;
+  return all;
+}
+
+int run(MemoryFileSystem& files, std::vector<const char*> args, std::string& console_out) {
+  args.insert(args.begin(), "kestrum");
+  MemorySink out;
+  int status;
+  {
+    Console console(out, false);
+    status = run_kestrum(static_cast<int>(args.size()), args.data(), kDate, files, console);
+  }
+  console_out = out.bytes();
+  return status;
+}
+
+struct FaultCase {
+  const char* name;
+  std::string settings;
+  std::function<void(MemoryFileSystem&)> fault;
+  int status;
+  std::vector<std::string> lines_shown;  // lines of the report, each one whole line
+};
+
+// Faults the real disk gives only to some users, and bytes that cut a setting short.
+TEST(ParameterCheckFaultTest, FaultsOfTheDiskAndStatusAsARunEnds) {
+  const FaultCase cases[] = {
+      {"unreadable log",
+       kSettings,
+       [](MemoryFileSystem& f) { f.files["ACTIVITY.1"].unreadable = true; },
+       1,
+       {"  reads ACTIVITY.1: a file that cannot be read",
+        "  setting 4 (activity log) names ACTIVITY.1, which cannot be read: a run ends with "
+        "status 1 and leaves both bulletins empty",
+        "Exit status 1: a run would stop with \"Cannot find logfile : ACTIVITY.1\"."}},
+      {"unwritable text bulletin",
+       kSettings,
+       [](MemoryFileSystem& f) { f.files["KESTRUM.BBS"].unwritable = true; },
+       5,
+       {"  writes KESTRUM.BBS: a file that cannot be written",
+        "  setting 6 (text bulletin) names KESTRUM.BBS, which cannot be written: a run refuses "
+        "it with status 5"}},
+      {"unreadable parameter file",
+       kSettings,
+       [](MemoryFileSystem& f) { f.files["KESTRUM.CFG"].unreadable = true; },
+       2,
+       {"  the parameter file KESTRUM.CFG cannot be read",
+        "Exit status 2: a run would stop with \"Cannot find parameter file : KESTRUM.CFG\"."}},
+      {"unwritable error log",
+       kSettings,
+       [](MemoryFileSystem& f) { f.files["KESTRUM.ERR"].unwritable = true; },
+       4,
+       {"  KESTRUM.ERR cannot be opened for appending here: a run stops at once",
+        "Exit status 4: a run would stop with \"Cannot open KESTRUM.ERR\"."}},
+      {"error log and parameter file both blocked: the error log comes first",
+       kSettings,
+       [](MemoryFileSystem& f) {
+         f.files["KESTRUM.ERR"].unwritable = true;
+         f.files.erase("KESTRUM.CFG");
+       },
+       4,
+       {"  the parameter file KESTRUM.CFG does not exist"}},
+      // A NUL ends the path that a run uses, though the read went on past it.
+      {"NUL in the log path",
+       lines({"Title one", "Title two", "N", std::string("ACT\0IVITY.1", 11), "E", "KESTRUM.BBS",
+              "KESTRUM.SCR"}),
+       nullptr,
+       1,
+       {"setting 4 (activity log), line 4: \"ACT<NUL>IVITY.1\"", "  reads ACT: no such file"}},
+      {"lone CR and a control byte in a title",
+       lines({"One\rTwo\x0c", "", "N", "ACTIVITY.1", "E", "", ""}),
+       nullptr,
+       0,
+       {"setting 1 (first title), line 1: \"One<CR>Two<0C>\"",
+        "  centred in the header: \"One<CR>Two<0C>\"", "Findings: none"}},
+      {"empty parameter file",
+       "",
+       nullptr,
+       3,
+       {"  the file ends before setting 1 (first title)",
+        "Exit status 3: a run would stop with \"Error in parameter file : line 1\"."}},
+      {"one title without a line end",
+       "Title",
+       nullptr,
+       3,
+       {"setting 1 (first title), line 1: \"Title\", where the file ends",
+        "  centred in the header: \"Titl\"", "  the file ends before setting 2 (second title)"}},
+      // The run creates the error log before it opens the log, and so finds it.
+      {"log path naming the error log",
+       lines({"Title one", "Title two", "N", "KESTRUM.ERR", "E", "", ""}),
+       nullptr,
+       0,
+       {"  reads KESTRUM.ERR: the error log",
+        "  setting 4 (activity log) names the error log, KESTRUM.ERR: a run lists no call"}},
+      {"an existing bulletin",
+       lines({"Title one", "Title two", "N", "ACTIVITY.1", "E", "KESTRUM.BBS", "KESTRUM.SCR"}),
+       [](MemoryFileSystem& f) { f.files["KESTRUM.BBS"].bytes = "old\r\n"; },
+       0,
+       {"  writes KESTRUM.BBS: an existing file, emptied and rewritten on every run"}},
+  };
+  for (const FaultCase& c : cases) {
+    MemoryFileSystem files;
+    files.files["KESTRUM.CFG"].bytes = c.settings;
+    files.files["ACTIVITY.1"].bytes =
+        "------------------------------------------------------------\r\n";
+    if (c.fault) c.fault(files);
+    const auto before = contents(files);
+    MemoryFileSystem for_a_run = files;
+
+    std::string report;
+    EXPECT_EQ(run(files, {"--check"}, report), c.status) << c.name;
+    EXPECT_EQ(contents(files), before) << c.name;
+    for (const std::string& line : c.lines_shown) {
+      EXPECT_NE(report.find("\n" + line + "\n"), std::string::npos) << c.name << ": no line\n"
+                                                                    << line << "\nin\n"
+                                                                    << report;
+    }
+    std::string console;
+    EXPECT_EQ(run(for_a_run, {}, console), c.status) << c.name << "\n" << console;
+  }
+}
+
+}  // namespace
+}  // namespace kestrum
