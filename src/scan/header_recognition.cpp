@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "io/cpu_features.h"
 #include "scan/call_accumulation.h"
 #include "scan/header_tests.h"
 #include "scan/log_lines.h"
@@ -56,7 +57,8 @@ void copy_caller_name(std::string_view header, CallRecord& call) {
   call.caller_name[kNameLength] = '\0';
 #if defined(__SSE2__)
   // All 20 columns in the line: two overlapping 16-byte words do the loop below at once.
-  if (kStrategy == ScanStrategy::kFast && body.size() >= kNameColumn + kNameLength) {
+  if (kStrategy == ScanStrategy::kFast && instruction_set() != InstructionSet::kPortable &&
+      body.size() >= kNameColumn + kNameLength) {
     static_assert(kNameLength > 16 && kNameLength <= 32);
     constexpr std::size_t kSecond = kNameLength - 16;
     const char* from = body.data() + kNameColumn;
