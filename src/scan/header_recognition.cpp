@@ -10,7 +10,7 @@
 
 #include "io/cpu_features.h"
 #include "scan/call_accumulation.h"
-#include "scan/header_tests.h"
+#include "scan/header_verdict.h"
 #include "scan/log_lines.h"
 
 namespace kestrum {
@@ -101,7 +101,7 @@ namespace {
 // a header that is not today's. They only give their dots, counted and shown at once. Stops
 // wherever the block cannot tell, for the line by line scan, and right before a header of
 // today, with its separator passed: then true.
-bool pass_unlisted_calls(TextReader& log, const HeaderTests<ScanStrategy::kFast>& tests,
+bool pass_unlisted_calls(TextReader& log, const HeaderJudge<ScanStrategy::kFast>& tests,
                          CallObserver& observer) {
   std::size_t dots = 0;
   bool at_today = false;
@@ -124,7 +124,7 @@ template <ScanStrategy kStrategy>
 void scan_with(TextReader& log, const TodayDate& today, const CallFilter& filter, CallRecord& call,
                DayTotals& totals, CallObserver& observer) {
   char line[kLogLineBuffer];
-  const HeaderTests<kStrategy> tests(today);
+  const HeaderJudge<kStrategy> tests(today);
   for (;;) {
     bool at_today = false;
     if constexpr (kStrategy == ScanStrategy::kFast) {

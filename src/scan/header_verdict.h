@@ -27,13 +27,13 @@ enum class HeaderVerdict : std::uint8_t {
 };
 
 template <ScanStrategy kStrategy>
-class HeaderTests;
+class HeaderJudge;
 
 // One substring search per test, in the order the tests are made.
 template <>
-class HeaderTests<ScanStrategy::kPlain> {
+class HeaderJudge<ScanStrategy::kPlain> {
  public:
-  explicit HeaderTests(const TodayDate& today) : today_(today) {}
+  explicit HeaderJudge(const TodayDate& today) : today_(today) {}
 
   HeaderVerdict verdict(std::string_view header) const {
     if (holds(header, "READY FOR CALLS") || holds(header, "EVENT") || !holds(header, ":")) {
@@ -58,9 +58,9 @@ class HeaderTests<ScanStrategy::kPlain> {
 // are written once. A line's ":" is looked for in column 2 first. Lines of 8 characters or
 // fewer, and date forms of another shape, take the reference's searches.
 template <>
-class HeaderTests<ScanStrategy::kFast> {
+class HeaderJudge<ScanStrategy::kFast> {
  public:
-  explicit HeaderTests(const TodayDate& today)
+  explicit HeaderJudge(const TodayDate& today)
       : reference_(today),
         forms_{stored_text(today.mdy_dash), stored_text(today.mdy_slash),
                stored_text(today.mdy_dot)} {
@@ -254,7 +254,7 @@ class HeaderTests<ScanStrategy::kFast> {
   }
 #endif
 
-  HeaderTests<ScanStrategy::kPlain> reference_;
+  HeaderJudge<ScanStrategy::kPlain> reference_;
   std::array<std::string_view, 3> forms_;
   std::array<std::uint64_t, 3> form_words_{};
   bool by_pairs_ = true;
