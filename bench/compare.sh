@@ -3,8 +3,10 @@
 # dated today (cached between runs), checks that kestrum writes the very same bulletins and
 # console output as kestrum_reference (the plain scan and the general caller row), then
 # times, in ONE hyperfine run over the same file in the page cache, kestrum,
-# `grep -c -F -- ----------` and `wc -l`, and prints the ratios kestrum/grep and wc/grep.
-# Last, the peak memory of kestrum on a small and a large log.
+# `grep -c -F -- ----------` and `wc -l`, and prints the ratios kestrum/grep and wc/grep. In
+# the scenario with 2 % of the calls today's, the same run also times the program with each
+# instruction set's fast routines that this processor runs (kestrum_any_set, checked first
+# for the same output). Last, the peak memory of kestrum on a small and a large log.
 #
 #   bench/compare.sh                  both scenarios and the memory check
 #   bench/compare.sh --quick          smaller logs, fewer runs (a smoke test, no targets)
@@ -39,6 +41,7 @@ cmake --build --preset bench -j "$(nproc)" >/dev/null
 bin=$root/build/bench
 kestrum=$bin/kestrum
 reference=$bin/bench/kestrum_reference
+any_set=$bin/bench/kestrum_any_set
 floor=$bin/bench/io_floor
 generator=$bin/make_activity_log
 
@@ -92,34 +95,54 @@ make_config() {
   echo "$stem.cfg"
 }
 
-# Both bulletins and the console output of kestrum must be those of kestrum_reference.
+# The instruction sets of the fast routines that this processor runs.
+sets=(portable)
+grep -qw sse2 /proc/cpuinfo && sets+=(sse2)
+grep -qw avx2 /proc/cpuinfo && sets+=(avx2)
+
+# Both bulletins and the console output of kestrum must be those of kestrum_reference; with
+# "sets", those of kestrum_any_set with each instruction set too.
 check_same_output() {
-  local config=$1 stem=$2
+  local config=$1 stem=$2 with_sets=${3:-}
   "$reference" "$config" >"$out/$stem.reference.console"
   mv "$out/$stem.bbs" "$out/$stem.reference.bbs"
   mv "$out/$stem.scr" "$out/$stem.reference.scr"
-  "$kestrum" "$config" >"$out/$stem.console"
-  local file
-  for file in bbs scr console; do
-    if ! cmp -s "$out/$stem.$file" "$out/$stem.reference.$file"; then
-      echo "FAIL: $stem: the $file output differs from kestrum_reference's" >&2
-      exit 1
+  local runs=(kestrum) set
+  [ "$with_sets" = sets ] && runs+=("${sets[@]}")
+  for run in "${runs[@]}"; do
+    if [ "$run" = kestrum ]; then
+      "$kestrum" "$config" >"$out/$stem.console"
+    else
+      KESTRUM_INSTRUCTION_SET=$run "$any_set" "$config" >"$out/$stem.console"
     fi
+    local file
+    for file in bbs scr console; do
+      if ! cmp -s "$out/$stem.$file" "$out/$stem.reference.$file"; then
+        echo "FAIL: $stem: the $file output of $run differs from kestrum_reference's" >&2
+        exit 1
+      fi
+    done
   done
-  echo "$stem: bulletins and console output byte-identical to kestrum_reference" \
+  echo "$stem: bulletins and console output of ${runs[*]} byte-identical to kestrum_reference" \
     "($(wc -c <"$out/$stem.bbs") + $(wc -c <"$out/$stem.scr") bulletin bytes)"
   rm -f "$out/$stem".reference.* "$out/$stem.console"
 }
 
 # One hyperfine run of the three commands over log $1; prints the ratios, checks $3. With
 # "floor", io_floor runs beside them: it reads the log and writes as many bytes as kestrum's
-# bulletins and looks at nothing, the least that any one program writing them pays.
+# bulletins and looks at nothing, the least that any one program writing them pays. With
+# "sets", kestrum_any_set runs beside them once for each instruction set.
 compare() {
-  local stem=$1 config=$2 target=$3 runs=$4 with_floor=${5:-}
+  local stem=$1 config=$2 target=$3 runs=$4 with=${5:-}
   local log=$stem.log csv=$out/$stem.csv
-  local extra=()
-  if [ "$with_floor" = floor ]; then
+  local extra=() set
+  if [ "$with" = floor ]; then
     extra=(-n floor "$floor $log $stem.floor.bbs $(wc -c <"$stem.bbs") $stem.floor.scr $(wc -c <"$stem.scr")")
+  fi
+  if [ "$with" = sets ]; then
+    for set in "${sets[@]}"; do
+      extra+=(-n "$set" "env KESTRUM_INSTRUCTION_SET=$set $any_set $config")
+    done
   fi
   hyperfine -N --output=pipe --warmup 3 --runs "$runs" --export-csv "$csv" \
     -n kestrum "$kestrum $config" \
@@ -136,6 +159,13 @@ compare() {
       printf "%s: kestrum/grep %.2f (target at most %.1f: %s), wc/grep %.2f", stem, k, target, verdict, w
       if ("floor" in mean) printf ", floor/grep %.2f", mean["floor"] / mean["grep"]
       printf "\n"
+      split("avx2 sse2 portable", names, " ")
+      for (i = 1; i <= 3; i++) {
+        if (!(names[i] in mean)) continue
+        r = mean[names[i]] / mean["grep"]
+        printf "  %s: %s/grep %.2f (target at most %.1f: %s)\n", stem, names[i], r, target, \
+          (r <= target) ? "met" : "MISSED"
+      }
     }' "$csv"
 }
 
@@ -159,8 +189,8 @@ fi
 
 log=$(make_log "$big" 0.02 1)
 config=$(make_config "$log" "E [Line 9]" some-today)
-check_same_output "$config" some-today
-compare some-today "$config" 0.8 "$runs"
+check_same_output "$config" some-today sets
+compare some-today "$config" 0.8 "$runs" sets
 
 log=$(make_log "$all" 1 2)
 config=$(make_config "$log" "E" all-today)

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 #include "activity_log_generator.h"
 #include "io/text_file.h"
@@ -42,24 +43,26 @@ void BM_ReadLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLine)->Unit(benchmark::kMillisecond);
 
-void BM_ReadLineFast(benchmark::State& state) {
+// Each line's visible text in place, as the scan reads event lines.
+void BM_ReadLineView(benchmark::State& state) {
   read_sample_log(state, [](kestrum::TextReader& reader, char* line) {
     std::size_t lines = 0;
-    while (reader.read_line_fast(line, 89) != 0) ++lines;
+    std::string_view visible;
+    while (reader.read_line_view(line, 89, visible) != 0) ++lines;
     return lines;
   });
 }
-BENCHMARK(BM_ReadLineFast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLineView)->Unit(benchmark::kMillisecond);
 
-// From separator to separator, as the scan passes over the calls of other days.
-void BM_ReadLineHoldingRun(benchmark::State& state) {
+// From separator to separator, as the line by line scan passes over the calls of other days.
+void BM_PassLineHoldingRun(benchmark::State& state) {
   read_sample_log(state, [](kestrum::TextReader& reader, char* line) {
     std::size_t lines = 0;
-    while (reader.read_line_holding_run(line, 89, '-', 10) != 0) ++lines;
+    while (reader.pass_line_holding_run(line, 89, '-', 10) != 0) ++lines;
     return lines;
   });
 }
-BENCHMARK(BM_ReadLineHoldingRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassLineHoldingRun)->Unit(benchmark::kMillisecond);
 
 // Each separator and the header after it, a block at a time, as the scan passes the calls of
 // other days; the lines that the block cannot tell about go the line by line way.
@@ -73,7 +76,8 @@ void BM_FindRunAndNextLine(benchmark::State& state) {
         reader.pass(found);
       }
       if (reader.pass_line_holding_run(line, 89, '-', 10) == 0) break;
-      if (reader.read_line_fast(line, 89) == 0) break;
+      std::string_view header;
+      if (reader.read_line_view(line, 89, header) == 0) break;
       ++headers;
     }
     return headers;

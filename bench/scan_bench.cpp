@@ -12,7 +12,7 @@
 #include "run/parameter_file.h"
 #include "scan/call_accumulation.h"
 #include "scan/header_recognition.h"
-#include "scan/header_tests.h"
+#include "scan/header_verdict.h"
 #include "scan/log_lines.h"
 #include "scan/today_date.h"
 #include "support/memory_file.h"
@@ -61,7 +61,7 @@ const SampleLines& sample_lines() {
 template <ScanStrategy kStrategy>
 void BM_HeaderVerdict(benchmark::State& state) {
   const kestrum::TodayDate today = bench_today();
-  const kestrum::HeaderTests<kStrategy> tests(today);
+  const kestrum::HeaderJudge<kStrategy> tests(today);
   const auto& headers = sample_lines().headers;
   for (auto _ : state) {
     int today_calls = 0;

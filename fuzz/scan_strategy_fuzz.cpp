@@ -1,6 +1,7 @@
 // The fast scan against the plain one on any activity log: the same progress dots, the same
 // calls with the same figures, the same totals and the same failure, whatever the bytes and
-// the read sizes; and every call's row the same from both row writers.
+// the read sizes, with each instruction set's fast routines that this processor runs; and
+// every call's row the same from both row writers.
 //
 // Input: one byte choosing the settings, one choosing the read size, then the log.
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/cpu_features.h"
 #include "io/text_file.h"
 #include "render/caller_row.h"
 #include "run/parameter_file.h"
@@ -92,11 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view log(reinterpret_cast<const char*>(data + 2), size - 2);
   const std::size_t fail_at = (data[1] & 0x80) != 0 ? log.size() / 2 : std::string_view::npos;
 
-  const Outcome fast = scan(log, piece, fail_at, settings, ScanStrategy::kFast);
   const Outcome plain = scan(log, piece, fail_at, settings, ScanStrategy::kPlain);
-  if (fast.events != plain.events || fast.totals != plain.totals || fast.failed != plain.failed) {
-    std::fprintf(stderr, "scan_strategy: the fast scan differs from the plain one\n");
-    std::abort();
+  for (kestrum::InstructionSet set : kestrum::kInstructionSets) {
+    if (!kestrum::use_instruction_set(set)) continue;
+    const Outcome fast = scan(log, piece, fail_at, settings, ScanStrategy::kFast);
+    if (fast.events != plain.events || fast.totals != plain.totals || fast.failed != plain.failed) {
+      std::fprintf(stderr, "scan_strategy: the fast scan with %s differs from the plain one\n",
+                   kestrum::instruction_set_name(set));
+      std::abort();
+    }
   }
+  kestrum::use_instruction_set(kestrum::best_instruction_set());
   return 0;
 }

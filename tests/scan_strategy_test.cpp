@@ -12,6 +12,7 @@
 #include "io/console.h"
 #include "run/run_sequence.h"
 #include "scan/header_recognition.h"
+#include "support/instruction_sets.h"
 #include "support/memory_file.h"
 #include "support/memory_file_system.h"
 #include "support/picks.h"
@@ -136,7 +137,11 @@ ScanOutcome scan(std::string_view log, std::size_t piece, std::size_t fail_at,
           reader.failed()};
 }
 
-TEST(ScanStrategyTest, FastScanReportsWhatThePlainScanReports) {
+// Each comparison runs once with each instruction set's fast routines.
+class ScanStrategyTest : public testing::EachInstructionSet {};
+KESTRUM_EACH_INSTRUCTION_SET(ScanStrategyTest);
+
+TEST_P(ScanStrategyTest, FastScanReportsWhatThePlainScanReports) {
   const std::array<ParameterSet, 4> settings = {
       scan_test::settings_with("E [Line 9]\n", "N\n"), scan_test::settings_with("E\n", "Y\n"),
       scan_test::settings_with("I [Line 2][Line 3]\n", "Y\n"),
@@ -185,7 +190,7 @@ RunOutcome run(const std::string& log, const std::string& parameters, bool refer
   return outcome;
 }
 
-TEST(ScanStrategyTest, RunWritesTheReferenceRunsBulletinsByteForByte) {
+TEST_P(ScanStrategyTest, RunWritesTheReferenceRunsBulletinsByteForByte) {
   const std::array<std::string, 2> parameters = {
       "Callers\r\nAll lines\r\nY\r\n\r\nE [Line 9]\r\n\r\n\r\n",
       "Callers\r\nNo locals\r\nN\r\n\r\nI [Line 1][Line 4][Local]\r\n\r\n\r\n"};

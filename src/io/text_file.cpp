@@ -70,67 +70,37 @@ std::size_t TextReader::text_end() {
   return text_end_;
 }
 
+// How read_line would take a line that lies in the block.
+// Every measure sets all of it.
+struct LineMeasure {
+  std::size_t taken;     // the characters read_line takes
+  std::size_t consumed;  // the bytes they occupy
+  std::size_t nul;       // where the first NUL stands; at or past `taken` when there is none
+  bool crlf;             // the last character taken is a CR that stands for a CR LF
+  bool ended;            // the last character taken is the line end
+};
+
 namespace {
 
-// The offsets of the first LF and of the first NUL in [p, p + n); n for one that is missing.
-// Lines are short: sixteen bytes at a time beat two calls of memchr.
-void find_lf_and_nul(const char* p, std::size_t n, std::size_t& lf, std::size_t& nul) {
-  lf = nul = n;
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i line_end = _mm_set1_epi8('\n');
-  const __m128i zero = _mm_setzero_si128();
-  auto look = [&](std::size_t at, std::uint32_t keep) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    const auto lfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_end)));
-    const auto nuls = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
-    if ((nuls & keep) != 0 && nul == n)
-      nul = at + static_cast<std::size_t>(std::countr_zero(nuls & keep));
-    if ((lfs & keep) == 0) return false;
-    lf = at + static_cast<std::size_t>(std::countr_zero(lfs & keep));
-    return true;
-  };
-  for (; i + 16 <= n; i += 16) {
-    if (look(i, 0xffffu)) return;
-  }
-  // The last sixteen bytes end with the range, skipping what was looked at already.
-  if (i < n && n >= 16) {
-    look(n - 16, 0xffffu << (i - (n - 16)));
-    return;
-  }
-#endif
-  for (; i < n; ++i) {
-    if (p[i] == '\0' && nul == n) nul = i;
-    if (p[i] == '\n') {
-      lf = i;
-      return;
-    }
-  }
-}
-
-}  // namespace
-
-bool TextReader::line_at(std::size_t at, std::size_t limit, std::size_t& taken,
-                         std::size_t& consumed, bool& crlf, std::size_t& nul) {
-  const char* start = block_ + at;
-  const std::size_t available = text_end() - at;
-  // One character more than the limit shows whether a CR at the limit pairs with an LF.
-  const std::size_t window = std::min(available, limit + 1);
-  std::size_t lf_at;
-  find_lf_and_nul(start, window, lf_at, nul);
-  const char* lf = lf_at < window ? start + lf_at : nullptr;
-  taken = consumed = limit;
-  crlf = false;
-  if (lf != nullptr) {
+// The line at `start`, with `available` bytes of text from there, once its first LF and NUL
+// are found: `lf` is below `window` (the limit and one byte more, or what is available) when
+// the window holds one. False when the block cannot tell where the line ends.
+[[gnu::always_inline]] inline bool measure_from(const char* start, std::size_t available,
+                                                std::size_t limit, std::size_t window,
+                                                std::size_t lf, std::size_t nul,
+                                                LineMeasure& line) {
+  line.taken = line.consumed = limit;
+  line.crlf = line.ended = false;
+  line.nul = nul;
+  if (lf < window) {
     // Before the first LF every CR is a lone one and stays; a CR right before it goes.
-    const auto length = static_cast<std::size_t>(lf - start);
-    crlf = length > 0 && start[length - 1] == '\r';
-    const std::size_t body = crlf ? length - 1 : length;
+    const bool crlf = lf > 0 && start[lf - 1] == '\r';
+    const std::size_t body = crlf ? lf - 1 : lf;
     if (body < limit) {
-      taken = body + 1;
-      consumed = length + 1;
-    } else {
-      crlf = false;
+      line.taken = body + 1;
+      line.consumed = lf + 1;
+      line.crlf = crlf;
+      line.ended = true;
     }
     return true;
   }
@@ -138,48 +108,158 @@ bool TextReader::line_at(std::size_t at, std::size_t limit, std::size_t& taken,
   return available > limit;
 }
 
-std::size_t TextReader::read_line_fast(char* dest, std::size_t limit) {
-  std::size_t taken;
-  std::size_t consumed;
-  bool crlf;
-  std::size_t nul;
-  if (limit == 0 || !fill() || !line_in_block(limit, taken, consumed, crlf, nul)) {
-    return read_line(dest, limit);
+// One character more than the limit shows whether a CR at the limit pairs with an LF.
+inline std::size_t window_of(std::size_t available, std::size_t limit) {
+  return std::min(available, limit + 1);
+}
+
+bool measure_line_portable(const char* start, std::size_t available, std::size_t limit,
+                           LineMeasure& line) {
+  const std::size_t window = window_of(available, limit);
+  const void* lf = std::memchr(start, '\n', window);
+  const std::size_t lf_at =
+      lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : window;
+  const void* nul = std::memchr(start, '\0', lf_at);
+  const std::size_t nul_at =
+      nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : window;
+  return measure_from(start, available, limit, window, lf_at, nul_at, line);
+}
+
+#if defined(__SSE2__)
+// Lines are short: sixteen bytes at a time for the LF and the NUL beat two calls of memchr.
+bool measure_line_sse2(const char* start, std::size_t available, std::size_t limit,
+                       LineMeasure& line) {
+  const std::size_t window = window_of(available, limit);
+  std::size_t lf = window;
+  std::size_t nul = window;
+  const __m128i line_end = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  auto look = [&](std::size_t at, std::uint32_t keep) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + at));
+    const auto lfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_end)));
+    const auto nuls = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+    if ((nuls & keep) != 0 && nul == window)
+      nul = at + static_cast<std::size_t>(std::countr_zero(nuls & keep));
+    if ((lfs & keep) == 0) return false;
+    lf = at + static_cast<std::size_t>(std::countr_zero(lfs & keep));
+    return true;
+  };
+  std::size_t i = 0;
+  for (; i + 16 <= window; i += 16) {
+    if (look(i, 0xffffu)) return measure_from(start, available, limit, window, lf, nul, line);
   }
-  std::memcpy(dest, block_ + next_, taken);
-  if (crlf) dest[taken - 1] = '\n';
-  dest[taken] = '\0';
-  next_ += consumed;
+  if (i < window) {
+    if (window >= 16) {
+      // The last sixteen bytes end with the window, skipping what was looked at already.
+      look(window - 16, 0xffffu << (i - (window - 16)));
+    } else {
+      // Too few for one look.
+      for (; i < window && lf == window; ++i) {
+        if (start[i] == '\0' && nul == window) nul = i;
+        if (start[i] == '\n') lf = i;
+      }
+    }
+  }
+  return measure_from(start, available, limit, window, lf, nul, line);
+}
+#endif
+
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+// Bit k is set when byte k of the 64 at `p` is the byte of `key`.
+__attribute__((target("avx2"))) inline std::uint64_t byte_marks_avx2(const char* p, __m256i key) {
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const auto low_bits =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, key)));
+  const auto high_bits =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, key)));
+  return std::uint64_t{low_bits} | std::uint64_t{high_bits} << 32;
+}
+
+// The usual line in one look: its line end within the next 64 bytes (the marks of its LFs and
+// NULs); any other line the sixteen-byte way.
+__attribute__((target("avx2"))) inline bool measure_line_avx2(const char* start,
+                                                              std::size_t available,
+                                                              std::size_t limit,
+                                                              LineMeasure& line) {
+  if (available >= 64) {
+    const std::uint64_t lfs = byte_marks_avx2(start, _mm256_set1_epi8('\n'));
+    // No LF in 64 bytes tells the line only when the window is no wider.
+    if (lfs != 0 || limit < 64) {
+      const std::uint64_t nuls = byte_marks_avx2(start, _mm256_setzero_si256());
+      const auto lf = static_cast<std::size_t>(std::countr_zero(lfs));    // 64 when none
+      const auto nul = static_cast<std::size_t>(std::countr_zero(nuls));  // 64 when none
+      // With 64 bytes available, an LF among them lies within min(available, limit + 1)
+      // exactly when it lies within limit + 1.
+      return measure_from(start, available, limit, limit + 1, lf, nul, line);
+    }
+  }
+  // Through a copy, so that `line` itself can stay in registers the usual way.
+  LineMeasure other;
+  const bool told = measure_line_sse2(start, available, limit, other);
+  line = other;
+  return told;
+}
+#endif
+
+}  // namespace
+
+bool TextReader::line_at(std::size_t at, std::size_t limit, LineMeasure& line) {
+  const char* start = block_ + at;
+  const std::size_t available = text_end() - at;
+  switch (instruction_set()) {
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+    case InstructionSet::kAvx2:
+      return measure_line_avx2(start, available, limit, line);
+#endif
+#if defined(__SSE2__)
+    case InstructionSet::kSse2:
+      return measure_line_sse2(start, available, limit, line);
+#endif
+    default:
+      return measure_line_portable(start, available, limit, line);
+  }
+}
+
+// read_line_view for the line at next_, measured as `line`: in place.
+inline std::size_t TextReader::view_in_place(const LineMeasure& line, std::string_view& visible) {
+  char* start = block_ + next_;
+  // The block is the reader's own and these bytes are never read again: the CR of a CR LF
+  // becomes the line end in place.
+  if (line.crlf) start[line.taken - 1] = '\n';
+  visible = std::string_view(start, std::min(line.nul, line.taken));
+  next_ += line.consumed;
+  return line.taken;
+}
+
+// read_line_view for a line that the block cannot tell about: through `scratch`.
+std::size_t TextReader::view_through(char* scratch, std::size_t limit, std::string_view& visible) {
+  const std::size_t taken = read_line(scratch, limit);
+  visible = visible_text(scratch);
   return taken;
 }
+
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+// The usual event line, with the line measure inlined.
+__attribute__((target("avx2"))) std::size_t TextReader::read_line_view_avx2(
+    char* scratch, std::size_t limit, std::string_view& visible) {
+  LineMeasure line;
+  if (limit != 0 && fill() && measure_line_avx2(block_ + next_, text_end() - next_, limit, line)) {
+    return view_in_place(line, visible);
+  }
+  return view_through(scratch, limit, visible);
+}
+#endif
 
 std::size_t TextReader::read_line_view(char* scratch, std::size_t limit,
                                        std::string_view& visible) {
 #if defined(KESTRUM_AVX2_WHEN_PRESENT)
-  if (has_avx2()) return read_line_view_wide(scratch, limit, visible);
+  if (instruction_set() == InstructionSet::kAvx2)
+    return read_line_view_avx2(scratch, limit, visible);
 #endif
-  return read_line_view_plain(scratch, limit, visible);
-}
-
-// Out of line, so that the wide case stays a plain jump.
-[[gnu::noinline]] std::size_t TextReader::read_line_view_plain(char* scratch, std::size_t limit,
-                                                               std::string_view& visible) {
-  std::size_t taken;
-  std::size_t consumed;
-  bool crlf;
-  std::size_t nul;
-  if (limit == 0 || !fill() || !line_in_block(limit, taken, consumed, crlf, nul)) {
-    taken = read_line(scratch, limit);
-    visible = visible_text(scratch);
-    return taken;
-  }
-  char* start = block_ + next_;
-  // The block is the reader's own and these bytes are never read again: the CR of a CR LF
-  // becomes the line end in place.
-  if (crlf) start[taken - 1] = '\n';
-  visible = std::string_view(start, std::min(nul, taken));
-  next_ += consumed;
-  return taken;
+  LineMeasure line;
+  if (limit != 0 && fill() && line_at(next_, limit, line)) return view_in_place(line, visible);
+  return view_through(scratch, limit, visible);
 }
 
 std::size_t TextReader::find_run_line(std::size_t limit, char c, std::size_t count, bool& found) {
@@ -205,11 +285,41 @@ bool TextReader::piece_holds_run(std::size_t line_start, std::size_t start, std:
 
 namespace {
 
-// From i (at most `to`), passes 64 bytes at a time while they hold no `c`; returns where it
-// stopped. Most of a log holds no separator byte, and wide compares pass it quickest. With
-// AVX2, first_run_piece_wide does this and leaves only a block's last bytes to it.
+// How many copies of `c` stand in a row from `at`, before `to`, counting up to `count`.
+std::size_t stretch_portable(const char* block, std::size_t at, std::size_t to, char c,
+                             std::size_t count) {
+  std::size_t n = 0;
+  // Eight at a time as one word while they are all `c`.
+  std::uint64_t all_c;
+  std::memset(&all_c, c, sizeof all_c);
+  for (std::uint64_t word; n + 8 <= count && to - at - n >= 8; n += 8) {
+    std::memcpy(&word, block + at + n, sizeof word);
+    if (word != all_c) break;
+  }
+  while (n < count && at + n < to && block[at + n] == c) ++n;
+  return n;
+}
+
+// The first i in [from, to - count] where `count` copies of `c` start, else `to`. Every search
+// below gives this; memchr passes the text without `c`.
+std::size_t find_run_start_portable(const char* block, std::size_t from, std::size_t to, char c,
+                                    std::size_t count) {
+  std::size_t i = from;
+  while (i <= to && to - i >= count) {
+    const void* hit = std::memchr(block + i, c, to - i - count + 1);
+    if (hit == nullptr) break;
+    i = static_cast<std::size_t>(static_cast<const char*>(hit) - block);
+    const std::size_t n = stretch_portable(block, i, to, c, count);
+    if (n == count) return i;
+    i += n + 1;
+  }
+  return to;
+}
+
 #if defined(__SSE2__)
-std::size_t pass_text_without(const char* block, std::size_t i, std::size_t to, char c) {
+// From i (at most `to`), passes 64 bytes at a time while they hold no `c`; returns where it
+// stopped. Most of a log holds no separator byte, and sixteen-byte compares pass it quickly.
+std::size_t pass_text_without_sse2(const char* block, std::size_t i, std::size_t to, char c) {
   const __m128i key = _mm_set1_epi8(c);
   while (to - i >= 64) {
     __m128i hits = _mm_setzero_si128();
@@ -222,31 +332,22 @@ std::size_t pass_text_without(const char* block, std::size_t i, std::size_t to, 
   }
   return i;
 }
-#endif
 
-// The first i in [from, to - count] where `count` copies of `c` start, else `to`. Text
-// without `c` is passed many bytes at a time; each stretch of `c` is measured once.
-std::size_t find_run_start(const char* block, std::size_t from, std::size_t to, char c,
-                           std::size_t count) {
-  // How many copies of `c` stand in a row from `at`, counting up to `count`.
+// find_run_start_portable with sixteen-byte compares: each stretch of `c` is measured once.
+std::size_t find_run_start_sse2(const char* block, std::size_t from, std::size_t to, char c,
+                                std::size_t count) {
+  const __m128i key = _mm_set1_epi8(c);
   auto stretch = [&](std::size_t at) {
-    std::size_t n = 0;
-#if defined(__SSE2__)
     if (count <= 16 && to - at >= 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
-      const auto same =
-          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+      const auto same = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, key)));
       return std::min(count, static_cast<std::size_t>(std::countr_one(same)));
     }
-#endif
-    while (n < count && at + n < to && block[at + n] == c) ++n;
-    return n;
+    return stretch_portable(block, at, to, c, count);
   };
   std::size_t i = from;
-#if defined(__SSE2__)
-  const __m128i key = _mm_set1_epi8(c);
   while (i <= to && to - i >= 32) {
-    i = pass_text_without(block, i, to, c);
+    i = pass_text_without_sse2(block, i, to, c);
     if (to - i < 32) break;
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + 16));
@@ -267,7 +368,6 @@ std::size_t find_run_start(const char* block, std::size_t from, std::size_t to, 
     }
     i += 32;
   }
-#endif
   while (i <= to && to - i >= count) {
     if (block[i] != c) {
       ++i;
@@ -280,7 +380,6 @@ std::size_t find_run_start(const char* block, std::size_t from, std::size_t to, 
   return to;
 }
 
-#if defined(KESTRUM_AVX2_WHEN_PRESENT)
 // How many set bits stand in a row from bit `at` (below 64) of the 128 bits (high:low), counting
 // up to 64.
 inline std::size_t ones_from(std::uint64_t low, std::uint64_t high, std::size_t at) {
@@ -288,21 +387,58 @@ inline std::size_t ones_from(std::uint64_t low, std::uint64_t high, std::size_t 
   return static_cast<std::size_t>(std::countr_one(window));
 }
 
-// Bit k is set when byte k of the 64 at `p` is the byte of `key`.
-__attribute__((target("avx2"))) inline std::uint64_t byte_marks_avx2(const char* p, __m256i key) {
-  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-  const auto low_bits =
-      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, key)));
-  const auto high_bits =
-      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, key)));
-  return std::uint64_t{low_bits} | std::uint64_t{high_bits} << 32;
+// Bit k is set when byte k of the 64 at `p` is `c`.
+inline std::uint64_t byte_marks_sse2(const char* p, char c) {
+  const __m128i key = _mm_set1_epi8(c);
+  std::uint64_t marks = 0;
+  for (std::size_t k = 0; k < 64; k += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, key)));
+    marks |= std::uint64_t{bits} << k;
+  }
+  return marks;
 }
+
+// Whether the `size` bytes at `a` and at `b` are the same, sixteen at a time.
+bool same_bytes_sse2(const char* a, const char* b, std::size_t size) {
+  if (size < 16) return std::memcmp(a, b, size) == 0;
+  __m128i differ = _mm_setzero_si128();
+  auto compare = [&](std::size_t at) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+    differ = _mm_or_si128(differ, _mm_xor_si128(x, y));
+  };
+  for (std::size_t at = 0; at + 16 < size; at += 16) compare(at);
+  compare(size - 16);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xffff;
+}
+#endif
+
+template <InstructionSet kSet>
+std::size_t find_run_start(const char* block, std::size_t from, std::size_t to, char c,
+                           std::size_t count) {
+#if defined(__SSE2__)
+  if constexpr (kSet != InstructionSet::kPortable) {
+    return find_run_start_sse2(block, from, to, c, count);
+  }
+#endif
+  return find_run_start_portable(block, from, to, c, count);
+}
+
+bool same_bytes(InstructionSet set, const char* a, const char* b, std::size_t size) {
+#if defined(__SSE2__)
+  if (set != InstructionSet::kPortable) return same_bytes_sse2(a, b, size);
+#endif
+  (void)set;
+  return std::memcmp(a, b, size) == 0;
+}
+
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
 
 // Whether the `size` (32 to 128) bytes at `a` and at `b` are the same, compared 32 at a time;
 // the last 32 end with them and may overlap the ones before.
-__attribute__((target("avx2"))) inline bool same_32_to_128_bytes(const char* a, const char* b,
-                                                                 std::size_t size) {
+__attribute__((target("avx2"))) inline bool same_32_to_128_bytes_avx2(const char* a, const char* b,
+                                                                      std::size_t size) {
   using Bytes = const __m256i*;
   auto differ_at = [ a, b ](std::size_t at) __attribute__((target("avx2"))) {
     return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<Bytes>(a + at)),
@@ -315,35 +451,6 @@ __attribute__((target("avx2"))) inline bool same_32_to_128_bytes(const char* a, 
   return _mm256_testz_si256(differ, differ) != 0;
 }
 #endif
-
-// Whether the `size` bytes at `a` and at `b` are the same.
-bool same_bytes(const char* a, const char* b, std::size_t size) {
-#if defined(__SSE2__)
-  if (size >= 16) {
-    __m128i differ = _mm_setzero_si128();
-    auto compare = [&](std::size_t at) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
-      differ = _mm_or_si128(differ, _mm_xor_si128(x, y));
-    };
-    for (std::size_t at = 0; at + 16 < size; at += 16) compare(at);
-    compare(size - 16);
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xffff;
-  }
-#endif
-  return std::memcmp(a, b, size) == 0;
-}
-
-}  // namespace
-
-std::size_t TextReader::first_run_piece(std::size_t end, std::size_t limit, char c,
-                                        std::size_t count, std::size_t& line_start) {
-  line_start = next_;
-#if defined(KESTRUM_AVX2_WHEN_PRESENT)
-  if (has_avx2() && count <= 64) return first_run_piece_wide(end, limit, c, count, line_start);
-#endif
-  return first_run_piece_from(next_, next_, end, limit, c, count, line_start);
-}
 
 // Moves `line_start` to just after the last LF in [known, to) if there is one; then `to` is
 // known. Up to the next LF every byte is one character, so a line's pieces start every `limit`
@@ -359,12 +466,37 @@ inline void advance_line_start(const char* block, std::size_t to, std::size_t& k
   known = to;
 }
 
+}  // namespace
+
+std::size_t TextReader::first_run_piece(std::size_t end, std::size_t limit, char c,
+                                        std::size_t count, std::size_t& line_start) {
+  line_start = next_;
+  [[maybe_unused]] const InstructionSet set = instruction_set();
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+  if (set == InstructionSet::kAvx2 && count <= 64) {
+    return first_run_piece_avx2(end, limit, c, count, line_start);
+  }
+#endif
+#if defined(__SSE2__)
+  if (set != InstructionSet::kPortable && count <= 64) {
+    return run_piece_sse2(end, limit, c, count, line_start);
+  }
+  if (set != InstructionSet::kPortable) {
+    return first_run_piece_from<InstructionSet::kSse2>(next_, next_, end, limit, c, count,
+                                                       line_start);
+  }
+#endif
+  return first_run_piece_from<InstructionSet::kPortable>(next_, next_, end, limit, c, count,
+                                                         line_start);
+}
+
+template <InstructionSet kSet>
 std::size_t TextReader::first_run_piece_from(std::size_t from, std::size_t known, std::size_t end,
                                              std::size_t limit, char c, std::size_t count,
                                              std::size_t& line_start) {
   const char* block = block_;
   for (;;) {
-    const std::size_t start = find_run_start(block, from, end, c, count);
+    const std::size_t start = find_run_start<kSet>(block, from, end, c, count);
     if (start == end) {
       advance_line_start(block, end, known, line_start);
       return end;
@@ -377,20 +509,23 @@ std::size_t TextReader::first_run_piece_from(std::size_t from, std::size_t known
   }
 }
 
-#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+#if defined(__SSE2__)
 // 64 bytes at a time while 128 remain, each stretch of `c` measured once from the marks of the
-// 64 bytes and the 64 after them; the plain search takes the rest.
-// Inlined where it is used: the block pass calls it once per call.
-__attribute__((target("avx2"), always_inline)) inline std::size_t TextReader::wide_run_piece(
-    std::size_t end, std::size_t limit, char c, std::size_t count, std::size_t& line_start) {
+// 64 bytes and the 64 after them (`marks_of` gives them); the sixteen-byte search takes the
+// rest. Inlined where it is used: the block pass calls it once per call.
+template <class MarksOf>
+[[gnu::always_inline]] inline std::size_t TextReader::run_piece_by_marks(std::size_t end,
+                                                                         std::size_t limit,
+                                                                         std::size_t count,
+                                                                         std::size_t& line_start,
+                                                                         char c, MarksOf marks_of) {
   const char* block = block_;
-  const __m256i key = _mm256_set1_epi8(c);
   std::size_t known = next_;
   std::size_t i = next_;
   for (; end - i >= 128; i += 64) {
-    const std::uint64_t here = byte_marks_avx2(block + i, key);
+    const std::uint64_t here = marks_of(block + i);
     if (here == 0) continue;
-    const std::uint64_t after = byte_marks_avx2(block + i + 64, key);
+    const std::uint64_t after = marks_of(block + i + 64);
     for (std::uint64_t marks = here; marks != 0;) {
       const auto at = static_cast<std::size_t>(std::countr_zero(marks));
       const std::size_t n = ones_from(here, after, at);
@@ -406,100 +541,127 @@ __attribute__((target("avx2"), always_inline)) inline std::size_t TextReader::wi
       marks &= marks - 1;
     }
   }
-  return first_run_piece_from(i, known, end, limit, c, count, line_start);
+  return first_run_piece_from<InstructionSet::kSse2>(i, known, end, limit, c, count, line_start);
 }
 
-// The usual case of find_run_and_next_line in one go: a separator the same as the last one and
-// a next line whose LF lies within 64 bytes. Anything else goes the general way.
-__attribute__((target("avx2"))) bool TextReader::find_run_and_next_line_wide(
-    std::size_t limit, char c, std::size_t count, RunAndNextLine& found) {
+std::size_t TextReader::run_piece_sse2(std::size_t end, std::size_t limit, char c,
+                                       std::size_t count, std::size_t& line_start) {
+  return run_piece_by_marks(end, limit, count, line_start, c,
+                            [c](const char* p) { return byte_marks_sse2(p, c); });
+}
+#endif
+
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+__attribute__((target("avx2"), always_inline)) inline std::size_t TextReader::run_piece_avx2(
+    std::size_t end, std::size_t limit, char c, std::size_t count, std::size_t& line_start) {
+  const __m256i key = _mm256_set1_epi8(c);
+  return run_piece_by_marks(
+      end, limit, count, line_start,
+      c, [key](const char* p) __attribute__((target("avx2"))) { return byte_marks_avx2(p, key); });
+}
+
+__attribute__((target("avx2"))) std::size_t TextReader::first_run_piece_avx2(
+    std::size_t end, std::size_t limit, char c, std::size_t count, std::size_t& line_start) {
+  return run_piece_avx2(end, limit, c, count, line_start);
+}
+
+#endif
+
+// The usual call in one go: a separator the same as the last one, line end and all, found by
+// `run_piece` and compared by `same`, and the line after it measured by `measure`. Anything
+// else goes the general way. Inlined into each set's version.
+template <class RunPiece, class Same, class Measure>
+[[gnu::always_inline]] inline bool TextReader::find_run_and_next_line_with(
+    std::size_t limit, RunAndNextLine& found, RunPiece run_piece, Same same, Measure measure) {
   const char* block = block_;
   const std::size_t end = text_end();
   std::size_t line_start = next_;
-  const std::size_t piece = wide_run_piece(end, limit, c, count, line_start);
+  const std::size_t piece = run_piece(end, line_start);
   if (piece == end) return false;
-  const std::size_t next = piece + run_line_size_;
-  if (run_line_size_ < 32 || run_line_limit_ != limit || end - piece < run_line_size_ + 64 ||
-      !same_32_to_128_bytes(block + piece, run_line_, run_line_size_)) {
+  if (run_line_size_ == 0 || run_line_limit_ != limit || end - piece <= run_line_size_ ||
+      !same(block + piece, run_line_, run_line_size_)) {
     return run_line_and_next_line(piece, end, limit, found);
   }
-  const std::uint64_t line_ends = byte_marks_avx2(block + next, _mm256_set1_epi8('\n'));
-  if (line_ends == 0) return run_line_and_next_line(piece, end, limit, found);
-  const auto length = static_cast<std::size_t>(std::countr_zero(line_ends));
-  const bool crlf = length > 0 && block[next + length - 1] == '\r';
-  const std::size_t body = crlf ? length - 1 : length;
-  if (body >= limit) return run_line_and_next_line(piece, end, limit, found);
-  const std::uint64_t nuls = byte_marks_avx2(block + next, _mm256_setzero_si256());
-  const std::size_t visible = nuls == 0 ? body : static_cast<std::size_t>(std::countr_zero(nuls));
-  found.next_line = std::string_view(block + next, std::min(visible, body));
-  found.next = next;
-  found.after = next + length + 1;
-  return true;
+  const std::size_t next = piece + run_line_size_;
+  LineMeasure line;
+  if (!measure(block + next, end - next, limit, line)) return false;
+  return next_line_found(next, line, found);
 }
 
-// The usual event line in one go: its line end within the next 64 bytes of the block.
-__attribute__((target("avx2"))) std::size_t TextReader::read_line_view_wide(
-    char* scratch, std::size_t limit, std::string_view& visible) {
-  if (next_ < end_ && text_end() - next_ >= 64) {
-    char* start = block_ + next_;
-    const std::uint64_t line_ends = byte_marks_avx2(start, _mm256_set1_epi8('\n'));
-    const auto length = static_cast<std::size_t>(std::countr_zero(line_ends));
-    const bool crlf = length > 0 && length < 64 && start[length - 1] == '\r';
-    const std::size_t body = crlf ? length - 1 : length;
-    if (line_ends != 0 && body < limit) {
-      const std::uint64_t nuls = byte_marks_avx2(start, _mm256_setzero_si256());
-      const std::size_t taken = body + 1;
-      const auto nul = static_cast<std::size_t>(std::countr_zero(nuls));  // 64 when none
-      // As in read_line_view: the CR of a CR LF becomes the line end in place.
-      if (crlf) start[body] = '\n';
-      visible = std::string_view(start, std::min(nul, taken));
-      next_ += length + 1;
-      return taken;
-    }
-  }
-  return read_line_view_plain(scratch, limit, visible);
-}
-
-__attribute__((target("avx2"))) std::size_t TextReader::first_run_piece_wide(
-    std::size_t end, std::size_t limit, char c, std::size_t count, std::size_t& line_start) {
-  return wide_run_piece(end, limit, c, count, line_start);
+#if defined(KESTRUM_AVX2_WHEN_PRESENT)
+// The separator compared in 32-byte words.
+__attribute__((target("avx2"))) bool TextReader::find_run_and_next_line_avx2(
+    std::size_t limit, char c, std::size_t count, RunAndNextLine& found) {
+  return find_run_and_next_line_with(
+      limit, found,
+      [&](std::size_t end, std::size_t & line_start) __attribute__((target("avx2"))) {
+        return run_piece_avx2(end, limit, c, count, line_start);
+      },
+      [](const char* a, const char* b, std::size_t size) __attribute__((target("avx2"))) {
+        return size >= 32 && same_32_to_128_bytes_avx2(a, b, size);
+      },
+      [](const char* start, std::size_t available, std::size_t line_limit, LineMeasure& line)
+          __attribute__((target("avx2"))) {
+            return measure_line_avx2(start, available, line_limit, line);
+          });
 }
 #endif
+
+#if defined(__SSE2__)
+bool TextReader::find_run_and_next_line_sse2(std::size_t limit, char c, std::size_t count,
+                                             RunAndNextLine& found) {
+  return find_run_and_next_line_with(
+      limit, found,
+      [&](std::size_t end, std::size_t& line_start) {
+        return run_piece_sse2(end, limit, c, count, line_start);
+      },
+      same_bytes_sse2, measure_line_sse2);
+}
+#endif
+
+bool TextReader::find_run_and_next_line_portable(std::size_t limit, char c, std::size_t count,
+                                                 RunAndNextLine& found) {
+  return find_run_and_next_line_with(
+      limit, found,
+      [&](std::size_t end, std::size_t& line_start) {
+        return first_run_piece_from<InstructionSet::kPortable>(next_, next_, end, limit, c, count,
+                                                               line_start);
+      },
+      [](const char* a, const char* b, std::size_t size) { return std::memcmp(a, b, size) == 0; },
+      measure_line_portable);
+}
 
 bool TextReader::find_run_and_next_line(std::size_t limit, char c, std::size_t count,
                                         RunAndNextLine& found) {
   if (source_failed_ || limit == 0 || next_ >= end_) return false;
+  [[maybe_unused]] const InstructionSet set = instruction_set();
 #if defined(KESTRUM_AVX2_WHEN_PRESENT)
-  if (has_avx2() && count <= 64) return find_run_and_next_line_wide(limit, c, count, found);
+  if (set == InstructionSet::kAvx2 && count <= 64) {
+    return find_run_and_next_line_avx2(limit, c, count, found);
+  }
 #endif
-  return find_run_and_next_line_plain(limit, c, count, found);
-}
-
-// Out of line, so that the wide case stays a plain jump.
-[[gnu::noinline]] bool TextReader::find_run_and_next_line_plain(std::size_t limit, char c,
-                                                                std::size_t count,
-                                                                RunAndNextLine& found) {
-  const std::size_t end = text_end();
-  std::size_t line_start;
-  const std::size_t piece = first_run_piece(end, limit, c, count, line_start);
-  if (piece == end) return false;
-  return run_line_and_next_line(piece, end, limit, found);
+#if defined(__SSE2__)
+  if (set != InstructionSet::kPortable && count <= 64) {
+    return find_run_and_next_line_sse2(limit, c, count, found);
+  }
+#endif
+  // Runs longer than 64 bytes, which the marks of 64 bytes cannot measure, go the portable way.
+  return find_run_and_next_line_portable(limit, c, count, found);
 }
 
 bool TextReader::run_line_and_next_line(std::size_t piece, std::size_t end, std::size_t limit,
                                         RunAndNextLine& found) {
   const char* block = block_;
-  std::size_t taken;
+  LineMeasure line;
   std::size_t consumed;
-  bool crlf;
-  std::size_t nul;
   // Separator lines are mostly alike: one that is the same as the last, line end and all,
   // ends where that one did.
   if (run_line_size_ > 0 && run_line_limit_ == limit && end - piece >= run_line_size_ &&
-      same_bytes(block + piece, run_line_, run_line_size_)) {
+      same_bytes(instruction_set(), block + piece, run_line_, run_line_size_)) {
     consumed = run_line_size_;
   } else {
-    if (!line_at(piece, limit, taken, consumed, crlf, nul)) return false;
+    if (!line_at(piece, limit, line)) return false;
+    consumed = line.consumed;
     run_line_size_ = 0;
     if (consumed <= sizeof run_line_ && block[piece + consumed - 1] == '\n') {
       std::memcpy(run_line_, block + piece, consumed);
@@ -508,11 +670,16 @@ bool TextReader::run_line_and_next_line(std::size_t piece, std::size_t end, std:
     }
   }
   const std::size_t next = piece + consumed;
-  if (next >= end || !line_at(next, limit, taken, consumed, crlf, nul)) return false;
-  const bool line_ended = block[next + consumed - 1] == '\n';
-  found.next_line = std::string_view(block + next, std::min(nul, taken - (line_ended ? 1 : 0)));
+  if (next >= end || !line_at(next, limit, line)) return false;
+  return next_line_found(next, line, found);
+}
+
+bool TextReader::next_line_found(std::size_t next, const LineMeasure& line,
+                                 RunAndNextLine& found) const {
+  found.next_line =
+      std::string_view(block_ + next, std::min(line.nul, line.taken - (line.ended ? 1 : 0)));
   found.next = next;
-  found.after = next + consumed;
+  found.after = next + line.consumed;
   return true;
 }
 
@@ -536,28 +703,13 @@ std::size_t TextReader::pass_line_holding_run(char* scratch, std::size_t limit, 
     bool found = false;
     next_ = find_run_line(limit, c, count, found);
     if (found) {
-      std::size_t taken;
-      std::size_t consumed;
-      bool crlf;
-      std::size_t nul;
-      if (!line_in_block(limit, taken, consumed, crlf, nul)) return read_line(scratch, limit);
-      next_ += consumed;
-      return taken;
+      LineMeasure line;
+      if (!line_at(next_, limit, line)) return read_line(scratch, limit);
+      next_ += line.consumed;
+      return line.taken;
     }
     const std::size_t taken = read_line(scratch, limit);
     if (taken == 0 || holds_run(scratch, c, count)) return taken;
-  }
-}
-
-std::size_t TextReader::read_line_holding_run(char* dest, std::size_t limit, char c,
-                                              std::size_t count) {
-  for (;;) {
-    if (!fill()) return read_line(dest, limit);
-    bool found = false;
-    next_ = find_run_line(limit, c, count, found);
-    if (found) return read_line_fast(dest, limit);
-    const std::size_t taken = read_line(dest, limit);
-    if (taken == 0 || holds_run(dest, c, count)) return taken;
   }
 }
 

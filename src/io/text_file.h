@@ -8,7 +8,11 @@
 #include <memory>
 #include <string_view>
 
+#include "io/cpu_features.h"
+
 namespace kestrum {
+
+struct LineMeasure;
 
 // Raw bytes in, from a real file or from memory in a test.
 class ByteSource {
@@ -54,23 +58,17 @@ class TextReader {
   // 0 means the file is at its end.
   std::size_t read_line(char* dest, std::size_t limit);
 
-  // The same as read_line, with memchr and memcpy when the line lies in the current block.
-  std::size_t read_line_fast(char* dest, std::size_t limit);
-
   // The same read as read_line, handing out the line's visible text (up to its first NUL) in
   // `visible`: in place in the block when the line lies in it, else from `scratch` (limit + 1
   // bytes), where read_line puts it. Returns what read_line returns.
   std::size_t read_line_view(char* scratch, std::size_t limit, std::string_view& visible);
 
-  // The same as read_line_holding_run, without handing the line out; `scratch` (limit + 1
-  // bytes) may be written to.
+  // The same as calling read_line into `scratch` (limit + 1 bytes) until a line's visible text
+  // (up to its first NUL) holds `count` copies of `c` in a row: that line and the ones before
+  // it are passed, and what the last read_line returns is returned (0 at the end of the file).
+  // Searches the block in place, so `scratch` holds that line only when the block could not
+  // tell. `c` must not be a NUL, CR, LF or Ctrl-Z, and `count` must be 1 to `limit`.
   std::size_t pass_line_holding_run(char* scratch, std::size_t limit, char c, std::size_t count);
-
-  // The same as calling read_line until a line's visible text (up to its first NUL) holds
-  // `count` copies of `c` in a row, and returning that line: the lines before it are read
-  // and dropped. Searches the block in place instead of copying each line. `c` must not be
-  // a NUL, CR, LF or Ctrl-Z, and `count` must be 1 to `limit`.
-  std::size_t read_line_holding_run(char* dest, std::size_t limit, char c, std::size_t count);
 
   // A line that holds a run, and the line after it, both seen in the current block.
   struct RunAndNextLine {
@@ -79,11 +77,11 @@ class TextReader {
     std::size_t after = 0;       // where the next line ends in the block
   };
 
-  // Looks in the current block only, reading nothing, for what read_line_holding_run and
+  // Looks in the current block only, reading nothing, for what pass_line_holding_run and
   // one read_line after it would give: the first line from here whose visible text holds
   // `count` copies of `c` in a row, and the line after it. False when the block cannot tell
   // (a line runs on past it, a Ctrl-Z or the end of the file is reached, or the source has
-  // failed); nothing is passed either way. `c` and `count` as for read_line_holding_run.
+  // failed); nothing is passed either way. `c` and `count` as for pass_line_holding_run.
   bool find_run_and_next_line(std::size_t limit, char c, std::size_t count, RunAndNextLine& found);
   // Passes every line up to and including the next line of what find_run_and_next_line found.
   void pass(const RunAndNextLine& found) { next_ = found.after; }
@@ -100,16 +98,9 @@ class TextReader {
   bool refill();
   // Where the text of the current block ends: at its first Ctrl-Z, else at its end.
   std::size_t text_end();
-  // When the next line lies in the current block: the characters read_line takes, the bytes
-  // they occupy, whether the last of them is a CR that stands for a CR LF, and where its first
-  // NUL stands (at or past `taken` when it has none).
-  bool line_in_block(std::size_t limit, std::size_t& taken, std::size_t& consumed, bool& crlf,
-                     std::size_t& nul) {
-    return line_at(next_, limit, taken, consumed, crlf, nul);
-  }
-  // The same for a line that starts at `at` in the current block, before the text's end.
-  bool line_at(std::size_t at, std::size_t limit, std::size_t& taken, std::size_t& consumed,
-               bool& crlf, std::size_t& nul);
+  // How read_line would take the line that starts at `at` in the current block, before the
+  // text's end; false when the block cannot tell. Measured with the chosen instruction set.
+  bool line_at(std::size_t at, std::size_t limit, LineMeasure& line);
   // Whether the run of `count` bytes at `start` counts: it lies in one piece of its line,
   // which starts at `line_start` and is cut every `limit` bytes, and no NUL in that piece
   // comes before it. `piece` is where the piece starts.
@@ -122,28 +113,46 @@ class TextReader {
   // `line_start` becomes the start of that piece's line, or of the last line before `end`.
   std::size_t first_run_piece(std::size_t end, std::size_t limit, char c, std::size_t count,
                               std::size_t& line_start);
-  // The same search from `from`, with every LF before `known` already looked at and
-  // `line_start` standing after the last of them (or at next_).
+  // The same search from `from` with the instruction set `kSet`, with every LF before `known`
+  // already looked at and `line_start` standing after the last of them (or at next_).
+  template <InstructionSet kSet>
   std::size_t first_run_piece_from(std::size_t from, std::size_t known, std::size_t end,
                                    std::size_t limit, char c, std::size_t count,
                                    std::size_t& line_start);
   // The rest of find_run_and_next_line once the piece that holds the run is found.
   bool run_line_and_next_line(std::size_t piece, std::size_t end, std::size_t limit,
                               RunAndNextLine& found);
-  // read_line_view without AVX2, and with it when the line is not the usual kind.
-  std::size_t read_line_view_plain(char* scratch, std::size_t limit, std::string_view& visible);
-  std::size_t read_line_view_wide(char* scratch, std::size_t limit, std::string_view& visible);
-  // find_run_and_next_line without AVX2, once the source is known to be readable.
-  bool find_run_and_next_line_plain(std::size_t limit, char c, std::size_t count,
-                                    RunAndNextLine& found);
-  // find_run_and_next_line with AVX2, for a `count` of at most 64.
-  bool find_run_and_next_line_wide(std::size_t limit, char c, std::size_t count,
+  // read_line_view for the line at next_: in place once measured, else through `scratch`.
+  std::size_t view_in_place(const LineMeasure& line, std::string_view& visible);
+  std::size_t view_through(char* scratch, std::size_t limit, std::string_view& visible);
+  // read_line_view with AVX2.
+  std::size_t read_line_view_avx2(char* scratch, std::size_t limit, std::string_view& visible);
+  // Fills `found` with the line at `next`, measured as `line`.
+  bool next_line_found(std::size_t next, const LineMeasure& line, RunAndNextLine& found) const;
+  // The usual call of find_run_and_next_line in one go, with each set's search, compare and
+  // line measure.
+  template <class RunPiece, class Same, class Measure>
+  bool find_run_and_next_line_with(std::size_t limit, RunAndNextLine& found, RunPiece run_piece,
+                                   Same same, Measure measure);
+  bool find_run_and_next_line_sse2(std::size_t limit, char c, std::size_t count,
                                    RunAndNextLine& found);
-  // first_run_piece with AVX2, for a `count` of at most 64.
-  std::size_t first_run_piece_wide(std::size_t end, std::size_t limit, char c, std::size_t count,
+  bool find_run_and_next_line_portable(std::size_t limit, char c, std::size_t count,
+                                       RunAndNextLine& found);
+  // find_run_and_next_line and first_run_piece with AVX2, for a `count` of at most 64.
+  bool find_run_and_next_line_avx2(std::size_t limit, char c, std::size_t count,
+                                   RunAndNextLine& found);
+  std::size_t first_run_piece_avx2(std::size_t end, std::size_t limit, char c, std::size_t count,
                                    std::size_t& line_start);
-  std::size_t wide_run_piece(std::size_t end, std::size_t limit, char c, std::size_t count,
+  std::size_t run_piece_avx2(std::size_t end, std::size_t limit, char c, std::size_t count,
                              std::size_t& line_start);
+  // first_run_piece with SSE2, for a `count` of at most 64.
+  std::size_t run_piece_sse2(std::size_t end, std::size_t limit, char c, std::size_t count,
+                             std::size_t& line_start);
+  // What run_piece_sse2 and run_piece_avx2 share: the search over the marks of 64 bytes that
+  // `marks_of` gives.
+  template <class MarksOf>
+  std::size_t run_piece_by_marks(std::size_t end, std::size_t limit, std::size_t count,
+                                 std::size_t& line_start, char c, MarksOf marks_of);
 
   static constexpr std::size_t kRunLineMax = 128;
 

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "io/text_file.h"
+#include "support/instruction_sets.h"
 #include "support/memory_file.h"
 
 namespace kestrum {
@@ -138,6 +140,17 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
   Bytes choice(seed);
   std::vector<Step> steps;
   char line[kLimit + 1];  // limit is at most kLimit
+  // The next line's visible text, as the scan reads an event line or a call header.
+  auto view_line = [&](std::size_t& taken, std::string& text) {
+    std::string_view visible;
+    if (fast) {
+      taken = reader.read_line_view(line, limit, visible);
+    } else {
+      taken = reader.read_line(line, limit);
+      visible = visible_text(line);
+    }
+    text = visible;
+  };
   for (;;) {
     std::size_t taken = 0;
     std::string text;  // what the caller gets to see of the line
@@ -161,34 +174,28 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
         if (!text.empty() && text.back() == '\n') text.pop_back();
       }
     } else if (op == 0) {
-      taken = fast ? reader.read_line_fast(line, limit) : reader.read_line(line, limit);
+      taken = reader.read_line(line, limit);
       text.assign(line, taken);
     } else if (op == 1) {
-      std::string_view visible;
-      if (fast) {
-        taken = reader.read_line_view(line, limit, visible);
-      } else {
-        taken = reader.read_line(line, limit);
-        visible = visible_text(line);
-      }
-      text = visible;
+      view_line(taken, text);
     } else {
-      if (fast && op == 2) {
-        taken = reader.read_line_holding_run(line, limit, '-', kRun);
-      } else if (fast) {
+      if (fast) {
         taken = reader.pass_line_holding_run(line, limit, '-', kRun);
       } else {
         while ((taken = reader.read_line(line, limit)) != 0 && !holds_run(line)) {
         }
       }
-      if (op == 2) text.assign(line, taken);
+      if (op == 2 && taken != 0) view_line(taken, text);  // the call header after it
     }
     steps.push_back({taken, text, reader.failed()});
     if (taken == 0 || steps.size() > bytes.size() + 1) return steps;
   }
 }
 
-TEST(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
+class TextReaderFastTest : public testing::EachInstructionSet {};
+KESTRUM_EACH_INSTRUCTION_SET(TextReaderFastTest);
+
+TEST_P(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
   for (std::size_t seed = 1; seed <= 300; ++seed) {
     const std::string log = adversarial_log(seed, 200 + seed * 40);
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{89}, std::size_t{90},
@@ -200,10 +207,10 @@ TEST(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
   }
 }
 
-TEST(TextReaderFastTest, BlockPassOverCallShapedLogsGivesWhatPlainReadsGive) {
+TEST_P(TextReaderFastTest, BlockPassOverCallShapedLogsGivesWhatPlainReadsGive) {
   for (std::size_t seed = 1; seed <= 200; ++seed) {
     const std::string log = call_shaped_log(seed, 300 + seed * 60);
-    for (std::size_t limit : {kLimit, std::size_t{40}}) {
+    for (std::size_t limit : {kLimit, std::size_t{40}, std::size_t{64}}) {
       for (std::size_t piece : {std::size_t{7}, std::size_t{1000}, kReadBlockSize}) {
         EXPECT_EQ(replay(log, piece, std::string_view::npos, seed, true, limit),
                   replay(log, piece, std::string_view::npos, seed, false, limit))
@@ -216,54 +223,70 @@ TEST(TextReaderFastTest, BlockPassOverCallShapedLogsGivesWhatPlainReadsGive) {
 struct RunCase {
   const char* name;
   std::string bytes;
-  std::vector<std::string> lines;  // every line that read_line_holding_run gives, in order
+  std::vector<std::string> lines;  // every line that holds the run, in order, as read_line reads it
   friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ReadLineHoldingRunTest : public ::testing::TestWithParam<RunCase> {};
+class PassLineHoldingRunTest
+    : public ::testing::TestWithParam<std::tuple<RunCase, InstructionSet>> {
+ protected:
+  void SetUp() override { testing::use_or_skip(std::get<1>(GetParam())); }
+  void TearDown() override { use_instruction_set(best_instruction_set()); }
+};
 
-TEST_P(ReadLineHoldingRunTest, GivesTheLinesThatHoldTheRun) {
-  const RunCase& c = GetParam();
+// Each pass gives the length of the line it passed, and the next pass starts after it.
+TEST_P(PassLineHoldingRunTest, PassesTheLinesThatHoldTheRun) {
+  const RunCase& c = std::get<0>(GetParam());
+  std::vector<std::size_t> expected;
+  for (const std::string& line : c.lines) expected.push_back(line.size());
   for (std::size_t piece : {std::size_t{1}, std::size_t{3}, kReadBlockSize}) {
     MemorySource source(c.bytes, piece);
     TextReader reader(source);
-    std::vector<std::string> lines;
+    std::vector<std::size_t> passed;
     char line[kLimit + 1];
-    while (std::size_t taken = reader.read_line_holding_run(line, kLimit, '-', kRun)) {
-      lines.emplace_back(line, taken);
+    while (std::size_t taken = reader.pass_line_holding_run(line, kLimit, '-', kRun)) {
+      passed.push_back(taken);
     }
-    EXPECT_EQ(lines, c.lines) << "piece " << piece;
+    EXPECT_EQ(passed, expected) << "piece " << piece;
   }
 }
 
 const std::string kTen(10, '-');
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadLineHoldingRunTest,
-    ::testing::Values(
-        RunCase{"NineAreNotEnough", "---------\r\n" + kTen + "\r\n", {kTen + "\n"}},
-        RunCase{"RunAtTheEndOfThe89thCharacter",
-                std::string(79, 'x') + kTen + "\r\n",
-                {std::string(79, 'x') + kTen}},
-        RunCase{"RunStraddlingTheCut", std::string(80, 'x') + kTen + "\r\n", {}},
-        RunCase{"RunWhollyInTheSecondPiece", std::string(89, 'x') + kTen + "\r\n", {kTen + "\n"}},
-        RunCase{"LongerRunReachingIntoTheNextPiece",
-                std::string(85, 'x') + std::string(20, '-') + "\r\n",
-                {std::string(16, '-') + "\n"}},
-        RunCase{"NulHidesTheRun", std::string("ab\0", 3) + kTen + "\r\n", {}},
-        RunCase{"NulInAnEarlierPieceHidesNothing",
-                std::string("a\0", 2) + std::string(87, 'x') + kTen + "\r\n",
-                {kTen + "\n"}},
-        RunCase{"LoneCrCountsAsACharacter",
-                std::string(78, 'x') + "\r" + kTen + "\r\n",
-                {std::string(78, 'x') + "\r" + kTen}},
-        RunCase{"CrLfIsOneCharacter",
-                "a\r\n" + std::string(79, 'x') + kTen + "\r\n",
-                {std::string(79, 'x') + kTen}},
-        RunCase{"CtrlZEndsTheSearch", "x\x1a" + kTen + "\r\n", {}},
-        RunCase{"RunRightBeforeCtrlZ", "x" + kTen + "\x1a" + kTen, {"x" + kTen}},
-        RunCase{"RunWithoutLineEndAtTheEnd", "abc\r\n" + kTen, {kTen}}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+const RunCase kRunCases[] = {
+    RunCase{"NineAreNotEnough", "---------\r\n" + kTen + "\r\n", {kTen + "\n"}},
+    RunCase{"TenWithABreakAreNoRun",
+            "-------x---\r\n---x-------\r\n--------x--\r\n-x---------\r\n" + kTen + "\r\n",
+            {kTen + "\n"}},
+    RunCase{"RunAtTheEndOfThe89thCharacter",
+            std::string(79, 'x') + kTen + "\r\n",
+            {std::string(79, 'x') + kTen}},
+    RunCase{"RunStraddlingTheCut", std::string(80, 'x') + kTen + "\r\n", {}},
+    RunCase{"RunWhollyInTheSecondPiece", std::string(89, 'x') + kTen + "\r\n", {kTen + "\n"}},
+    RunCase{"LongerRunReachingIntoTheNextPiece",
+            std::string(85, 'x') + std::string(20, '-') + "\r\n",
+            {std::string(16, '-') + "\n"}},
+    RunCase{"NulHidesTheRun", std::string("ab\0", 3) + kTen + "\r\n", {}},
+    RunCase{"NulInAnEarlierPieceHidesNothing",
+            std::string("a\0", 2) + std::string(87, 'x') + kTen + "\r\n",
+            {kTen + "\n"}},
+    RunCase{"LoneCrCountsAsACharacter",
+            std::string(78, 'x') + "\r" + kTen + "\r\n",
+            {std::string(78, 'x') + "\r" + kTen}},
+    RunCase{"CrLfIsOneCharacter",
+            "a\r\n" + std::string(79, 'x') + kTen + "\r\n",
+            {std::string(79, 'x') + kTen}},
+    RunCase{"CtrlZEndsTheSearch", "x\x1a" + kTen + "\r\n", {}},
+    RunCase{"RunRightBeforeCtrlZ", "x" + kTen + "\x1a" + kTen, {"x" + kTen}},
+    RunCase{"RunWithoutLineEndAtTheEnd", "abc\r\n" + kTen, {kTen}}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PassLineHoldingRunTest,
+                         ::testing::Combine(::testing::ValuesIn(kRunCases),
+                                            ::testing::ValuesIn(kInstructionSets)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) + "_" +
+                                  instruction_set_name(std::get<1>(test.param));
+                         });
 
 }  // namespace
 }  // namespace kestrum

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/instruction_sets.h"
 #include "support/picks.h"
 #include "support/scan_test_support.h"
 
@@ -337,7 +338,10 @@ TEST(AccumulateCallTest, CallCutOffAfterAnotherShowsNoLogoffTime) {
 
 // The one-pass phrase search against a plain search of each phrase in table order, over
 // lines made of the phrases, pieces of them and the anchor bytes, of every length to the limit.
-TEST(FirstEventPhraseTest, OnePassGivesWhatPlainSearchesGive) {
+class FirstEventPhraseTest : public testing::EachInstructionSet {};
+KESTRUM_EACH_INSTRUCTION_SET(FirstEventPhraseTest);
+
+TEST_P(FirstEventPhraseTest, OnePassGivesWhatPlainSearchesGive) {
   const std::vector<std::string> pieces = {"      * New user added",
                                            "* Fast Login access allowed",
                                            "* Paged sysop at",

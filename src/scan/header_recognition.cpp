@@ -8,8 +8,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "io/cpu_features.h"
 #include "scan/call_accumulation.h"
-#include "scan/header_tests.h"
+#include "scan/header_verdict.h"
 #include "scan/log_lines.h"
 
 namespace kestrum {
@@ -56,7 +57,8 @@ void copy_caller_name(std::string_view header, CallRecord& call) {
   call.caller_name[kNameLength] = '\0';
 #if defined(__SSE2__)
   // All 20 columns in the line: two overlapping 16-byte words do the loop below at once.
-  if (kStrategy == ScanStrategy::kFast && body.size() >= kNameColumn + kNameLength) {
+  if (kStrategy == ScanStrategy::kFast && instruction_set() != InstructionSet::kPortable &&
+      body.size() >= kNameColumn + kNameLength) {
     static_assert(kNameLength > 16 && kNameLength <= 32);
     constexpr std::size_t kSecond = kNameLength - 16;
     const char* from = body.data() + kNameColumn;
@@ -99,7 +101,7 @@ namespace {
 // a header that is not today's. They only give their dots, counted and shown at once. Stops
 // wherever the block cannot tell, for the line by line scan, and right before a header of
 // today, with its separator passed: then true.
-bool pass_unlisted_calls(TextReader& log, const HeaderTests<ScanStrategy::kFast>& tests,
+bool pass_unlisted_calls(TextReader& log, const HeaderJudge<ScanStrategy::kFast>& tests,
                          CallObserver& observer) {
   std::size_t dots = 0;
   bool at_today = false;
@@ -122,7 +124,7 @@ template <ScanStrategy kStrategy>
 void scan_with(TextReader& log, const TodayDate& today, const CallFilter& filter, CallRecord& call,
                DayTotals& totals, CallObserver& observer) {
   char line[kLogLineBuffer];
-  const HeaderTests<kStrategy> tests(today);
+  const HeaderJudge<kStrategy> tests(today);
   for (;;) {
     bool at_today = false;
     if constexpr (kStrategy == ScanStrategy::kFast) {

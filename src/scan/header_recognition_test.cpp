@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/instruction_sets.h"
 #include "support/scan_test_support.h"
 
 namespace kestrum {
@@ -241,7 +242,10 @@ std::vector<std::string> rows_of(const std::string& log, ScanStrategy strategy) 
   return observer.rows;
 }
 
-TEST(CallerNameTest, ControlBytesAreBlanksAndOtherBytesStayInEveryColumnBothWays) {
+// The fast scan copies the name with each instruction set's version.
+class CallerNameTest : public testing::EachInstructionSet {};
+
+TEST_P(CallerNameTest, ControlBytesAreBlanksAndOtherBytesStayInEveryColumnBothWays) {
   for (const ScanStrategy strategy : {ScanStrategy::kPlain, ScanStrategy::kFast}) {
     for (int value = 1; value < 256; ++value) {
       // An LF and a Ctrl-Z end the line or the log before a name can hold them; a "[" ends
@@ -269,6 +273,8 @@ TEST(CallerNameTest, ControlBytesAreBlanksAndOtherBytesStayInEveryColumnBothWays
     }
   }
 }
+
+KESTRUM_EACH_INSTRUCTION_SET(CallerNameTest);
 
 }  // namespace
 }  // namespace kestrum

@@ -13,6 +13,7 @@
 #endif
 
 #include "io/cpu_features.h"
+#include "scan/byte_words.h"
 
 namespace kestrum {
 
@@ -23,9 +24,12 @@ class PhraseSet {
  public:
   static constexpr std::size_t kMaxPhrases = 32;
 
-  // Phrase k is the k-th added; it must outlive the set. `anchor` is an offset into it.
-  constexpr void add(std::string_view phrase, std::size_t anchor) {
-    if (count_ == kMaxPhrases || anchor >= phrase.size()) return;  // never: phrases are fixed
+  // Phrase k is the k-th added; it must outlive the set. `anchor` is an offset into it. Sets
+  // are made while compiling, so that an anchor outside its phrase, or a phrase too many, stops
+  // the build instead of moving every later phrase to another bit.
+  consteval void add(std::string_view phrase, std::size_t anchor) {
+    if (count_ == kMaxPhrases) throw "a phrase set holds at most kMaxPhrases phrases";
+    if (anchor >= phrase.size()) throw "a phrase's anchor lies outside the phrase";
     const char key = phrase[anchor];
     phrases_[count_] = {phrase, anchor};
     std::uint32_t& on_key = by_byte_[static_cast<unsigned char>(key)];
@@ -66,17 +70,47 @@ class PhraseSet {
     std::size_t anchor = 0;
   };
 
-  // With `first_only`, phrases after the first one found are no longer looked for.
+  // With `first_only`, phrases after the first one found are no longer looked for. A line too
+  // short for the chosen set's width goes the way of the set below it.
   std::uint32_t scan(std::string_view line, bool first_only) const {
+    [[maybe_unused]] const InstructionSet set = instruction_set();
 #if defined(KESTRUM_AVX2_WHEN_PRESENT)
-    if (line.size() >= kWideChunk && has_avx2()) return scan_wide(line, first_only);
+    if (set == InstructionSet::kAvx2 && line.size() >= kAvx2Width) {
+      return scan_avx2(line, first_only);
+    }
 #endif
 #if defined(__SSE2__)
-    if (line.size() >= kChunk) return scan_chunked(line, first_only);
+    if (set != InstructionSet::kPortable && line.size() >= kSse2Width) {
+      return scan_sse2(line, first_only);
+    }
 #endif
+    return scan_portable(line, first_only);
+  }
+
+  // Eight bytes at a time as one word, each anchor byte found with a few word operations; the
+  // last eight end with the line and skip what the ones before covered.
+  std::uint32_t scan_portable(std::string_view line, bool first_only) const {
     std::uint32_t found = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) found = check_at(line, i, found, first_only);
-    return found;
+    if (line.size() < kPortableWidth) {
+      for (std::size_t i = 0; i < line.size(); ++i) found = check_at(line, i, found, first_only);
+      return found;
+    }
+    const std::size_t last = line.size() - kPortableWidth;
+    for (std::size_t base = 0;; base += kPortableWidth) {
+      const std::size_t start = base < last ? base : last;
+      const std::uint64_t word = byte_words::load(line.data() + start);
+      std::uint64_t marks = 0;
+      for (std::size_t k = 0; k < key_count_; ++k) {
+        marks |= byte_words::equal_bytes(word, keys_[k][0]);
+      }
+      std::uint32_t positions = byte_words::places(marks) & (0xffu << (base - start));
+      while (positions != 0) {
+        const auto at = start + static_cast<std::size_t>(std::countr_zero(positions));
+        found = check_at(line, at, found, first_only);
+        positions &= positions - 1;
+      }
+      if (start == last) return found;
+    }
   }
 
   // Adds the phrases anchored on the byte at `i` that occur there and are still looked for.
@@ -107,18 +141,18 @@ class PhraseSet {
   }
 
 #if defined(__SSE2__)
-  static constexpr std::size_t kChunk = 16;
+  static constexpr std::size_t kSse2Width = 16;
 
   // Sixteen bytes at a time, the positions of anchor bytes come from a few compares; only
-  // those positions are looked at one by one. The last chunk ends with the line and skips
-  // what the chunk before it covered, so nothing past the line is ever read.
-  std::uint32_t scan_chunked(std::string_view line, bool first_only) const {
+  // those positions are looked at one by one. The last sixteen end with the line and skip
+  // what the ones before covered, so nothing past the line is ever read.
+  std::uint32_t scan_sse2(std::string_view line, bool first_only) const {
     std::uint32_t found = 0;
-    for (std::size_t base = 0; base < line.size(); base += kChunk) {
+    for (std::size_t base = 0; base < line.size(); base += kSse2Width) {
       std::size_t start = base;
       std::uint32_t keep = 0xffffu;
-      if (line.size() - base < kChunk) {
-        start = line.size() - kChunk;
+      if (line.size() - base < kSse2Width) {
+        start = line.size() - kSse2Width;
         keep = 0xffffu << (base - start);
       }
       std::uint32_t positions = anchor_positions(line.data() + start) & keep;
@@ -144,21 +178,21 @@ class PhraseSet {
 #endif
 
 #if defined(KESTRUM_AVX2_WHEN_PRESENT)
-  static constexpr std::size_t kWideChunk = 32;
+  static constexpr std::size_t kAvx2Width = 32;
 
-  // scan_chunked 32 bytes at a time; the last 32 end with the line and overlap the ones before,
-  // and a place looked at twice adds nothing new.
-  __attribute__((target("avx2"))) std::uint32_t scan_wide(std::string_view line,
+  // scan_sse2 32 bytes at a time, with two nibble look-ups classifying every byte at once; the
+  // last 32 end with the line and overlap the ones before.
+  __attribute__((target("avx2"))) std::uint32_t scan_avx2(std::string_view line,
                                                           bool first_only) const {
     std::uint32_t found = 0;
-    const std::size_t last = line.size() - kWideChunk;
+    const std::size_t last = line.size() - kAvx2Width;
     using Bytes = const __m128i*;
     const __m256i low_table =
         _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<Bytes>(nibble_low_.data())));
     const __m256i high_table =
         _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<Bytes>(nibble_high_.data())));
     const __m256i nibble = _mm256_set1_epi8(0x0f);
-    for (std::size_t base = 0;; base += kWideChunk) {
+    for (std::size_t base = 0;; base += kAvx2Width) {
       const std::size_t start = base < last ? base : last;
       const __m256i chunk =
           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line.data() + start));
@@ -189,6 +223,7 @@ class PhraseSet {
   }
 #endif
 
+  static constexpr std::size_t kPortableWidth = 8;
   static constexpr std::size_t kSecond = 2;
 
   std::array<std::uint32_t, 256> by_byte_{};

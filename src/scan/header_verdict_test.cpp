@@ -1,5 +1,5 @@
 // The quick header tests against the plain substring searches they stand for.
-#include "scan/header_tests.h"
+#include "scan/header_verdict.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scan/today_date.h"
+#include "support/instruction_sets.h"
 #include "support/picks.h"
 
 namespace kestrum {
@@ -47,10 +48,13 @@ std::string header_like_line(testing::Picks& pick) {
   return line;
 }
 
-TEST(HeaderTestsTest, QuickTestsGiveWhatPlainSearchesGive) {
+class HeaderVerdictTest : public testing::EachInstructionSet {};
+KESTRUM_EACH_INSTRUCTION_SET(HeaderVerdictTest);
+
+TEST_P(HeaderVerdictTest, PairsGiveWhatPlainSearchesGive) {
   const TodayDate today = compute_today({2026, 12, 22, 2});
-  const HeaderTests<ScanStrategy::kFast> fast(today);
-  const HeaderTests<ScanStrategy::kPlain> plain(today);
+  const HeaderJudge<ScanStrategy::kFast> fast(today);
+  const HeaderJudge<ScanStrategy::kPlain> plain(today);
   testing::Picks pick(1, 7);
   for (int i = 0; i < 200000; ++i) {
     const std::string line = header_like_line(pick);
@@ -58,10 +62,10 @@ TEST(HeaderTestsTest, QuickTestsGiveWhatPlainSearchesGive) {
   }
 }
 
-TEST(HeaderTestsTest, PhrasesAtTheEdgesOfEveryLineLength) {
+TEST_P(HeaderVerdictTest, PhrasesAtTheEdgesOfEveryLineLength) {
   const TodayDate today = compute_today({2026, 12, 22, 2});
-  const HeaderTests<ScanStrategy::kFast> fast(today);
-  const HeaderTests<ScanStrategy::kPlain> plain(today);
+  const HeaderJudge<ScanStrategy::kFast> fast(today);
+  const HeaderJudge<ScanStrategy::kPlain> plain(today);
   for (const std::string phrase :
        {"READY FOR CALLS", "EVENT", "12-22-26", "12/22/26", "12.22.26"}) {
     for (std::size_t size = phrase.size(); size <= 89; ++size) {
