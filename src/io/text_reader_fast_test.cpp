@@ -266,6 +266,11 @@ const RunCase kRunCases[] = {
     RunCase{"LongerRunReachingIntoTheNextPiece",
             std::string(85, 'x') + std::string(20, '-') + "\r\n",
             {std::string(16, '-') + "\n"}},
+    // The last line of a log without a line end, its run reaching the last byte.
+    RunCase{"RunThatEndsTheText", "abc\r\n" + kTen, {kTen}},
+    RunCase{"RunThatEndsTheTextAfterOthers",
+            "abc\r\n" + std::string(79, 'x') + kTen,
+            {std::string(79, 'x') + kTen}},
     RunCase{"NulHidesTheRun", std::string("ab\0", 3) + kTen + "\r\n", {}},
     RunCase{"NulInAnEarlierPieceHidesNothing",
             std::string("a\0", 2) + std::string(87, 'x') + kTen + "\r\n",
