@@ -188,7 +188,7 @@ std::optional<FileId> DiskFileSystem::identify(const std::string& path) {
 #endif
 
 #if defined(_WIN32)
-PathFacts DiskFileSystem::inspect(const std::string& path) {
+PathFacts DiskFileSystem::examine(const std::string& path) {
   PathFacts facts;
   if (path.empty()) return facts;
   DWORD attributes = GetFileAttributesA(path.c_str());
@@ -211,7 +211,7 @@ PathFacts DiskFileSystem::inspect(const std::string& path) {
   return facts;
 }
 #else
-PathFacts DiskFileSystem::inspect(const std::string& path) {
+PathFacts DiskFileSystem::examine(const std::string& path) {
   PathFacts facts;
   if (path.empty()) return facts;
   struct stat info;

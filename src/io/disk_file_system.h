@@ -30,7 +30,7 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override;
   std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override;
   std::optional<FileId> identify(const std::string& path) override;
-  PathFacts inspect(const std::string& path) override;
+  PathFacts examine(const std::string& path) override;
 };
 
 }  // namespace kestrum

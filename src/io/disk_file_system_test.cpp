@@ -131,8 +131,8 @@ TEST_F(DiskFileSystemTest, EveryFileOfADirectoryHasItsOwnIdentity) {
   }
 }
 
-// What inspect() says of a path is what opening it then does.
-TEST_F(DiskFileSystemTest, InspectForetellsTheOpens) {
+// What examine() says of a path is what opening it then does.
+TEST_F(DiskFileSystemTest, ExamineForetellsTheOpens) {
   write_file("FILE", "x");
   fs::create_directory(path("SUB"));
   using Kind = PathFacts::Kind;
@@ -153,7 +153,7 @@ TEST_F(DiskFileSystemTest, InspectForetellsTheOpens) {
       {"", Kind::kMissing, false, false},
   };
   for (const Case& c : cases) {
-    const PathFacts facts = files_.inspect(c.path);
+    const PathFacts facts = files_.examine(c.path);
     EXPECT_EQ(facts.kind, c.kind) << c.path;
     EXPECT_EQ(facts.readable, c.readable) << c.path;
     EXPECT_EQ(facts.writable, c.writable) << c.path;
@@ -164,9 +164,9 @@ TEST_F(DiskFileSystemTest, InspectForetellsTheOpens) {
   // Nothing but the opens above made a file.
   EXPECT_EQ(read_file("FILE"), "x");
   EXPECT_TRUE(fs::exists(path("NEW")));
-  EXPECT_EQ(files_.inspect(path("NEW")).kind, Kind::kFile);
-  EXPECT_EQ(files_.inspect(path("FILE")).id, files_.identify(path("FILE")));
-  EXPECT_EQ(files_.inspect(path("SUB")).id, files_.inspect(path("SUB") + "/.").id);
+  EXPECT_EQ(files_.examine(path("NEW")).kind, Kind::kFile);
+  EXPECT_EQ(files_.examine(path("FILE")).id, files_.identify(path("FILE")));
+  EXPECT_EQ(files_.examine(path("SUB")).id, files_.examine(path("SUB") + "/.").id);
 }
 
 TEST_F(DiskFileSystemTest, TheFolderOfANewFile) {
@@ -197,7 +197,7 @@ TEST_F(DiskFileSystemTest, UnreadableFileIsAFailedOpen) {
   fs::permissions(path("SECRET"), fs::perms::none);
   EXPECT_EQ(files_.open_for_reading(path("SECRET")), nullptr);
   EXPECT_EQ(files_.open_for_writing(path("SECRET")), nullptr);
-  const PathFacts facts = files_.inspect(path("SECRET"));
+  const PathFacts facts = files_.examine(path("SECRET"));
   EXPECT_FALSE(facts.readable);
   EXPECT_FALSE(facts.writable);
 }
@@ -206,13 +206,13 @@ TEST_F(DiskFileSystemTest, AFolderThatTakesNoNewFiles) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   fs::create_directory(path("LOCKED"));
   fs::permissions(path("LOCKED"), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(files_.inspect(path("LOCKED") + "/NEW").writable);
+  EXPECT_FALSE(files_.examine(path("LOCKED") + "/NEW").writable);
   EXPECT_EQ(files_.open_for_writing(path("LOCKED") + "/NEW"), nullptr);
   fs::permissions(path("LOCKED"), fs::perms::owner_all);
 }
 
 TEST_F(DiskFileSystemTest, ADeviceIsNeverTheSameFileAsAnother) {
-  const PathFacts facts = files_.inspect("/dev/null");
+  const PathFacts facts = files_.examine("/dev/null");
   EXPECT_EQ(facts.kind, PathFacts::Kind::kOther);
   EXPECT_TRUE(facts.readable);
   EXPECT_TRUE(facts.writable);

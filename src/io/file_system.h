@@ -45,7 +45,7 @@ class FileSystem {
   // The identity of the file that `path` names, nothing when it names none.
   virtual std::optional<FileId> identify(const std::string& path) = 0;
   // What `path` names and what could be done with it, as far as the system tells in advance.
-  virtual PathFacts inspect(const std::string& path) = 0;
+  virtual PathFacts examine(const std::string& path) = 0;
 };
 
 }  // namespace kestrum

@@ -100,7 +100,7 @@ class RunPreview {
  public:
   explicit RunPreview(FileSystem& files) : files_(files) {}
 
-  PathFacts facts(const std::string& path) { return files_.inspect(path); }
+  PathFacts facts(const std::string& path) { return files_.examine(path); }
 
   // Whether a run finds `path` to be the same existing file as one of `others`, as it asks
   // before opening a file that it would empty or read; by then it has created the files
@@ -118,8 +118,8 @@ class RunPreview {
   bool same_new_place(const std::string& a, const std::string& b) {
     if (a == b) return true;
     if (base_name(a) != base_name(b)) return false;
-    PathFacts fa = files_.inspect(folder_of(a));
-    PathFacts fb = files_.inspect(folder_of(b));
+    PathFacts fa = files_.examine(folder_of(a));
+    PathFacts fb = files_.examine(folder_of(b));
     return fa.id && fb.id && *fa.id == *fb.id;
   }
 
@@ -132,8 +132,8 @@ class RunPreview {
 
   bool same_file_then(const std::string& a, const std::string& b,
                       std::initializer_list<std::string> made) {
-    PathFacts fa = files_.inspect(a);
-    PathFacts fb = files_.inspect(b);
+    PathFacts fa = files_.examine(a);
+    PathFacts fb = files_.examine(b);
     using Kind = PathFacts::Kind;
     if (fa.kind == Kind::kFile && fb.kind == Kind::kFile) return fa.id && fb.id && *fa.id == *fb.id;
     // Folders and devices are never taken for a run's file; a file that exists is not one

@@ -67,7 +67,7 @@ std::optional<FileId> MemoryFileSystem::identify(const std::string& path) {
 }
 
 // As the opens above decide: every path but the empty one may be created.
-PathFacts MemoryFileSystem::inspect(const std::string& path) {
+PathFacts MemoryFileSystem::examine(const std::string& path) {
   PathFacts facts;
   auto found = files.find(path);
   if (found == files.end()) {
