@@ -224,10 +224,9 @@ void lay_out_row(Pen& pen, const CallRecord& call) {
     constexpr RowCell kCell = kRowCells[kColumn];
     constexpr auto kWidth = static_cast<std::size_t>(ColumnGrid[kColumn].width);
     if constexpr (is_figure(kCell.content)) {
-      const std::string_view name =
-          kCell.content == CellContent::kName ? stored_name(call) : std::string_view();
       pen.mark_colour(kColumn);
-      pen.ansi(name.find(operator_name) != std::string_view::npos ? Colour::WHITE : Colour::CYAN);
+      const bool operator_name_cell = kCell.content == CellContent::kName && is_operator_call(call);
+      pen.ansi(operator_name_cell ? Colour::WHITE : Colour::CYAN);
       pen.mark_figure(kColumn);
       if constexpr (kCell.content == CellContent::kTime) {
         pen.both(call.*kCell.field, kTwoDigits);
@@ -235,7 +234,7 @@ void lay_out_row(Pen& pen, const CallRecord& call) {
         pen.both(call.*kCell.minute, kTwoDigits);
         pen.both(kBlanks.substr(0, kWidth - kTimeWidth));
       } else if constexpr (kCell.content == CellContent::kName) {
-        pen.both(name);
+        pen.both(stored_name(call));
       } else {
         pen.both(call.*kCell.field, DecimalFormat{static_cast<std::uint8_t>(kWidth), 1});
       }

@@ -511,7 +511,7 @@ int Check::run(const char* parameter_argument) {
   const std::string error_log = kErrorLogFile;
   if (!preview_.facts(error_log).writable) {
     find(error_log + " cannot be opened for appending here: a run stops at once");
-    fail(kErrorLogFailed, "Cannot open KESTRUM.ERR");
+    fail(kErrorLogFailed, std::string(kErrorLogMessage));
   }
 
   std::unique_ptr<ByteSource> source = files_.open_for_reading(parameter_path_);
@@ -521,7 +521,7 @@ int Check::run(const char* parameter_argument) {
          (facts.kind == PathFacts::Kind::kMissing  ? " does not exist"
           : facts.kind == PathFacts::Kind::kFolder ? " is a folder"
                                                    : " cannot be read"));
-    fail(kParameterFileNotFound, "Cannot find parameter file : " + parameter_path_);
+    fail(kParameterFileNotFound, std::string(kParameterFileMessage) + parameter_path_);
     return finish();
   }
   TextReader file(*source);
@@ -534,16 +534,17 @@ int Check::run(const char* parameter_argument) {
   if (missing != 0) {
     show_settings(*settings, reads, missing - 1);
     find("the file ends before " + setting_name(missing - 1));
-    fail(kParameterLineMissing, "Error in parameter file : line " + std::to_string(missing));
+    fail(kParameterLineMissing,
+         std::string(kParameterLineMessage) + "line " + std::to_string(missing));
     return finish();
   }
   show_settings(*settings, reads, 7);
   show_lines_left(file);
 
   // The opens of a run, in its order; the first that fails ends it.
-  if (text_refused_) fail(kTextBulletinFailed, "Cannot open TEXT bulletin file : " + text_path_);
-  if (ansi_refused_) fail(kAnsiBulletinFailed, "Cannot open ANSI bulletin file : " + ansi_path_);
-  if (log_refused_) fail(kLogFailed, "Cannot find logfile : " + log_path_);
+  if (text_refused_) fail(kTextBulletinFailed, std::string(kTextBulletinMessage) + text_path_);
+  if (ansi_refused_) fail(kAnsiBulletinFailed, std::string(kAnsiBulletinMessage) + ansi_path_);
+  if (log_refused_) fail(kLogFailed, std::string(kLogMessage) + log_path_);
   return finish();
 }
 

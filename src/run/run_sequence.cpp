@@ -129,7 +129,8 @@ int Run::execute(const char* first_argument) {
 
   error_log_sink_ = files_.open_for_appending(kErrorLogFile);
   if (!error_log_sink_) {
-    console_.write("Cannot open KESTRUM.ERR\n");
+    console_.write(kErrorLogMessage);
+    console_.write("\n");
     console_.flush();
     return kErrorLogFailed;
   }
@@ -138,12 +139,12 @@ int Run::execute(const char* first_argument) {
   parameter_path_ = parameter_file_path(first_argument);
   parameter_source_ = files_.open_for_reading(parameter_path_);
   if (!parameter_source_) {
-    return fail_run("Cannot find parameter file : ", parameter_path_, kParameterFileNotFound);
+    return fail_run(kParameterFileMessage, parameter_path_, kParameterFileNotFound);
   }
   parameter_file_.emplace(*parameter_source_);
   if (int missing = read_parameter_file(*parameter_file_, record_.parameters); missing != 0) {
     std::string line = "line " + std::to_string(missing);
-    return fail_run("Error in parameter file : ", line, kParameterLineMissing);
+    return fail_run(kParameterLineMessage, line, kParameterLineMissing);
   }
 
   const ParameterSet& settings = record_.parameters;
@@ -155,20 +156,20 @@ int Run::execute(const char* first_argument) {
   // reads or keeps.
   if (names_a_run_file(text_path_, {log_path_, parameter_path_, kErrorLogFile}) ||
       !(text_sink_ = files_.open_for_writing(text_path_))) {
-    return fail_run("Cannot open TEXT bulletin file : ", text_path_, kTextBulletinFailed);
+    return fail_run(kTextBulletinMessage, text_path_, kTextBulletinFailed);
   }
   text_bulletin_.emplace(*text_sink_);
 
   if (names_a_run_file(ansi_path_, {log_path_, parameter_path_, kErrorLogFile, text_path_}) ||
       !(ansi_sink_ = files_.open_for_writing(ansi_path_))) {
-    return fail_run("Cannot open ANSI bulletin file : ", ansi_path_, kAnsiBulletinFailed);
+    return fail_run(kAnsiBulletinMessage, ansi_path_, kAnsiBulletinFailed);
   }
   ansi_bulletin_.emplace(*ansi_sink_);
 
   // A missing log is not found by creating a bulletin in its place.
   if (names_a_run_file(log_path_, {text_path_, ansi_path_}) ||
       !(log_source_ = files_.open_for_reading(log_path_))) {
-    return fail_run("Cannot find logfile : ", log_path_, kLogFailed);
+    return fail_run(kLogMessage, log_path_, kLogFailed);
   }
   log_.emplace(*log_source_);
 

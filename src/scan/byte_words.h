@@ -33,9 +33,10 @@ inline std::uint64_t equal_bytes(std::uint64_t word, char c) {
   return zero_bytes(word ^ each_byte(c));
 }
 
-// The top bit of each byte k where byte k of `first` is `a` and byte k of `second` is `b`.
-inline std::uint64_t equal_pairs(std::uint64_t first, std::uint64_t second, char a, char b) {
-  return zero_bytes((first ^ each_byte(a)) | (second ^ each_byte(b)));
+// A word whose byte k is 0 exactly where byte k of `first` is `a` and byte k of `second` is
+// `b`; zero_bytes of it marks those places.
+inline std::uint64_t pair_differences(std::uint64_t first, std::uint64_t second, char a, char b) {
+  return (first ^ each_byte(a)) | (second ^ each_byte(b));
 }
 
 // Bit k set when the top bit of byte k is set, for the marks that equal_bytes gives. Every

@@ -53,14 +53,15 @@ constexpr EventPhrase kEventPhrases[] = {
 constexpr std::size_t kEventAnchors[] = {6, 0, 0, 6, 9, 6, 0, 14, 0, 2, 0, 0, 15, 0, 17, 0, 17};
 static_assert(std::size(kEventAnchors) == std::size(kEventPhrases));
 
-constexpr PhraseSet kEventPhraseSet = []() consteval {
+// Made while compiling, so that a bad anchor stops the build.
+consteval PhraseSet event_phrase_set() {
   PhraseSet set;
   for (std::size_t i = 0; i < std::size(kEventPhrases); ++i) {
     set.add(kEventPhrases[i].text, kEventAnchors[i]);
   }
   return set;
 }
-();
+constexpr PhraseSet kEventPhraseSet = event_phrase_set();
 
 constexpr std::string_view kTimeLogged = "Time Logged:";
 constexpr std::size_t kMinutesOffset = kTimeLogged.size() + 1;  // one character after the colon

@@ -93,10 +93,6 @@ void copy_caller_name(std::string_view header, CallRecord& call) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Passes the calls of the current block that are certainly not listed: a separator line and
 // a header that is not today's. They only give their dots, counted and shown at once. Stops
 // wherever the block cannot tell, for the line by line scan, and right before a header of

@@ -183,9 +183,7 @@ class HeaderJudge<ScanStrategy::kFast> {
     using namespace byte_words;
     const std::uint64_t first = load(at);
     const std::uint64_t second = load(at + 1);
-    const auto differ = [&](char a, char b) {
-      return (first ^ each_byte(a)) | (second ^ each_byte(b));
-    };
+    const auto differ = [&](char a, char b) { return pair_differences(first, second, a, b); };
     const std::uint64_t rare = zero_bytes(differ(kReady[kReadyPair], kReady[kReadyPair + 1]) &
                                           differ(kEvent[kEventPair], kEvent[kEventPair + 1]));
     const std::uint64_t months = zero_bytes(differ(forms_[0][0], forms_[0][1]));
