@@ -33,9 +33,9 @@ std::string row_bytes(const kestrum::CallRecord& call, bool general) {
   kestrum::TextWriter ansi(ansi_sink);
   kestrum::BulletinPair bulletins{text, ansi};
   if (general) {
-    kestrum::write_general_caller_row(bulletins, call);
+    kestrum::write_general_caller_row(bulletins, call, kestrum::RunOptions{});
   } else {
-    kestrum::write_caller_row(bulletins, call);
+    kestrum::write_caller_row(bulletins, call, kestrum::RunOptions{});
   }
   text.close();
   ansi.close();

@@ -140,8 +140,8 @@ std::string_view stored_name(const CallRecord& call) {
   return std::string_view(call.caller_name, static_cast<std::size_t>(end - call.caller_name));
 }
 
-bool is_operator_call(const CallRecord& call) {
-  return stored_name(call).find(operator_name) != std::string_view::npos;
+bool is_operator_call(const CallRecord& call, const RunOptions& options) {
+  return stored_name(call).find(options.operator_name) != std::string_view::npos;
 }
 
 // How many forms a label or flag cell takes, and which of them the call's figures pick.
@@ -216,7 +216,7 @@ void write_form(Pen& pen, const RowCell& cell, std::size_t width, std::size_t fo
 // The row of `call` through `pen`: its bytes, with the pen told where each figure's colour and
 // bytes start and handed each label and flag cell to write in the form the call picks.
 template <typename Pen>
-void lay_out_row(Pen& pen, const CallRecord& call) {
+void lay_out_row(Pen& pen, const CallRecord& call, bool operator_call) {
   // The leading bar shows in the colour left by the line before.
   pen.both(Glyph::bar);
   for_each_cell([&](auto index) {
@@ -225,7 +225,7 @@ void lay_out_row(Pen& pen, const CallRecord& call) {
     constexpr auto kWidth = static_cast<std::size_t>(ColumnGrid[kColumn].width);
     if constexpr (is_figure(kCell.content)) {
       pen.mark_colour(kColumn);
-      const bool operator_name_cell = kCell.content == CellContent::kName && is_operator_call(call);
+      const bool operator_name_cell = kCell.content == CellContent::kName && operator_call;
       pen.ansi(operator_name_cell ? Colour::WHITE : Colour::CYAN);
       pen.mark_figure(kColumn);
       if constexpr (kCell.content == CellContent::kTime) {
@@ -311,7 +311,7 @@ PrebuiltRows build_prebuilt_rows() {
   CallRecord blank;
   std::memset(blank.caller_name, ' ', kNameWidth);
   PrebuiltRowBuilder builder(rows);
-  lay_out_row(builder, blank);
+  lay_out_row(builder, blank, false);
   rows.text.prefix = builder.text_bytes();
   rows.ansi.prefix = builder.ansi_bytes();
   rows.text.longest += rows.text.prefix.size();
@@ -419,20 +419,21 @@ void write_prebuilt(TextWriter& out, const PrebuiltRow& row, const CallRecord& c
 
 }  // namespace
 
-void write_caller_row(BulletinPair& bulletins, const CallRecord& call) {
+void write_caller_row(BulletinPair& bulletins, const CallRecord& call, const RunOptions& options) {
   const PrebuiltRows& rows = prebuilt_rows();
   if (!rows.usable || !fits_the_prebuilt_row(call)) {
-    write_general_caller_row(bulletins, call);
+    write_general_caller_row(bulletins, call, options);
     return;
   }
-  const bool operator_call = is_operator_call(call);
+  const bool operator_call = is_operator_call(call, options);
   write_prebuilt(bulletins.text_bulletin, rows.text, call, operator_call);
   write_prebuilt(bulletins.ansi_bulletin, rows.ansi, call, operator_call);
 }
 
-void write_general_caller_row(BulletinPair& bulletins, const CallRecord& call) {
+void write_general_caller_row(BulletinPair& bulletins, const CallRecord& call,
+                              const RunOptions& options) {
   GeneralRow line;
-  lay_out_row(line, call);
+  lay_out_row(line, call, is_operator_call(call, options));
   line.write(bulletins);
 }
 

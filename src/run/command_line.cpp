@@ -7,31 +7,6 @@ namespace {
 
 constexpr std::string_view kSeeHelp = "; see 'kestrum --help'";
 
-bool is_leap(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// Days since 1 January 1970 of a Gregorian date, counted in whole 400-year eras of 146097
-// days from 1 March of year 0, so that 29 February ends its year.
-long days_from_civil(int year, int month, int day) {
-  const int y = month <= 2 ? year - 1 : year;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int year_of_era = y - era * 400;
-  const int day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return static_cast<long>(era) * 146097L + day_of_era - 719468L;
-}
-
-// Two or four decimal digits, nothing else.
-std::optional<int> digits(std::string_view text) {
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 std::string refusal(std::string_view what) {
   std::string line = "kestrum: ";
   line += what;
@@ -48,55 +23,18 @@ std::string bad_date(std::string_view text) {
 
 }  // namespace
 
-int days_in_month(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 31;
-  if (month == 2 && is_leap(year)) return 29;
-  return kDays[month - 1];
-}
-
-int weekday_of(int year, int month, int day) {
-  // 1 January 1970 was a Thursday.
-  const long days = days_from_civil(year, month, day);
-  return static_cast<int>(((days % 7) + 7 + 4) % 7);
-}
-
-std::optional<CalendarDate> parse_date(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  std::optional<int> year = digits(text.substr(0, 4));
-  std::optional<int> month = digits(text.substr(5, 2));
-  std::optional<int> day = digits(text.substr(8, 2));
-  if (!year || !month || !day) return std::nullopt;
-  if (*year < kFirstYear || *year > kLastYear || *month < 1 || *month > 12) return std::nullopt;
-  if (*day < 1 || *day > days_in_month(*year, *month)) return std::nullopt;
-  return CalendarDate{*year, *month, *day, weekday_of(*year, *month, *day)};
-}
-
-CalendarDate day_before(const CalendarDate& date) {
-  CalendarDate before{date.year, date.month, date.day - 1, 0};
-  if (before.day < 1) {
-    if (--before.month < 1) {
-      before.month = 12;
-      --before.year;
-    }
-    before.day = days_in_month(before.year, before.month);
-  }
-  before.weekday = weekday_of(before.year, before.month, before.day);
-  return before;
-}
-
-CommandLine parse_command_line(int argc, const char* const* argv) {
-  CommandLine line;
+RunOptions parse_command_line(int argc, const char* const* argv) {
+  RunOptions line;
   int next = 1;
   auto refuse = [&line](std::string complaint) {
-    line.action = CommandLine::Action::kRefuse;
+    line.action = RunOptions::Action::kRefuse;
     line.complaint = std::move(complaint);
     return line;
   };
   auto take_date = [&line](std::string_view text) {
-    std::optional<CalendarDate> date = parse_date(text);
+    std::optional<CalendarDate> date = parse_iso_date(text);
     if (!date) return false;
-    line.day = CommandLine::Day::kGiven;
+    line.day = RunOptions::Day::kGiven;
     line.given_day = *date;
     return true;
   };
@@ -109,17 +47,17 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       break;
     }
     if (option == "--help" || option == "-h") {
-      line.action = CommandLine::Action::kHelp;
+      line.action = RunOptions::Action::kHelp;
       return line;
     }
     if (option == "--version" || option == "-V") {
-      line.action = CommandLine::Action::kVersion;
+      line.action = RunOptions::Action::kVersion;
       return line;
     }
     if (option == "--check") {
-      line.action = CommandLine::Action::kCheck;
+      line.action = RunOptions::Action::kCheck;
     } else if (option == "--yesterday") {
-      line.day = CommandLine::Day::kYesterday;
+      line.day = RunOptions::Day::kYesterday;
     } else if (option == "--date") {
       if (next + 1 >= argc) return refuse(refusal("option '--date' needs a date, YYYY-MM-DD"));
       ++next;
@@ -138,13 +76,13 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   return line;
 }
 
-CalendarDate listed_day(const CommandLine& command_line, const CalendarDate& clock) {
+CalendarDate listed_day(const RunOptions& command_line, const CalendarDate& clock) {
   switch (command_line.day) {
-    case CommandLine::Day::kYesterday:
+    case RunOptions::Day::kYesterday:
       return day_before(clock);
-    case CommandLine::Day::kGiven:
+    case RunOptions::Day::kGiven:
       return command_line.given_day;
-    case CommandLine::Day::kToday:
+    case RunOptions::Day::kToday:
       break;
   }
   return clock;

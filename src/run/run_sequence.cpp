@@ -29,27 +29,31 @@ struct RunRecord {
 // Rows go out to both bulletins as each call completes; dots go to the console.
 class BulletinObserver : public CallObserver {
  public:
-  BulletinObserver(Console& console, BulletinPair& bulletins)
-      : console_(console), bulletins_(bulletins) {}
+  BulletinObserver(Console& console, BulletinPair& bulletins, const RunOptions& options)
+      : console_(console), bulletins_(bulletins), options_(options) {}
   void progress_dot() override { console_.progress_dot(); }
   void progress_dots(std::size_t count) override { console_.progress_dots(count); }
-  void call_complete(const CallRecord& call) override { write_caller_row(bulletins_, call); }
+  void call_complete(const CallRecord& call) override {
+    write_caller_row(bulletins_, call, options_);
+  }
 
  private:
   Console& console_;
   BulletinPair& bulletins_;
+  const RunOptions& options_;
 };
 
 class Run {
  public:
-  // The bulletins list the calls of `listed`; a failure is recorded on the `clock`'s day.
-  Run(const CalendarDate& clock, const CalendarDate& listed, FileSystem& files, Console& console)
-      : files_(files), console_(console) {
-    record_.today = compute_today(listed);
+  // The bulletins list the calls of the options' day; a failure is recorded on the `clock`'s
+  // day.
+  Run(const RunOptions& options, const CalendarDate& clock, FileSystem& files, Console& console)
+      : options_(options), files_(files), console_(console) {
+    record_.today = compute_today(listed_day(options, clock));
     record_day_ = compute_today(clock);
   }
 
-  int execute(const char* first_argument);
+  int execute();
 
  private:
   // Reports on the console and as a dated record in the error log, closes every file.
@@ -61,6 +65,7 @@ class Run {
   bool names_a_run_file(const std::string& path, std::initializer_list<std::string> others);
   int finish();
 
+  const RunOptions& options_;
   FileSystem& files_;
   Console& console_;
   RunRecord record_;
@@ -122,7 +127,7 @@ bool Run::names_a_run_file(const std::string& path, std::initializer_list<std::s
   return false;
 }
 
-int Run::execute(const char* first_argument) {
+int Run::execute() {
   console_.write("\n");
   console_.write(kBanner);
   console_.write("\n");
@@ -136,7 +141,7 @@ int Run::execute(const char* first_argument) {
   }
   error_log_.emplace(*error_log_sink_);
 
-  parameter_path_ = parameter_file_path(first_argument);
+  parameter_path_ = parameter_file_path(options_.parameter_file);
   parameter_source_ = files_.open_for_reading(parameter_path_);
   if (!parameter_source_) {
     return fail_run(kParameterFileMessage, parameter_path_, kParameterFileNotFound);
@@ -175,7 +180,7 @@ int Run::execute(const char* first_argument) {
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
-  BulletinObserver observer(console_, bulletins);
+  BulletinObserver observer(console_, bulletins, options_);
   scan_activity_log(*log_, record_.today, call_filter(settings), record_.call, record_.totals,
                     observer);
   write_day_summary(bulletins, record_.totals);
@@ -196,15 +201,15 @@ int Run::finish() {
 
   int status = kComplete;
   if (!text_written) {
-    report("Cannot write TEXT bulletin file : ", text_path_);
+    report(kTextWriteMessage, text_path_);
     status = kTextBulletinFailed;
   }
   if (!ansi_written) {
-    report("Cannot write ANSI bulletin file : ", ansi_path_);
+    report(kAnsiWriteMessage, ansi_path_);
     if (status == kComplete) status = kAnsiBulletinFailed;
   }
   if (!log_read) {
-    report("Cannot read logfile : ", log_path_);
+    report(kLogReadMessage, log_path_);
     if (status == kComplete) status = kLogFailed;
   }
   close_all_files();
@@ -215,29 +220,28 @@ int Run::finish() {
 
 int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
                 Console& console) {
-  const CommandLine command_line = parse_command_line(argc, argv);
-  switch (command_line.action) {
-    case CommandLine::Action::kHelp:
+  const RunOptions options = parse_command_line(argc, argv);
+  switch (options.action) {
+    case RunOptions::Action::kHelp:
       console.write(kUsage);
       console.flush();
       return kComplete;
-    case CommandLine::Action::kVersion:
+    case RunOptions::Action::kVersion:
       console.write(kVersionLine);
       console.flush();
       return kComplete;
-    case CommandLine::Action::kRefuse:
-      console.write(command_line.complaint);
+    case RunOptions::Action::kRefuse:
+      console.write(options.complaint);
       console.write("\n");
       console.flush();
       return kBadCommandLine;
-    case CommandLine::Action::kCheck:
-      return check_parameter_file(command_line.parameter_file, files, console);
-    case CommandLine::Action::kRun:
+    case RunOptions::Action::kCheck:
+      return check_parameter_file(options.parameter_file, files, console);
+    case RunOptions::Action::kRun:
       break;
   }
-  const char* first_argument = command_line.parameter_file;
-  auto run = std::make_unique<Run>(date, listed_day(command_line, date), files, console);
-  return run->execute(first_argument);
+  auto run = std::make_unique<Run>(options, date, files, console);
+  return run->execute();
 }
 
 }  // namespace kestrum

@@ -1,0 +1,27 @@
+// What the command line asked of this run, as one value from the options to the row writers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "io/calendar.h"
+
+namespace kestrum {
+
+// The board operator's own calls show their name in WHITE in the ANSI bulletin.
+inline constexpr std::string_view kDefaultOperatorName = "TAVO MERK";
+
+struct RunOptions {
+  enum class Action { kRun, kCheck, kHelp, kVersion, kRefuse };
+  enum class Day { kToday, kYesterday, kGiven };
+
+  Action action = Action::kRun;
+  Day day = Day::kToday;
+  CalendarDate given_day;                // with Day::kGiven
+  const char* parameter_file = nullptr;  // the first argument that is not an option, if any
+  std::string complaint;                 // with Action::kRefuse: the one line to print
+  // A call whose stored name holds this text is the operator's.
+  std::string_view operator_name = kDefaultOperatorName;
+};
+
+}  // namespace kestrum

@@ -1,0 +1,39 @@
+// How a run or a check ends: its exit statuses and the text of every failure it reports.
+#pragma once
+
+#include <string_view>
+
+namespace kestrum {
+
+inline constexpr const char* kErrorLogFile = "KESTRUM.ERR";
+
+// Exit statuses; each failure names the file that caused it.
+enum ExitStatus : int {
+  kComplete = 0,
+  kLogFailed = 1,
+  kParameterFileNotFound = 2,
+  kParameterLineMissing = 3,
+  kErrorLogFailed = 4,
+  kTextBulletinFailed = 5,
+  kAnsiBulletinFailed = 6,
+  kBadCommandLine = 7,  // an unknown option or a bad date; no file touched
+  kCheckFindings = 8,   // --check only: a run would complete, but something looks wrong
+  kClockFailed = 9,     // the system clock gave no date; no file touched
+  kJsonFailed = 10,     // the --json file could not be written; the bulletins stand
+};
+
+// What a run says when it stops at opening its files: each message but the error log's is
+// followed by its detail, the path tried or "line N". The parameter-file check quotes them.
+inline constexpr std::string_view kErrorLogMessage = "Cannot open KESTRUM.ERR";
+inline constexpr std::string_view kParameterFileMessage = "Cannot find parameter file : ";
+inline constexpr std::string_view kParameterLineMessage = "Error in parameter file : ";
+inline constexpr std::string_view kTextBulletinMessage = "Cannot open TEXT bulletin file : ";
+inline constexpr std::string_view kAnsiBulletinMessage = "Cannot open ANSI bulletin file : ";
+inline constexpr std::string_view kLogMessage = "Cannot find logfile : ";
+
+// What a run says when a file fails after it was opened, followed by the path.
+inline constexpr std::string_view kTextWriteMessage = "Cannot write TEXT bulletin file : ";
+inline constexpr std::string_view kAnsiWriteMessage = "Cannot write ANSI bulletin file : ";
+inline constexpr std::string_view kLogReadMessage = "Cannot read logfile : ";
+
+}  // namespace kestrum
