@@ -2,7 +2,7 @@
 # Builds the Debian package in build/default and checks it: its fields and files, that
 # lintian finds no error in it, that `cmake --install` installs the same files, that the
 # manual page renders cleanly, that the installed README's links work, and that the packaged
-# program runs the example board as the README's try-it block does, twice. As root (as in CI) the package is installed
+# program runs the example board as the guide's try-it block does, twice. As root (as in CI) the package is installed
 # with dpkg -i and removed again with dpkg -r; as anyone else, or when kestrum is already on
 # this machine, it is unpacked into a scratch root instead.
 set -euo pipefail
