@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "io/text_file.h"
+#include "io/text_reader.h"
 #include "run/exit_status.h"
 
 namespace kestrum {
