@@ -244,6 +244,19 @@ path=/usr/bin:/bin sh_block "$home" "$scratch/dosemu.out" "sh $scratch/kestrum-b
 check "kestrum-board: exit status" equal "$status" 0
 example_bulletins "kestrum-board" "$board"
 
+echo "== leaving callers out by name"
+board=$scratch/hide
+new_board "$board"
+sh_block "$board" "$scratch/hide.out" "$(take "$parameters" hide)"
+check "hide: exit status" equal "$status" 0
+# The example lists five calls of today; TAVO MERK's one on [Line 2] goes, his local one is
+# left out by line 3 anyway.
+check "hide: the operator's call left out" equal \
+  "$(grep -c 'TAVO MERK' <(iconv -f CP437 -t UTF-8 "$board/KESTRUM.BBS"))" 0
+check "hide: the totals without it" grep -qa "Calls:  4 New:  1 Carrier:  1" "$board/KESTRUM.BBS"
+check "hide: the hide file" equal "$(cat "$board/HIDDEN.TXT")" \
+  "$(printf '%s\n' "# the sysop and the test account" "TAVO MERK" "TEST USER")"
+
 echo "== publishing"
 # The packages come from the recipe's own line; apt-get asks before it installs what they
 # need, and the sysop says yes.

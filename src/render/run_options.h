@@ -3,8 +3,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/calendar.h"
+#include "scan/hidden_names.h"
 
 namespace kestrum {
 
@@ -20,8 +22,13 @@ struct RunOptions {
   CalendarDate given_day;                // with Day::kGiven
   const char* parameter_file = nullptr;  // the first argument that is not an option, if any
   std::string complaint;                 // with Action::kRefuse: the one line to print
+  bool quiet = false;                    // no banner, dots or line ends; failures still shown
   // A call whose stored name holds this text is the operator's.
   std::string_view operator_name = kDefaultOperatorName;
+  // Callers left out by name: those of --hide, then those of each --hide-file, which the run
+  // reads before it touches any file.
+  HiddenNames hidden_names;
+  std::vector<std::string> hide_files;
 };
 
 }  // namespace kestrum

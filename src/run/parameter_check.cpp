@@ -147,7 +147,8 @@ class RunPreview {
 
 class Check {
  public:
-  Check(FileSystem& files, Console& console) : files_(files), preview_(files), console_(console) {}
+  Check(FileSystem& files, Console& console, const HiddenNames& hidden_names)
+      : files_(files), preview_(files), console_(console), hidden_names_(hidden_names) {}
   int run(const char* parameter_argument);
 
  private:
@@ -166,6 +167,8 @@ class Check {
 
   void show_settings(const ParameterSet& settings, const ParameterReads& reads, int read_count);
   void show_lines_left(TextReader& file);
+  // The callers a run leaves out by name, when there are any.
+  void show_hidden_names();
   std::string title_meaning(int index, std::string_view title);
   std::string filter_meaning(const ParameterSet& settings);
   void trailing_blanks(int index, std::string_view path);
@@ -175,6 +178,7 @@ class Check {
   FileSystem& files_;
   RunPreview preview_;
   Console& console_;
+  const HiddenNames& hidden_names_;
   std::vector<std::string> findings_;
   int status_ = kComplete;
   std::string message_;
@@ -486,6 +490,14 @@ void Check::show_lines_left(TextReader& file) {
   find(which + (several ? " are" : " is") + " never read, starting " + first);
 }
 
+void Check::show_hidden_names() {
+  const HiddenNames& names = hidden_names_;
+  if (names.empty()) return;
+  say("");
+  say("Calls left out by name (--hide, --hide-file), upper and lower case alike:");
+  for (std::size_t i = 0; i < names.size(); ++i) say("  " + shown(names.name(i)));
+}
+
 int Check::finish() {
   say("");
   if (findings_.empty()) {
@@ -540,6 +552,7 @@ int Check::run(const char* parameter_argument) {
   }
   show_settings(*settings, reads, 7);
   show_lines_left(file);
+  show_hidden_names();
 
   // The opens of a run, in its order; the first that fails ends it.
   if (text_refused_) fail(kTextBulletinFailed, std::string(kTextBulletinMessage) + text_path_);
@@ -550,9 +563,9 @@ int Check::run(const char* parameter_argument) {
 
 }  // namespace
 
-int check_parameter_file(const char* parameter_argument, FileSystem& files, Console& console) {
-  Check check(files, console);
-  return check.run(parameter_argument);
+int check_parameter_file(const RunOptions& options, FileSystem& files, Console& console) {
+  Check check(files, console, options.hidden_names);
+  return check.run(options.parameter_file);
 }
 
 }  // namespace kestrum

@@ -10,6 +10,7 @@
 #include "render/caller_row.h"
 #include "render/day_summary.h"
 #include "run/command_line.h"
+#include "run/hide_file.h"
 #include "run/parameter_check.h"
 #include "run/parameter_file.h"
 #include "run/usage.h"
@@ -31,8 +32,12 @@ class BulletinObserver : public CallObserver {
  public:
   BulletinObserver(Console& console, BulletinPair& bulletins, const RunOptions& options)
       : console_(console), bulletins_(bulletins), options_(options) {}
-  void progress_dot() override { console_.progress_dot(); }
-  void progress_dots(std::size_t count) override { console_.progress_dots(count); }
+  void progress_dot() override {
+    if (!options_.quiet) console_.progress_dot();
+  }
+  void progress_dots(std::size_t count) override {
+    if (!options_.quiet) console_.progress_dots(count);
+  }
   void call_complete(const CallRecord& call) override {
     write_caller_row(bulletins_, call, options_);
   }
@@ -128,9 +133,11 @@ bool Run::names_a_run_file(const std::string& path, std::initializer_list<std::s
 }
 
 int Run::execute() {
-  console_.write("\n");
-  console_.write(kBanner);
-  console_.write("\n");
+  if (!options_.quiet) {
+    console_.write("\n");
+    console_.write(kBanner);
+    console_.write("\n");
+  }
 
   error_log_sink_ = files_.open_for_appending(kErrorLogFile);
   if (!error_log_sink_) {
@@ -181,11 +188,12 @@ int Run::execute() {
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
   BulletinObserver observer(console_, bulletins, options_);
-  scan_activity_log(*log_, record_.today, call_filter(settings), record_.call, record_.totals,
-                    observer);
+  CallFilter filter = call_filter(settings);
+  filter.hidden_names = &options_.hidden_names;
+  scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
-  console_.write("\n\n");
+  if (!options_.quiet) console_.write("\n\n");
   return finish();
 }
 
@@ -216,11 +224,30 @@ int Run::finish() {
   return status;
 }
 
+// A command line that cannot be followed: its one line, and no file touched.
+int refuse(std::string_view complaint, Console& console) {
+  console.write(complaint);
+  console.write("\n");
+  console.flush();
+  return kBadCommandLine;
+}
+
 }  // namespace
 
 int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
                 Console& console) {
-  const RunOptions options = parse_command_line(argc, argv);
+  RunOptions options = parse_command_line(argc, argv);
+  if (options.action == RunOptions::Action::kRun || options.action == RunOptions::Action::kCheck) {
+    // The names to hide are all known before the first file of the run is touched.
+    for (const std::string& path : options.hide_files) {
+      if (std::optional<std::string> complaint =
+              read_hide_file(files, path, options.hidden_names)) {
+        options.action = RunOptions::Action::kRefuse;
+        options.complaint = std::move(*complaint);
+        break;
+      }
+    }
+  }
   switch (options.action) {
     case RunOptions::Action::kHelp:
       console.write(kUsage);
@@ -231,14 +258,14 @@ int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, Fil
       console.flush();
       return kComplete;
     case RunOptions::Action::kRefuse:
-      console.write(options.complaint);
-      console.write("\n");
-      console.flush();
-      return kBadCommandLine;
+      return refuse(options.complaint, console);
     case RunOptions::Action::kCheck:
-      return check_parameter_file(options.parameter_file, files, console);
+      return check_parameter_file(options, files, console);
     case RunOptions::Action::kRun:
       break;
+  }
+  if (std::string complaint = listed_day_complaint(options, date); !complaint.empty()) {
+    return refuse(complaint, console);
   }
   auto run = std::make_unique<Run>(options, date, files, console);
   return run->execute();
