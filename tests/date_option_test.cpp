@@ -116,7 +116,9 @@ TEST(DateOptionTest, AGivenDayWritesWhatARunOnThatDayWrites) {
     const std::vector<std::vector<const char*>> forms = {{"--date", date.c_str()},
                                                          {joined.c_str()},
                                                          {"--date", date.c_str(), "KESTRUM.CFG"},
-                                                         {"--date", date.c_str(), "--"}};
+                                                         {"--date", date.c_str(), "--"},
+                                                         {"KESTRUM.CFG", "--date", date.c_str()},
+                                                         {"KESTRUM.CFG", joined.c_str(), "x"}};
     for (const std::vector<const char*>& args : forms) {
       MemoryFileSystem chosen = board(log);
       std::string console;
@@ -145,10 +147,15 @@ TEST(DateOptionTest, YesterdayIsTheDayBeforeTheClocksDay) {
     const std::string log = log_around(day, c.before_it, c.after_it);
     MemoryFileSystem on_the_day = board(log);
     ASSERT_EQ(run(on_the_day, c.yesterday, {}), 0);
-    MemoryFileSystem after_midnight = board(log);
-    ASSERT_EQ(run(after_midnight, c.clock, {"--yesterday"}), 0);
-    EXPECT_EQ(after_midnight.bytes("KESTRUM.BBS"), on_the_day.bytes("KESTRUM.BBS")) << iso(day);
-    EXPECT_EQ(after_midnight.bytes("KESTRUM.SCR"), on_the_day.bytes("KESTRUM.SCR")) << iso(day);
+    // Where the option stands makes no difference, before the parameter file or after it.
+    for (const std::vector<const char*>& args : {std::vector<const char*>{"--yesterday"},
+                                                 {"--yesterday", "KESTRUM.CFG"},
+                                                 {"KESTRUM.CFG", "--yesterday"}}) {
+      MemoryFileSystem after_midnight = board(log);
+      ASSERT_EQ(run(after_midnight, c.clock, args), 0);
+      EXPECT_EQ(after_midnight.bytes("KESTRUM.BBS"), on_the_day.bytes("KESTRUM.BBS")) << iso(day);
+      EXPECT_EQ(after_midnight.bytes("KESTRUM.SCR"), on_the_day.bytes("KESTRUM.SCR")) << iso(day);
+    }
     EXPECT_NE(on_the_day.bytes("KESTRUM.BBS").find("DOT CALLER"), std::string::npos);
   }
 }
@@ -176,9 +183,11 @@ std::map<std::string, std::string> contents(const MemoryFileSystem& files) {
 TEST(DateOptionTest, ACommandLineThatCannotBeFollowedTouchesNoFile) {
   const std::string help = "; see 'kestrum --help'\n";
   const std::string range = "' for --date: give YYYY-MM-DD, from 1980-01-01 to 2099-12-31" + help;
+  const std::string twice = " after another day option: give --date or --yesterday once" + help;
   struct Case {
     std::vector<const char*> args;
     std::string console;
+    CalendarDate clock = {2026, 12, 22, 2};
   };
   const Case cases[] = {
       {{"--date"}, "kestrum: option '--date' needs a date, YYYY-MM-DD" + help},
@@ -188,6 +197,22 @@ TEST(DateOptionTest, ACommandLineThatCannotBeFollowedTouchesNoFile) {
       {{"--bogus"}, "kestrum: unknown option '--bogus'" + help},
       {{"--yesterday", "--bogus", "KESTRUM.CFG"}, "kestrum: unknown option '--bogus'" + help},
       {{"--check", "--date=2026-02-30"}, "kestrum: invalid date '2026-02-30" + range},
+      {{"KESTRUM.CFG", "--bogus"}, "kestrum: unknown option '--bogus'" + help},
+      {{"KESTRUM.CFG", "--check", "-x"}, "kestrum: unknown option '-x'" + help},
+      {{"--date", "2024-01-01", "--yesterday"}, "kestrum: '--yesterday'" + twice},
+      {{"KESTRUM.CFG", "--date=2024-01-01", "--date=2024-01-02"}, "kestrum: '--date'" + twice},
+      {{"--operator", "ABCDEFGHIJKLMNOPQRSTU"},
+       "kestrum: invalid name 'ABCDEFGHIJKLMNOPQRSTU' for --operator: give 1 to 20 printable "
+       "ASCII characters" +
+           help},
+      {{"--yesterday"},
+       "kestrum: --yesterday would list a day before 1980-01-01, the first a bulletin can show" +
+           help,
+       {1980, 1, 1, 2}},
+      {{"-q", "KESTRUM.CFG", "--yesterday"},
+       "kestrum: --yesterday would list a day before 1980-01-01, the first a bulletin can show" +
+           help,
+       {1980, 1, 1, 2}},
   };
   for (const Case& c : cases) {
     // With and without an error log: a refusal neither creates one nor adds to it.
@@ -198,7 +223,7 @@ TEST(DateOptionTest, ACommandLineThatCannotBeFollowedTouchesNoFile) {
       if (earlier_record) files.files["KESTRUM.ERR"].bytes = "21-12-26\r\nCannot find x\r\n";
       const auto before = contents(files);
       std::string console;
-      EXPECT_EQ(run(files, {2026, 12, 22, 2}, c.args, &console), 7) << c.console;
+      EXPECT_EQ(run(files, c.clock, c.args, &console), 7) << c.console;
       EXPECT_EQ(console, c.console);
       EXPECT_EQ(contents(files), before) << c.console;
     }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "io/text_file.h"
+#include "io/byte_stream.h"
 
 namespace kestrum {
 

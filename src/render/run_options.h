@@ -20,6 +20,7 @@ struct RunOptions {
   CalendarDate given_day;                // with Day::kGiven
   const char* parameter_file = nullptr;  // the first argument that is not an option, if any
   std::string complaint;                 // with Action::kRefuse: the one line to print
+  bool quiet = false;                    // no banner, dots or line ends; failures still shown
   // A call whose stored name holds this text is the operator's.
   std::string_view operator_name = kDefaultOperatorName;
 };

@@ -1,11 +1,15 @@
 #include "run/command_line.h"
 
+#include <string_view>
 #include <utility>
 
 namespace kestrum {
 namespace {
 
 constexpr std::string_view kSeeHelp = "; see 'kestrum --help'";
+
+// The longest name --operator takes: a caller's name is stored in 20 characters.
+constexpr std::size_t kOperatorNameMax = 20;
 
 std::string refusal(std::string_view what) {
   std::string line = "kestrum: ";
@@ -14,65 +18,142 @@ std::string refusal(std::string_view what) {
   return line;
 }
 
-std::string bad_date(std::string_view text) {
-  std::string what = "invalid date '";
+std::string quoted(std::string_view before, std::string_view text, std::string_view after) {
+  std::string what(before);
+  what += '\'';
   what += text;
-  what += "' for --date: give YYYY-MM-DD, from 1980-01-01 to 2099-12-31";
+  what += '\'';
+  what += after;
   return refusal(what);
+}
+
+// Each option's effect on the options read so far: nothing when it is taken, else the one
+// line that refuses the command line.
+using Apply = std::optional<std::string> (*)(RunOptions& line, std::string_view option,
+                                             std::string_view value);
+
+struct OptionRule {
+  std::string_view name;        // the long form, "--date"
+  std::string_view short_name;  // "-q", or empty
+  std::string_view value;       // what its value must be, empty for an option without one
+  Apply apply;
+};
+
+std::optional<std::string> take_day(RunOptions& line, std::string_view option,
+                                    RunOptions::Day day) {
+  if (line.day != RunOptions::Day::kToday) {
+    return quoted("", option, " after another day option: give --date or --yesterday once");
+  }
+  line.day = day;
+  return std::nullopt;
+}
+
+std::optional<std::string> take_date(RunOptions& line, std::string_view option,
+                                     std::string_view text) {
+  std::optional<CalendarDate> date = parse_iso_date(text);
+  if (!date) {
+    return quoted("invalid date ", text,
+                  " for --date: give YYYY-MM-DD, from 1980-01-01 to 2099-12-31");
+  }
+  line.given_day = *date;
+  return take_day(line, option, RunOptions::Day::kGiven);
+}
+
+std::optional<std::string> take_operator(RunOptions& line, std::string_view,
+                                         std::string_view name) {
+  bool printable = !name.empty() && name.size() <= kOperatorNameMax;
+  for (char c : name) printable = printable && c >= ' ' && c <= '~';
+  if (!printable) {
+    return quoted("invalid name ", name,
+                  " for --operator: give 1 to 20 printable ASCII characters");
+  }
+  line.operator_name = name;
+  return std::nullopt;
+}
+
+std::optional<std::string> set_action(RunOptions& line, RunOptions::Action action) {
+  line.action = action;
+  return std::nullopt;
+}
+
+// Every option, in the order --help lists them.
+constexpr OptionRule kOptionRules[] = {
+    {"--date", "", "a date, YYYY-MM-DD", take_date},
+    {"--yesterday", "", "",
+     [](RunOptions& line, std::string_view option, std::string_view) {
+       return take_day(line, option, RunOptions::Day::kYesterday);
+     }},
+    {"--operator", "", "a name", take_operator},
+    {"--quiet", "-q", "",
+     [](RunOptions& line, std::string_view, std::string_view) -> std::optional<std::string> {
+       line.quiet = true;
+       return std::nullopt;
+     }},
+    {"--check", "", "",
+     [](RunOptions& line, std::string_view, std::string_view) {
+       return set_action(line, RunOptions::Action::kCheck);
+     }},
+    {"--help", "-h", "",
+     [](RunOptions& line, std::string_view, std::string_view) {
+       return set_action(line, RunOptions::Action::kHelp);
+     }},
+    {"--version", "-V", "",
+     [](RunOptions& line, std::string_view, std::string_view) {
+       return set_action(line, RunOptions::Action::kVersion);
+     }},
+};
+
+// The rule `word` names, with `value` set when the word carries it after an '='.
+const OptionRule* rule_for(std::string_view word, std::optional<std::string_view>& value) {
+  for (const OptionRule& rule : kOptionRules) {
+    if (word == rule.name || (!rule.short_name.empty() && word == rule.short_name)) return &rule;
+    if (word.size() > rule.name.size() && word.substr(0, rule.name.size()) == rule.name &&
+        word[rule.name.size()] == '=') {
+      value = word.substr(rule.name.size() + 1);
+      return &rule;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 RunOptions parse_command_line(int argc, const char* const* argv) {
   RunOptions line;
-  int next = 1;
   auto refuse = [&line](std::string complaint) {
     line.action = RunOptions::Action::kRefuse;
     line.complaint = std::move(complaint);
     return line;
   };
-  auto take_date = [&line](std::string_view text) {
-    std::optional<CalendarDate> date = parse_iso_date(text);
-    if (!date) return false;
-    line.day = RunOptions::Day::kGiven;
-    line.given_day = *date;
-    return true;
-  };
-  for (; next < argc; ++next) {
-    const std::string_view option = argv[next];
-    // A lone "-" is a name, as everywhere else.
-    if (option.size() < 2 || option[0] != '-') break;
-    if (option == "--") {
-      ++next;
-      break;
+  bool options_ended = false;
+  for (int next = 1; next < argc; ++next) {
+    const std::string_view word = argv[next];
+    // A lone "-" is a name, as everywhere else; "--" makes every later word a name.
+    if (options_ended || word.size() < 2 || word[0] != '-') {
+      if (line.parameter_file == nullptr) line.parameter_file = argv[next];
+      continue;
     }
-    if (option == "--help" || option == "-h") {
-      line.action = RunOptions::Action::kHelp;
+    if (word == "--") {
+      options_ended = true;
+      continue;
+    }
+    std::optional<std::string_view> value;
+    const OptionRule* rule = rule_for(word, value);
+    if (rule == nullptr) return refuse(quoted("unknown option ", word, ""));
+    const bool takes_value = !rule->value.empty();
+    if (!takes_value && value) return refuse(quoted("option ", rule->name, " takes no value"));
+    if (takes_value && !value && next + 1 < argc) value = argv[++next];
+    if (takes_value && (!value || value->empty())) {
+      return refuse(quoted("option ", word, " needs " + std::string(rule->value)));
+    }
+    const std::string_view option = word.substr(0, word.find('='));
+    if (std::optional<std::string> complaint = rule->apply(line, option, value.value_or("")))
+      return refuse(std::move(*complaint));
+    // --help and --version answer at once, whatever follows.
+    if (line.action == RunOptions::Action::kHelp || line.action == RunOptions::Action::kVersion) {
       return line;
-    }
-    if (option == "--version" || option == "-V") {
-      line.action = RunOptions::Action::kVersion;
-      return line;
-    }
-    if (option == "--check") {
-      line.action = RunOptions::Action::kCheck;
-    } else if (option == "--yesterday") {
-      line.day = RunOptions::Day::kYesterday;
-    } else if (option == "--date") {
-      if (next + 1 >= argc) return refuse(refusal("option '--date' needs a date, YYYY-MM-DD"));
-      ++next;
-      if (!take_date(argv[next])) return refuse(bad_date(argv[next]));
-    } else if (option.substr(0, 7) == "--date=") {
-      if (option.size() == 7) return refuse(refusal("option '--date=' needs a date, YYYY-MM-DD"));
-      if (!take_date(option.substr(7))) return refuse(bad_date(option.substr(7)));
-    } else {
-      std::string what = "unknown option '";
-      what += option;
-      what += "'";
-      return refuse(refusal(what));
     }
   }
-  if (next < argc) line.parameter_file = argv[next];
   return line;
 }
 
@@ -86,6 +167,13 @@ CalendarDate listed_day(const RunOptions& command_line, const CalendarDate& cloc
       break;
   }
   return clock;
+}
+
+std::string listed_day_complaint(const RunOptions& options, const CalendarDate& clock) {
+  if (options.day != RunOptions::Day::kYesterday) return "";
+  const CalendarDate yesterday = day_before(clock);
+  if (yesterday.year >= kFirstYear) return "";
+  return refusal("--yesterday would list a day before 1980-01-01, the first a bulletin can show");
 }
 
 }  // namespace kestrum

@@ -22,14 +22,22 @@ struct Accepted {
   const char* parameter_file;  // nullptr for none
 };
 
-TEST(CommandLineTest, OptionsComeBeforeTheParameterFile) {
+TEST(CommandLineTest, OptionsStandAnywhereBeforeTheDoubleHyphen) {
   using A = RunOptions::Action;
   using D = RunOptions::Day;
   const Accepted cases[] = {
       {{}, A::kRun, D::kToday, nullptr},
       {{"BOARD.CFG"}, A::kRun, D::kToday, "BOARD.CFG"},
       {{""}, A::kRun, D::kToday, ""},
-      {{"BOARD.CFG", "more", "--bogus"}, A::kRun, D::kToday, "BOARD.CFG"},
+      {{"BOARD.CFG", "more", "extra"}, A::kRun, D::kToday, "BOARD.CFG"},
+      {{"BOARD.CFG", "--yesterday"}, A::kRun, D::kYesterday, "BOARD.CFG"},
+      {{"BOARD.CFG", "more", "--yesterday"}, A::kRun, D::kYesterday, "BOARD.CFG"},
+      {{"B.CFG", "--date", "2026-12-24"}, A::kRun, D::kGiven, "B.CFG"},
+      {{"B.CFG", "--date=2026-12-24", "more"}, A::kRun, D::kGiven, "B.CFG"},
+      {{"B.CFG", "--check"}, A::kCheck, D::kToday, "B.CFG"},
+      {{"B.CFG", "--", "--yesterday"}, A::kRun, D::kToday, "B.CFG"},
+      {{"--", "-odd.cfg", "--check"}, A::kRun, D::kToday, "-odd.cfg"},
+      {{"-", "--yesterday"}, A::kRun, D::kYesterday, "-"},
       {{"-"}, A::kRun, D::kToday, "-"},
       {{"--"}, A::kRun, D::kToday, nullptr},
       {{"--", "-odd.cfg"}, A::kRun, D::kToday, "-odd.cfg"},
@@ -39,7 +47,6 @@ TEST(CommandLineTest, OptionsComeBeforeTheParameterFile) {
       {{"--yesterday", "B.CFG"}, A::kRun, D::kYesterday, "B.CFG"},
       {{"--date", "2026-12-24", "B.CFG"}, A::kRun, D::kGiven, "B.CFG"},
       {{"--date=2026-12-24", "--", "B.CFG"}, A::kRun, D::kGiven, "B.CFG"},
-      {{"--date=2026-12-24", "--yesterday"}, A::kRun, D::kYesterday, nullptr},
       {{"--check"}, A::kCheck, D::kToday, nullptr},
       {{"--check", "B.CFG"}, A::kCheck, D::kToday, "B.CFG"},
       {{"--help", "--bogus"}, A::kHelp, D::kToday, nullptr},
@@ -47,6 +54,10 @@ TEST(CommandLineTest, OptionsComeBeforeTheParameterFile) {
       {{"--version"}, A::kVersion, D::kToday, nullptr},
       {{"-V", "B.CFG"}, A::kVersion, D::kToday, nullptr},
       {{"--check", "--help"}, A::kHelp, D::kToday, nullptr},
+      {{"B.CFG", "--help", "--bogus"}, A::kHelp, D::kToday, "B.CFG"},
+      {{"B.CFG", "-V"}, A::kVersion, D::kToday, "B.CFG"},
+      {{"--yesterday", "-q", "B.CFG", "--quiet"}, A::kRun, D::kYesterday, "B.CFG"},
+      {{"--operator", "SYSOP", "B.CFG"}, A::kRun, D::kToday, "B.CFG"},
   };
   for (const Accepted& c : cases) {
     std::string shown;
@@ -64,6 +75,36 @@ TEST(CommandLineTest, OptionsComeBeforeTheParameterFile) {
   }
 }
 
+TEST(CommandLineTest, QuietAndTheOperatorsNameAreTakenAnywhere) {
+  struct Case {
+    std::vector<const char*> args;
+    bool quiet;
+    std::string_view operator_name;
+  };
+  const Case cases[] = {
+      {{}, false, kDefaultOperatorName},
+      {{"B.CFG"}, false, "TAVO MERK"},
+      {{"-q"}, true, kDefaultOperatorName},
+      {{"B.CFG", "--quiet"}, true, kDefaultOperatorName},
+      {{"--", "-q"}, false, kDefaultOperatorName},
+      {{"--operator", "JO"}, false, "JO"},
+      {{"B.CFG", "--operator=ANNA LEE", "-q"}, true, "ANNA LEE"},
+      {{"--operator", "-q"}, false, "-q"},
+      {{"--operator", " "}, false, " "},
+      {{"--operator", "ABCDEFGHIJKLMNOPQRST"}, false, "ABCDEFGHIJKLMNOPQRST"},
+      {{"--operator", "!~"}, false, "!~"},
+      {{"--operator=FIRST", "--operator", "LAST"}, false, "LAST"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const char* arg : c.args) shown += std::string(" ") + arg;
+    RunOptions line = parse(c.args);
+    EXPECT_EQ(line.action, RunOptions::Action::kRun) << shown << ": " << line.complaint;
+    EXPECT_EQ(line.quiet, c.quiet) << shown;
+    EXPECT_EQ(line.operator_name, c.operator_name) << shown;
+  }
+}
+
 TEST(CommandLineTest, TheGivenDayCarriesItsWeekday) {
   RunOptions line = parse({"--date", "2000-01-09"});
   EXPECT_EQ(line.given_day.year, 2000);
@@ -77,6 +118,8 @@ TEST(CommandLineTest, TheGivenDayCarriesItsWeekday) {
 TEST(CommandLineTest, BadFormsAreRefusedWithOneLineThatNamesThem) {
   const std::string help = "; see 'kestrum --help'";
   const std::string range = "' for --date: give YYYY-MM-DD, from 1980-01-01 to 2099-12-31" + help;
+  const std::string twice = " after another day option: give --date or --yesterday once" + help;
+  const std::string name = "' for --operator: give 1 to 20 printable ASCII characters" + help;
   struct Refused {
     std::vector<const char*> args;
     std::string complaint;
@@ -101,6 +144,23 @@ TEST(CommandLineTest, BadFormsAreRefusedWithOneLineThatNamesThem) {
       {{"--check", "--yesterday", "--Date=2026-12-24"},
        "kestrum: unknown option '--Date=2026-12-24'" + help},
       {{"--bogus", "--help"}, "kestrum: unknown option '--bogus'" + help},
+      {{"B.CFG", "--bogus"}, "kestrum: unknown option '--bogus'" + help},
+      {{"B.CFG", "more", "-x"}, "kestrum: unknown option '-x'" + help},
+      {{"B.CFG", "--check", "--yesterdays"}, "kestrum: unknown option '--yesterdays'" + help},
+      {{"--quiet=yes"}, "kestrum: option '--quiet' takes no value" + help},
+      {{"--yesterday=2026-12-24"}, "kestrum: option '--yesterday' takes no value" + help},
+      {{"--date", "2024-01-01", "--yesterday"}, "kestrum: '--yesterday'" + twice},
+      {{"--yesterday", "B.CFG", "--date=2024-01-01"}, "kestrum: '--date'" + twice},
+      {{"--date=2024-01-01", "--date", "2024-01-02"}, "kestrum: '--date'" + twice},
+      {{"--yesterday", "--yesterday"}, "kestrum: '--yesterday'" + twice},
+      {{"--operator"}, "kestrum: option '--operator' needs a name" + help},
+      {{"--operator="}, "kestrum: option '--operator=' needs a name" + help},
+      {{"--operator", ""}, "kestrum: option '--operator' needs a name" + help},
+      {{"--operator", "ABCDEFGHIJKLMNOPQRSTU"},
+       "kestrum: invalid name 'ABCDEFGHIJKLMNOPQRSTU" + name},
+      {{"--operator", "TAB\tNAME"}, "kestrum: invalid name 'TAB\tNAME" + name},
+      {{"--operator=\x7f"}, "kestrum: invalid name '\x7f" + name},
+      {{"B.CFG", "--operator=\xc3\x89MILE"}, "kestrum: invalid name '\xc3\x89MILE" + name},
   };
   for (const Refused& c : cases) {
     RunOptions line = parse(c.args);

@@ -32,8 +32,12 @@ class BulletinObserver : public CallObserver {
  public:
   BulletinObserver(Console& console, BulletinPair& bulletins, const RunOptions& options)
       : console_(console), bulletins_(bulletins), options_(options) {}
-  void progress_dot() override { console_.progress_dot(); }
-  void progress_dots(std::size_t count) override { console_.progress_dots(count); }
+  void progress_dot() override {
+    if (!options_.quiet) console_.progress_dot();
+  }
+  void progress_dots(std::size_t count) override {
+    if (!options_.quiet) console_.progress_dots(count);
+  }
   void call_complete(const CallRecord& call) override {
     write_caller_row(bulletins_, call, options_);
   }
@@ -111,9 +115,11 @@ void Run::close_all_files() {
 }
 
 int Run::execute() {
-  console_.write("\n");
-  console_.write(kBanner);
-  console_.write("\n");
+  if (!options_.quiet) {
+    console_.write("\n");
+    console_.write(kBanner);
+    console_.write("\n");
+  }
 
   opening_ = std::make_unique<RunOpening>(files_, options_.parameter_file, record_.parameters);
   const std::optional<FileFailure> failure = opening_->open_all(false);
@@ -142,7 +148,7 @@ int Run::execute() {
                     observer);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
-  console_.write("\n\n");
+  if (!options_.quiet) console_.write("\n\n");
   return finish();
 }
 
@@ -171,6 +177,14 @@ int Run::finish() {
   return status;
 }
 
+// A command line that cannot be followed: its one line, and no file touched.
+int refuse(std::string_view complaint, Console& console) {
+  console.write(complaint);
+  console.write("\n");
+  console.flush();
+  return kBadCommandLine;
+}
+
 }  // namespace
 
 int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
@@ -186,14 +200,14 @@ int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, Fil
       console.flush();
       return kComplete;
     case RunOptions::Action::kRefuse:
-      console.write(options.complaint);
-      console.write("\n");
-      console.flush();
-      return kBadCommandLine;
+      return refuse(options.complaint, console);
     case RunOptions::Action::kCheck:
       return check_parameter_file(options, date, files, console);
     case RunOptions::Action::kRun:
       break;
+  }
+  if (std::string complaint = listed_day_complaint(options, date); !complaint.empty()) {
+    return refuse(complaint, console);
   }
   auto run = std::make_unique<Run>(options, date, files, console);
   return run->execute();

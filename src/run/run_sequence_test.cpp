@@ -245,6 +245,67 @@ TEST(RunSequenceTest, LogReadErrorIsReportedAfterTheBulletinsAreFinished) {
   EXPECT_NE(files.bytes("KESTRUM.SCR"), "");
 }
 
+TEST(RunSequenceTest, QuietRunsShowOnlyTheirFailures) {
+  struct Case {
+    std::string settings;
+    bool error_log_blocked;
+    int status;
+    std::string message;  // what a plain run prints after the banner, without its dots
+  };
+  const Case cases[] = {
+      {kSettings, false, 0, ""},
+      {settings_with(4, "MISSING.1"), false, 1, "Cannot find logfile : MISSING.1\n"},
+      {kSettings, true, 4, "Cannot open KESTRUM.ERR\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem plain = board();
+    plain.files["ACTIVITY.1"].bytes = kLog + "07:05 ROBIN  [Line 2]  01-01-80\r\n";
+    plain.files["KESTRUM.CFG"].bytes = c.settings;
+    if (c.error_log_blocked) plain.files["KESTRUM.ERR"].directory = true;
+    MemoryFileSystem quiet = plain;
+    const RunResult loud = run(plain);
+    for (const char* option : {"-q", "--quiet"}) {
+      MemoryFileSystem files = quiet;
+      const RunResult result = run(files, {"kestrum", option});
+      EXPECT_EQ(result.status, c.status) << c.message;
+      EXPECT_EQ(loud.status, c.status) << c.message;
+      EXPECT_EQ(result.console, c.message);
+      EXPECT_EQ(loud.console, kBannerLines + (c.status == 0 ? ".\n\n" : "") + c.message);
+      for (const auto& [name, file] : plain.files) {
+        EXPECT_EQ(files.bytes(name), file.bytes) << option << " " << name;
+      }
+      EXPECT_EQ(files.files.size(), plain.files.size());
+    }
+  }
+}
+
+TEST(RunSequenceTest, TheOperatorsNameChoosesTheWhiteNames) {
+  const std::string white = "\x1b[37m", cyan = "\x1b[36m";
+  auto call = [](const std::string& name) {
+    return kLog + "14:02 " + name + std::string(21 - name.size(), ' ') + "[Line 1]  12-22-26\r\n" +
+           "14:11 Signed off NORMALLY   Time Logged: 9\r\n";
+  };
+  MemoryFileSystem plain = board();
+  plain.files["ACTIVITY.1"].bytes = call("TAVO MERK") + call("ANNA LEE");
+  MemoryFileSystem chosen = plain;
+  ASSERT_EQ(run(plain).status, 0);
+  ASSERT_EQ(run(chosen, {"kestrum", "KESTRUM.CFG", "--operator", "ANNA LEE"}).status, 0);
+  const std::string tavo = "TAVO MERK" + std::string(11, ' ');
+  const std::string anna = "ANNA LEE" + std::string(12, ' ');
+  const std::string& before = plain.bytes("KESTRUM.SCR");
+  const std::string& after = chosen.bytes("KESTRUM.SCR");
+  EXPECT_NE(before.find(white + tavo), std::string::npos);
+  EXPECT_NE(before.find(cyan + anna), std::string::npos);
+  EXPECT_NE(after.find(cyan + tavo), std::string::npos);
+  EXPECT_NE(after.find(white + anna), std::string::npos);
+  // Nothing else changes: the same ANSI bulletin with the two colours swapped, the same text.
+  std::string swapped = after;
+  swapped.replace(swapped.find(cyan + tavo), cyan.size(), white);
+  swapped.replace(swapped.find(white + anna), white.size(), cyan);
+  EXPECT_EQ(swapped, before);
+  EXPECT_EQ(chosen.bytes("KESTRUM.BBS"), plain.bytes("KESTRUM.BBS"));
+}
+
 TEST(RunSequenceTest, HelpAndVersionTouchNoFile) {
   struct Case {
     const char* option;

@@ -17,11 +17,16 @@ inline constexpr std::string_view kUsage =
     "Writes today's caller activity bulletin from the board's activity log, once as\n"
     "a CP437 text bulletin and once as an ANSI-colour bulletin.\n"
     "\n"
-    "Options (before the parameter file; -- ends them):\n"
+    "Options, anywhere before -- (every later argument is a name):\n"
     "  --date YYYY-MM-DD, --date=YYYY-MM-DD\n"
     "                 list the calls of that day instead of today's, 1980-01-01 to\n"
     "                 2099-12-31; the header spells that day\n"
-    "  --yesterday    list the calls of the day before today, to run after midnight\n"
+    "  --yesterday    list the calls of the day before today, to run after midnight;\n"
+    "                 one day option at most\n"
+    "  --operator NAME, --operator=NAME\n"
+    "                 show the calls whose name holds NAME (1 to 20 printable ASCII\n"
+    "                 characters) in white, instead of those of TAVO MERK\n"
+    "  -q, --quiet    print no banner and no dots; failures are still shown\n"
     "  --check        read the parameter file as a run does, show each setting and\n"
     "                 what the run will do with it, and what looks wrong; no file is\n"
     "                 created, changed or emptied; its exit status is the one a run\n"
@@ -51,6 +56,7 @@ inline constexpr std::string_view kUsage =
     "  4  KESTRUM.ERR cannot be opened\n"
     "  5  the text bulletin cannot be opened or written\n"
     "  6  the ANSI bulletin cannot be opened or written\n"
-    "  7  an unknown option or a bad date; no file is touched\n";
+    "  7  the command line cannot be followed (an unknown option, a bad date or name,\n"
+    "     two day options); no file is touched\n";
 
 }  // namespace kestrum
