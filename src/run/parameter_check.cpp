@@ -99,7 +99,8 @@ class Check {
         foreseen_(files),
         console_(console),
         settings_(std::make_unique<ParameterSet>()),
-        opening_(foreseen_, options.parameter_file, *settings_) {}
+        opening_(foreseen_, options.parameter_file, *settings_),
+        hidden_names_(options.hidden_names) {}
   int run();
 
  private:
@@ -114,6 +115,8 @@ class Check {
   void parameter_file_findings();
   void show_settings(int read_count);
   void show_lines_left(TextReader& file);
+  // The callers a run leaves out by name, when there are any.
+  void show_hidden_names();
   std::string title_meaning(int index, std::string_view title);
   std::string filter_meaning();
   void trailing_blanks(int index, std::string_view path);
@@ -129,6 +132,7 @@ class Check {
   Console& console_;
   std::unique_ptr<ParameterSet> settings_;
   RunOpening opening_;
+  const HiddenNames& hidden_names_;
   std::vector<std::string> findings_;
   int status_ = kComplete;
   std::string message_;
@@ -492,6 +496,14 @@ void Check::parameter_file_findings() {
   }
 }
 
+void Check::show_hidden_names() {
+  const HiddenNames& names = hidden_names_;
+  if (names.empty()) return;
+  say("");
+  say("Calls left out by name (--hide, --hide-file), upper and lower case alike:");
+  for (std::size_t i = 0; i < names.size(); ++i) say("  " + shown(names.name(i)));
+}
+
 int Check::finish() {
   say("");
   if (findings_.empty()) {
@@ -544,6 +556,7 @@ int Check::run() {
   }
   show_settings(kSettingCount);
   if (TextReader* rest = opening_.parameter_reader()) show_lines_left(*rest);
+  show_hidden_names();
   (void)clock_;
   return finish();
 }

@@ -10,6 +10,7 @@
 #include "render/caller_row.h"
 #include "render/day_summary.h"
 #include "run/command_line.h"
+#include "run/hide_file.h"
 #include "run/parameter_check.h"
 #include "run/parameter_file.h"
 #include "run/run_files.h"
@@ -144,8 +145,9 @@ int Run::execute() {
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
   BulletinObserver observer(console_, bulletins, options_);
-  scan_activity_log(*log_, record_.today, call_filter(settings), record_.call, record_.totals,
-                    observer);
+  CallFilter filter = call_filter(settings);
+  filter.hidden_names = &options_.hidden_names;
+  scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
   if (!options_.quiet) console_.write("\n\n");
@@ -189,7 +191,18 @@ int refuse(std::string_view complaint, Console& console) {
 
 int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
                 Console& console) {
-  const RunOptions options = parse_command_line(argc, argv);
+  RunOptions options = parse_command_line(argc, argv);
+  if (options.action == RunOptions::Action::kRun || options.action == RunOptions::Action::kCheck) {
+    // The names to hide are all known before the first file of the run is touched.
+    for (const std::string& path : options.hide_files) {
+      if (std::optional<std::string> complaint =
+              read_hide_file(files, path, options.hidden_names)) {
+        options.action = RunOptions::Action::kRefuse;
+        options.complaint = std::move(*complaint);
+        break;
+      }
+    }
+  }
   switch (options.action) {
     case RunOptions::Action::kHelp:
       console.write(kUsage);
