@@ -76,4 +76,9 @@ inline void copy_caller_name(std::string_view header, CallRecord& call) {
   }
 }
 
+// Whether the caller of a listed call is one of the names the sysop hides.
+inline bool hides(const CallFilter& filter, const CallRecord& call) {
+  return filter.hidden_names != nullptr && filter.hidden_names->hides(call.caller_name);
+}
+
 }  // namespace kestrum::call_header

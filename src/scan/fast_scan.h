@@ -107,6 +107,7 @@ void scan(TextReader& log, const TodayDate& today, const CallFilter& filter, Cal
     if (verdict == HeaderVerdict::kOtherDay) continue;
     if (!call_header::admits(header, filter, call)) continue;
     copy_caller_name<Set>(header, call);
+    if (call_header::hides(filter, call)) continue;
     accumulate_call<Set>(log, call, totals, observer);
   }
 }

@@ -29,6 +29,7 @@ void scan_plain(TextReader& log, const TodayDate& today, const CallFilter& filte
     if (verdict == HeaderVerdict::kOtherDay) continue;
     if (!call_header::admits(header, filter, call)) continue;
     call_header::copy_caller_name(header, call);
+    if (call_header::hides(filter, call)) continue;
     accumulate_call_plain(log, call, totals, observer);
   }
 }
