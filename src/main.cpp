@@ -6,6 +6,7 @@
 #include "run/run_sequence.h"
 
 int main(int argc, char** argv) {
+  kestrum::keep_standard_descriptors_open();  // before anything is opened
   kestrum::keep_running_on_failed_writes();
   kestrum::StandardOutput out;
   kestrum::Console console(out.sink(), out.is_terminal());

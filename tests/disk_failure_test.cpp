@@ -55,6 +55,7 @@ struct Launch {
   std::uint64_t file_size_limit = 0;
   bool unprivileged = false;  // as the user nobody, so that permissions bind under root too
   std::string program = KESTRUM_EXE;
+  int closed_descriptor = -1;  // 0, 1 or 2: started with that one closed, as daemons may
 };
 
 // Where a case can run: anywhere, on a POSIX system only, or there only where permissions bind.
@@ -94,6 +95,7 @@ testing::ProgramResult launch(const ScratchDirectory& directory,
     }
     if (out[0] >= 0) close(out[0]);
     close(out[1]);
+    if (how.closed_descriptor >= 0) close(how.closed_descriptor);
     if (how.file_size_limit != 0) {
       rlimit limit{static_cast<rlim_t>(how.file_size_limit),
                    static_cast<rlim_t>(how.file_size_limit)};
@@ -406,6 +408,39 @@ std::vector<DiskCase> disk_cases() {
        "",
        {},
        {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::complete_ansi}}},
+      // Started with a standard descriptor closed, the run's files must not take its place:
+      // the console's bytes would go into one of them.
+      {"StandardInputClosed",
+       kSettings,
+       {},
+       none,
+       Launch{.closed_descriptor = 0},
+       Needs::posix,
+       0,
+       ".\n\n",
+       {},
+       {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::complete_ansi}}},
+      {"StandardOutputClosed",
+       kSettings,
+       {},
+       // More dots than the console holds back, so that some are written during the run.
+       [](const ScratchDirectory& d) { d.write("ACTIVITY.1", many_calls(70000)); },
+       Launch{.closed_descriptor = 1},
+       Needs::posix,
+       0,
+       "",
+       {},
+       {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::complete_ansi}}},
+      {"StandardErrorClosedOnAFailure",
+       settings("MISSING.1", "KESTRUM.BBS", "KESTRUM.SCR"),
+       {},
+       none,
+       Launch{.closed_descriptor = 2},
+       Needs::posix,
+       1,
+       "Cannot find logfile : MISSING.1\n",
+       {"Cannot find logfile : MISSING.1"},
+       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::empty}}},
       // Bulletins larger than the limit fail to be written, and the run says so.
       {"FileSizeLimitIsAFailedWriteNotAKill",
        kSettings,
@@ -488,7 +523,8 @@ TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
   std::string date_after = dmy_today();
 
   EXPECT_EQ(result.status, c.status);
-  if (how.output == Output::captured) {
+  const bool captured = how.output == Output::captured && how.closed_descriptor != 1;
+  if (captured) {
     EXPECT_EQ(result.console, check::banner_lines() + c.console);
   }
   EXPECT_EQ(check::unchanged("the parameter file", parameters, read_if_file("KESTRUM.CFG")), "");
@@ -502,7 +538,7 @@ TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
   EXPECT_EQ(told, c.told);
   // A failure whose record found no room has no record for the console to match.
   const bool recorded = !told.empty() || result.status == 0 || result.status == 4;
-  if (how.output == Output::captured && recorded) {
+  if (captured && recorded) {
     EXPECT_EQ(check::console_tells(result.console, result.status, told), "");
   }
   for (const auto& [name, left] : c.files) {

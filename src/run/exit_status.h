@@ -31,6 +31,10 @@ inline constexpr std::string_view kTextBulletinMessage = "Cannot open TEXT bulle
 inline constexpr std::string_view kAnsiBulletinMessage = "Cannot open ANSI bulletin file : ";
 inline constexpr std::string_view kLogMessage = "Cannot find logfile : ";
 
+// What a run says, alone, when the system clock gives no date to list or to record.
+inline constexpr std::string_view kClockMessage =
+    "kestrum: the system clock gives no date; set the clock and run again";
+
 // What a run says when a file fails after it was opened, followed by the path.
 inline constexpr std::string_view kTextWriteMessage = "Cannot write TEXT bulletin file : ";
 inline constexpr std::string_view kAnsiWriteMessage = "Cannot write ANSI bulletin file : ";

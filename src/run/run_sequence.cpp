@@ -232,8 +232,8 @@ int refuse(std::string_view complaint, Console& console) {
 
 }  // namespace
 
-int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
-                Console& console) {
+int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarDate>& date,
+                FileSystem& files, Console& console) {
   const RunOptions options = parse_command_line(argc, argv);
   switch (options.action) {
     case RunOptions::Action::kHelp:
@@ -251,10 +251,16 @@ int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, Fil
     case RunOptions::Action::kRun:
       break;
   }
-  if (std::string complaint = listed_day_complaint(options, date); !complaint.empty()) {
+  if (!date) {
+    console.write(kClockMessage);
+    console.write("\n");
+    console.flush();
+    return kClockFailed;
+  }
+  if (std::string complaint = listed_day_complaint(options, *date); !complaint.empty()) {
     return refuse(complaint, console);
   }
-  auto run = std::make_unique<Run>(options, date, files, console);
+  auto run = std::make_unique<Run>(options, *date, files, console);
   return run->execute();
 }
 

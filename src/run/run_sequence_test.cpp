@@ -306,6 +306,43 @@ TEST(RunSequenceTest, TheOperatorsNameChoosesTheWhiteNames) {
   EXPECT_EQ(chosen.bytes("KESTRUM.BBS"), plain.bytes("KESTRUM.BBS"));
 }
 
+TEST(RunSequenceTest, AClockThatGivesNoDateStopsTheRunBeforeAnyFile) {
+  struct Case {
+    std::vector<const char*> args;
+    int status;
+    std::string console_start;
+  };
+  const std::string no_date =
+      "kestrum: the system clock gives no date; set the clock and run again\n";
+  const Case cases[] = {
+      {{"kestrum"}, 9, no_date},
+      {{"kestrum", "-q", "KESTRUM.CFG"}, 9, no_date},
+      {{"kestrum", "--yesterday"}, 9, no_date},
+      {{"kestrum", "--date", "2026-12-24"}, 9, no_date},
+      // What needs no date goes on without one.
+      {{"kestrum", "--bogus"}, 7, "kestrum: unknown option '--bogus'"},
+      {{"kestrum", "--help"}, 0, "Usage: kestrum"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files = board();
+    const MemoryFileSystem before = files;
+    MemorySink out;
+    int status;
+    {
+      Console console(out, false);
+      status =
+          run_kestrum(static_cast<int>(c.args.size()), c.args.data(), std::nullopt, files, console);
+    }
+    EXPECT_EQ(status, c.status) << c.console_start;
+    EXPECT_EQ(out.bytes().substr(0, c.console_start.size()), c.console_start);
+    if (c.status == 9) {
+      EXPECT_EQ(out.bytes(), no_date);
+    }
+    EXPECT_EQ(files.files.size(), before.files.size()) << c.console_start;
+    for (const auto& [name, file] : before.files) EXPECT_EQ(files.bytes(name), file.bytes);
+  }
+}
+
 TEST(RunSequenceTest, HelpAndVersionTouchNoFile) {
   struct Case {
     const char* option;

@@ -57,6 +57,7 @@ inline constexpr std::string_view kUsage =
     "  5  the text bulletin cannot be opened or written\n"
     "  6  the ANSI bulletin cannot be opened or written\n"
     "  7  the command line cannot be followed (an unknown option, a bad date or name,\n"
-    "     two day options); no file is touched\n";
+    "     two day options); no file is touched\n"
+    "  9  the system clock gives no date; no file is touched\n";
 
 }  // namespace kestrum
