@@ -22,8 +22,12 @@
 #include <utility>
 #include <vector>
 
+#include "io/disk_file_system.h"
 #include "render/bulletin_header.h"
+#include "run/run_sequence.h"
 #include "scan/today_date.h"
+#include "support/memory_file.h"
+#include "support/memory_file_system.h"
 #include "support/program_run.h"
 #include "support/run_invariants.h"
 
@@ -432,15 +436,15 @@ std::vector<DiskCase> disk_cases() {
        {},
        {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::complete_ansi}}},
       {"StandardErrorClosedOnAFailure",
-       settings("MISSING.1", "KESTRUM.BBS", "KESTRUM.SCR"),
+       settings("ACTIVITY.1", "/dev/full", "KESTRUM.SCR"),
        {},
        none,
        Launch{.closed_descriptor = 2},
        Needs::posix,
-       1,
-       "Cannot find logfile : MISSING.1\n",
-       {"Cannot find logfile : MISSING.1"},
-       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::empty}}},
+       5,
+       ".\n\n" + text_full + "\n",
+       {text_full},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::complete_ansi}}},
       // Bulletins larger than the limit fail to be written, and the run says so.
       {"FileSizeLimitIsAFailedWriteNotAKill",
        kSettings,
@@ -576,6 +580,111 @@ std::string case_name(const ::testing::TestParamInfo<DiskCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DiskFailureTest, ::testing::ValuesIn(disk_cases()), case_name);
+
+#if !defined(_WIN32)
+// The real disk under a scratch directory, where the close(2) of one file fails: its
+// descriptor is gone by then, so the kernel refuses the close as it may refuse one on a full
+// quota or a network share.
+class CloseFailingDisk : public FileSystem {
+ public:
+  CloseFailingDisk(const ScratchDirectory& directory, std::string failing)
+      : directory_(directory.path().string() + "/"), failing_(std::move(failing)) {}
+
+  std::unique_ptr<ByteSource> open_for_reading(const std::string& path) override {
+    return disk_.open_for_reading(directory_ + path);
+  }
+  std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override {
+    if (path != failing_) return disk_.open_for_writing(directory_ + path);
+    // The run opens one file at a time: the file takes the lowest free descriptor.
+    const int fd = ::open("/dev/null", O_RDONLY);
+    ::close(fd);
+    std::unique_ptr<ByteSink> sink = disk_.open_for_writing(directory_ + path);
+    if (!sink || fcntl(fd, F_GETFD) == -1) throw std::runtime_error("no descriptor to take");
+    return std::make_unique<LosingSink>(std::move(sink), fd);
+  }
+  std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override {
+    return disk_.open_for_appending(directory_ + path);
+  }
+  std::optional<FileId> identify(const std::string& path) override {
+    return disk_.identify(directory_ + path);
+  }
+  PathFacts examine(const std::string& path) override { return disk_.examine(directory_ + path); }
+  std::error_code open_failure() const override { return disk_.open_failure(); }
+
+ private:
+  class LosingSink : public ByteSink {
+   public:
+    LosingSink(std::unique_ptr<ByteSink> sink, int fd) : sink_(std::move(sink)), fd_(fd) {}
+    bool write_bytes(const char* data, std::size_t size) override {
+      return sink_->write_bytes(data, size);
+    }
+    bool close() override {
+      ::close(fd_);
+      return sink_->close();
+    }
+    std::error_code failure() const override { return sink_->failure(); }
+
+   private:
+    std::unique_ptr<ByteSink> sink_;
+    int fd_;
+  };
+
+  DiskFileSystem disk_;
+  std::string directory_;
+  std::string failing_;
+};
+
+TEST(RealDiskTest, AFailedCloseIsReportedAsTheInMemoryCloseFaultIs) {
+  const CalendarDate date{2026, 12, 22, 2};
+  const char* argv[] = {"kestrum"};
+  struct Outcome {
+    int status;
+    std::string console, errors, error_log;
+  };
+  auto run_on = [&](FileSystem& files) {
+    MemorySink out;
+    MemorySink errors;
+    Outcome outcome;
+    {
+      Console console(out, errors, false);
+      outcome.status = run_kestrum(1, argv, date, files, console);
+    }
+    outcome.console = out.bytes();
+    outcome.errors = errors.bytes();
+    return outcome;
+  };
+  for (const char* failing : {"KESTRUM.BBS", "KESTRUM.SCR"}) {
+    MemoryFileSystem memory;
+    memory.files["KESTRUM.CFG"].bytes = kSettings;
+    memory.files["ACTIVITY.1"].bytes = kLog;
+    memory.files[failing].close_fails = true;
+    Outcome in_memory = run_on(memory);
+    in_memory.error_log = memory.bytes("KESTRUM.ERR");
+
+    ScratchDirectory d;
+    d.write("KESTRUM.CFG", kSettings);
+    d.write("ACTIVITY.1", kLog);
+    CloseFailingDisk disk(d, failing);
+    Outcome on_disk = run_on(disk);
+    on_disk.error_log = d.read("KESTRUM.ERR");
+
+    const bool text = std::string(failing) == "KESTRUM.BBS";
+    EXPECT_EQ(on_disk.status, text ? 5 : 6) << failing;
+    EXPECT_EQ(on_disk.status, in_memory.status) << failing;
+    EXPECT_EQ(on_disk.console, in_memory.console) << failing;
+    EXPECT_EQ(on_disk.error_log, in_memory.error_log) << failing;
+    EXPECT_EQ(on_disk.error_log, std::string("22-12-26\r\nCannot write ") +
+                                     (text ? "TEXT" : "ANSI") + " bulletin file : " + failing +
+                                     "\r\n");
+    EXPECT_EQ(on_disk.errors, std::string("kestrum: ") + failing + ": " +
+                                  std::make_error_code(std::errc::bad_file_descriptor).message() +
+                                  "; 'kestrum --check' tells more\n");
+    // Every byte was written before the close: the bulletins are those of the run in memory.
+    EXPECT_EQ(d.read("KESTRUM.BBS"), memory.bytes("KESTRUM.BBS")) << failing;
+    EXPECT_EQ(d.read("KESTRUM.SCR"), memory.bytes("KESTRUM.SCR")) << failing;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace kestrum

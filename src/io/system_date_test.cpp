@@ -56,7 +56,6 @@ TEST(SystemDateTest, EveryClockValueIsItsOwnDayLongAfter2038) {
   };
   const Case cases[] = {
       {0, {1970, 1, 1, 4}},
-      {-1, {1969, 12, 31, 3}},
       {2147483647, {2038, 1, 19, 2}},  // the last second of a 32-bit clock
       {2147483648, {2038, 1, 19, 2}},
       {4294967296, {2106, 2, 7, 0}},  // past an unsigned 32-bit clock

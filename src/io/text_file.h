@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 #include "io/cpu_features.h"
 
@@ -22,6 +23,8 @@ class ByteSource {
   virtual std::size_t read_bytes(char* buffer, std::size_t size) = 0;
   // True once a read has failed for a reason other than the end of the file.
   virtual bool failed() const = 0;
+  // Why it failed, as the system said; empty when the system said nothing.
+  virtual std::error_code failure() const { return {}; }
 };
 
 // Raw bytes out, to a real file or to memory in a test.
@@ -32,6 +35,8 @@ class ByteSink {
   virtual bool write_bytes(const char* data, std::size_t size) = 0;
   // Ends the file; false when it could not be closed cleanly.
   virtual bool close() = 0;
+  // Why the last failed write or close failed, as the system said; empty when it said nothing.
+  virtual std::error_code failure() const { return {}; }
 };
 
 inline constexpr char kCtrlZ = '\x1a';

@@ -60,10 +60,16 @@ class Run {
   int execute();
 
  private:
-  // Reports on the console and as a dated record in the error log, closes every file.
-  int fail_run(std::string_view message, std::string_view detail, int status);
+  // Reports on the console and as a dated record in the error log, closes every file, then
+  // tells why `path` failed.
+  int fail_run(std::string_view message, std::string_view detail, int status, std::string_view path,
+               std::string_view reason);
   // Console message and error-log record; the error log stays open for further records.
   void report(std::string_view message, std::string_view detail);
+  // The line on standard error that says why `path` failed.
+  void tell_reason(std::string_view path, std::string_view reason);
+  // Why the last open failed, or why a path was refused before it was opened.
+  std::string open_reason(bool refused) const;
   void close_all_files();
   // True when `path` names the same existing file as one of `others`.
   bool names_a_run_file(const std::string& path, std::initializer_list<std::string> others);
@@ -104,10 +110,30 @@ void Run::report(std::string_view message, std::string_view detail) {
   error_log_->put('\n');
 }
 
-int Run::fail_run(std::string_view message, std::string_view detail, int status) {
+int Run::fail_run(std::string_view message, std::string_view detail, int status,
+                  std::string_view path, std::string_view reason) {
   report(message, detail);
   close_all_files();
+  tell_reason(path, reason);
   return status;
+}
+
+std::string reason_of(std::error_code error) {
+  return error ? error.message() : std::string(kNoSystemReason);
+}
+
+void Run::tell_reason(std::string_view path, std::string_view reason) {
+  std::string line = "kestrum: ";
+  line += path;
+  line += ": ";
+  line += reason;
+  line += kReasonPointer;
+  line += '\n';
+  console_.tell(line);
+}
+
+std::string Run::open_reason(bool refused) const {
+  return refused ? std::string(kSameFileReason) : reason_of(files_.open_failure());
 }
 
 void Run::close_all_files() {
@@ -142,7 +168,7 @@ int Run::execute() {
   if (!error_log_sink_) {
     console_.write(kErrorLogMessage);
     console_.write("\n");
-    console_.flush();
+    tell_reason(kErrorLogFile, open_reason(false));
     return kErrorLogFailed;
   }
   error_log_.emplace(*error_log_sink_);
@@ -150,12 +176,14 @@ int Run::execute() {
   parameter_path_ = parameter_file_path(options_.parameter_file);
   parameter_source_ = files_.open_for_reading(parameter_path_);
   if (!parameter_source_) {
-    return fail_run(kParameterFileMessage, parameter_path_, kParameterFileNotFound);
+    return fail_run(kParameterFileMessage, parameter_path_, kParameterFileNotFound, parameter_path_,
+                    open_reason(false));
   }
   parameter_file_.emplace(*parameter_source_);
   if (int missing = read_parameter_file(*parameter_file_, record_.parameters); missing != 0) {
     std::string line = "line " + std::to_string(missing);
-    return fail_run(kParameterLineMessage, line, kParameterLineMissing);
+    return fail_run(kParameterLineMessage, line, kParameterLineMissing, parameter_path_,
+                    std::string(kLineMissingReason) + std::to_string(missing));
   }
 
   const ParameterSet& settings = record_.parameters;
@@ -165,22 +193,24 @@ int Run::execute() {
 
   // A bulletin is emptied when it is opened: never let a setting point it at a file the run
   // reads or keeps.
-  if (names_a_run_file(text_path_, {log_path_, parameter_path_, kErrorLogFile}) ||
-      !(text_sink_ = files_.open_for_writing(text_path_))) {
-    return fail_run(kTextBulletinMessage, text_path_, kTextBulletinFailed);
+  bool refused = names_a_run_file(text_path_, {log_path_, parameter_path_, kErrorLogFile});
+  if (refused || !(text_sink_ = files_.open_for_writing(text_path_))) {
+    return fail_run(kTextBulletinMessage, text_path_, kTextBulletinFailed, text_path_,
+                    open_reason(refused));
   }
   text_bulletin_.emplace(*text_sink_);
 
-  if (names_a_run_file(ansi_path_, {log_path_, parameter_path_, kErrorLogFile, text_path_}) ||
-      !(ansi_sink_ = files_.open_for_writing(ansi_path_))) {
-    return fail_run(kAnsiBulletinMessage, ansi_path_, kAnsiBulletinFailed);
+  refused = names_a_run_file(ansi_path_, {log_path_, parameter_path_, kErrorLogFile, text_path_});
+  if (refused || !(ansi_sink_ = files_.open_for_writing(ansi_path_))) {
+    return fail_run(kAnsiBulletinMessage, ansi_path_, kAnsiBulletinFailed, ansi_path_,
+                    open_reason(refused));
   }
   ansi_bulletin_.emplace(*ansi_sink_);
 
   // A missing log is not found by creating a bulletin in its place.
-  if (names_a_run_file(log_path_, {text_path_, ansi_path_}) ||
-      !(log_source_ = files_.open_for_reading(log_path_))) {
-    return fail_run(kLogMessage, log_path_, kLogFailed);
+  refused = names_a_run_file(log_path_, {text_path_, ansi_path_});
+  if (refused || !(log_source_ = files_.open_for_reading(log_path_))) {
+    return fail_run(kLogMessage, log_path_, kLogFailed, log_path_, open_reason(refused));
   }
   log_.emplace(*log_source_);
 
@@ -200,6 +230,7 @@ int Run::finish() {
   bool text_written = text_bulletin_->close();
   bool ansi_written = ansi_bulletin_->close();
   bool log_read = !log_->failed();
+  const std::error_code log_failure = log_source_->failure();
   log_.reset();
   log_source_.reset();
   parameter_file_.reset();
@@ -208,14 +239,17 @@ int Run::finish() {
   int status = kComplete;
   if (!text_written) {
     report(kTextWriteMessage, text_path_);
+    tell_reason(text_path_, reason_of(text_sink_->failure()));
     status = kTextBulletinFailed;
   }
   if (!ansi_written) {
     report(kAnsiWriteMessage, ansi_path_);
+    tell_reason(ansi_path_, reason_of(ansi_sink_->failure()));
     if (status == kComplete) status = kAnsiBulletinFailed;
   }
   if (!log_read) {
     report(kLogReadMessage, log_path_);
+    tell_reason(log_path_, reason_of(log_failure));
     if (status == kComplete) status = kLogFailed;
   }
   close_all_files();

@@ -47,6 +47,8 @@ inline constexpr std::string_view kUsage =
     "  7  ANSI bulletin path               at most 58 characters, default KESTRUM.SCR\n"
     "Every failure is also appended, with the date, to KESTRUM.ERR in the current\n"
     "directory; the date is the day the run failed, even with --date or --yesterday.\n"
+    "Standard error then gets the reason the system gave, as in\n"
+    "  kestrum: ACTIVITY.1: Permission denied; 'kestrum --check' tells more\n"
     "\n"
     "Exit status:\n"
     "  0  complete run\n"
