@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "io/text_file.h"
+#include "io/text_reader.h"
+#include "io/text_writer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "activity_log_generator.h"
-#include "io/text_file.h"
+#include "io/text_reader.h"
 #include "support/memory_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "io/text_file.h"
+#include "io/text_writer.h"
 #include "render/caller_row.h"
 
 namespace {

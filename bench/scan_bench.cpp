@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "activity_log_generator.h"
-#include "io/text_file.h"
+#include "io/text_reader.h"
+#include "io/text_writer.h"
 #include "render/caller_row.h"
 #include "run/parameter_file.h"
 #include "scan/call_accumulation.h"

@@ -50,7 +50,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps (from dpkg-dev) computes exact dependencies; CPack also needs `file` for it.
 find_program(KESTRUM_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(KESTRUM_FILE_COMMAND file)
-if(KESTRUM_DPKG_SHLIBDEPS AND KESTRUM_FILE_COMMAND)
+if(KESTRUM_DEBIAN_ARCH)
+  # A cross build (the toolchain names the Debian architecture): dpkg-shlibdeps knows only
+  # this machine's C library, so the package asks for the newest glibc symbol version the
+  # program uses, read from it when cpack runs.
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KESTRUM_DEBIAN_ARCH})
+  set(CPACK_KESTRUM_OBJDUMP ${CMAKE_OBJDUMP})
+  set(CPACK_KESTRUM_PROGRAM ${PROJECT_BINARY_DIR}/kestrum)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/glibc_depends.cmake)
+elseif(KESTRUM_DPKG_SHLIBDEPS AND KESTRUM_FILE_COMMAND)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   # The C++ runtime is linked into the program (see kestrum_static_runtime).

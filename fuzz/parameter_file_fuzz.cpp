@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "io/text_file.h"
+#include "io/text_reader.h"
 #include "parameter_model.h"
 #include "run/parameter_file.h"
 #include "support/memory_file.h"

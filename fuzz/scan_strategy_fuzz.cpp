@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "io/cpu_features.h"
-#include "io/text_file.h"
+#include "io/text_reader.h"
+#include "io/text_writer.h"
 #include "render/caller_row.h"
 #include "run/parameter_file.h"
 #include "scan/header_recognition.h"

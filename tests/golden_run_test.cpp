@@ -119,12 +119,13 @@ struct Outcome {
   std::string text, ansi, log, settings;
 };
 
-Outcome run_board(const std::string& settings, const std::string& log) {
+Outcome run_board(const std::string& settings, const std::string& log,
+                  const std::vector<std::string>& options) {
   ScratchDirectory board;
   board.write("KESTRUM.CFG", settings);
   board.write("ACTIVITY.1", log);
   Outcome outcome;
-  outcome.result = run_program(board, {});
+  outcome.result = run_program(board, options);
   outcome.text = board.read("KESTRUM.BBS");
   outcome.ansi = board.read("KESTRUM.SCR");
   outcome.log = board.read("ACTIVITY.1");
@@ -147,7 +148,7 @@ TEST(GoldenRunTest, DayWithoutCallers) {
         crlf_lines({kSeparator, header_line("23:10", "YESTERDAY CALLER", "[Line 1]", d.other_day),
                     "23:20 Signed off NORMALLY   Time Logged: 10", kSeparator,
                     "23:59 READY FOR CALLS  " + d.dash});
-    Outcome outcome = run_board(settings, log);
+    Outcome outcome = run_board(settings, log, {});
     EXPECT_EQ(outcome.result.status, 0);
     EXPECT_EQ(outcome.result.console, "\nKESTRUM 1.0 Daily Caller Bulletin\n.\n\n");
     const char* closing =
@@ -176,67 +177,73 @@ TEST(GoldenRunTest, DayWithoutCallers) {
   });
 }
 
+// The log of a day with calls of every kind: every event phrase, local and tag-filtered
+// calls, the operator, and a call that the end of the log cuts off.
+std::string every_kind_log(const Dates& d) {
+  return crlf_lines({
+      kSeparator,
+      "23:40 READY FOR CALLS  " + d.other_day,
+      kSeparator,
+      header_line("23:41", "SAM NIGHTOWL", "[Line 1]", d.other_day),
+      "      * Bulletin 1 read",
+      "23:58 Signed off NORMALLY   Time Logged: 17",
+      kSeparator,
+      "03:00 EVENT 1 started  " + d.dash,
+      kSeparator,
+      header_line("07:05", "ROBIN EXAMPLE", "[Line 2]", d.dash),
+      "      * New user added",
+      "      * Paged sysop at 07:08",
+      "      * Bulletin 3 read",
+      "      * Bulletin 4 read",
+      "      * Newsletter read",
+      "07:09 TEST.ZIP UPLOADED",
+      "07:20 Signed off NORMALLY   Time Logged: 15",
+      kSeparator,
+      header_line("09:05", "JANE DOE", "[Line 1]", d.slash),
+      "      * Fast Login access allowed",
+      "09:12 Public message left in area 2",
+      "09:15 Private message left for ROBIN EXAMPLE",
+      "09:20 GAMES.ZIP downloaded from area 4",
+      "09:24 CHESS.ZIP downloaded from area 4",
+      "      * Packet download successful",
+      "09:42 Off by DROPPING CARRIER   Time Logged: 37",
+      kSeparator,
+      header_line("11:30", "TAVO MERK", "[Local]", d.dot) + " locally",
+      "      * Bulletin 1 read",
+      "11:44 Signed off NORMALLY   Time Logged: 14",
+      kSeparator,
+      header_line("12:10", "PAT CHANNELNINE", "[Line 9]", d.dash),
+      "12:31 Signed off NORMALLY   Time Logged: 21",
+      kSeparator,
+      header_line("13:00", "CHRIS QUESTIONS", "[Line 2]", d.dash),
+      "      * QUES1 answered",
+      "      * QUES2 answered",
+      "13:06 comment to sysop left",
+      "*   Msg #412 uploaded in mail packet",
+      "*   Msg #413 uploaded in mail packet",
+      "      * Packet download successful",
+      "13:40 User EXCEEDED their time   Time Logged: 40",
+      kSeparator,
+      header_line("18:22", "LEE LONGDISTANCE", "[Line 1]", d.dash),
+      "18:25 NEWS.TXT downloaded from area 1",
+      "18:59 User was FORCED OFF by sysop   Time Logged: 37",
+      kSeparator,
+      header_line("20:00", "TAVO MERK", "[Line 2]", d.dash),
+      "      * Newsletter read",
+      "20:03 Auto logoff   Time Logged: 3",
+      kSeparator,
+      "22:15 NO TAG CALLER             " + d.dash,
+      "22:16 FILE.ZIP UPLOADED",
+  });
+}
+
 TEST(GoldenRunTest, DayWithCallsOfEveryKind) {
   on_one_day([](const std::tm& today) {
     Dates d = dates_of(today);
     std::string settings = crlf_lines({"Callers of the Test Board", "Every kind of call", "N",
                                        "ACTIVITY.1", "E [Line 9]", "KESTRUM.BBS", "KESTRUM.SCR"});
-    std::string log = crlf_lines({
-        kSeparator,
-        "23:40 READY FOR CALLS  " + d.other_day,
-        kSeparator,
-        header_line("23:41", "SAM NIGHTOWL", "[Line 1]", d.other_day),
-        "      * Bulletin 1 read",
-        "23:58 Signed off NORMALLY   Time Logged: 17",
-        kSeparator,
-        "03:00 EVENT 1 started  " + d.dash,
-        kSeparator,
-        header_line("07:05", "ROBIN EXAMPLE", "[Line 2]", d.dash),
-        "      * New user added",
-        "      * Paged sysop at 07:08",
-        "      * Bulletin 3 read",
-        "      * Bulletin 4 read",
-        "      * Newsletter read",
-        "07:09 TEST.ZIP UPLOADED",
-        "07:20 Signed off NORMALLY   Time Logged: 15",
-        kSeparator,
-        header_line("09:05", "JANE DOE", "[Line 1]", d.slash),
-        "      * Fast Login access allowed",
-        "09:12 Public message left in area 2",
-        "09:15 Private message left for ROBIN EXAMPLE",
-        "09:20 GAMES.ZIP downloaded from area 4",
-        "09:24 CHESS.ZIP downloaded from area 4",
-        "      * Packet download successful",
-        "09:42 Off by DROPPING CARRIER   Time Logged: 37",
-        kSeparator,
-        header_line("11:30", "TAVO MERK", "[Local]", d.dot) + " locally",
-        "      * Bulletin 1 read",
-        "11:44 Signed off NORMALLY   Time Logged: 14",
-        kSeparator,
-        header_line("12:10", "PAT CHANNELNINE", "[Line 9]", d.dash),
-        "12:31 Signed off NORMALLY   Time Logged: 21",
-        kSeparator,
-        header_line("13:00", "CHRIS QUESTIONS", "[Line 2]", d.dash),
-        "      * QUES1 answered",
-        "      * QUES2 answered",
-        "13:06 comment to sysop left",
-        "*   Msg #412 uploaded in mail packet",
-        "*   Msg #413 uploaded in mail packet",
-        "      * Packet download successful",
-        "13:40 User EXCEEDED their time   Time Logged: 40",
-        kSeparator,
-        header_line("18:22", "LEE LONGDISTANCE", "[Line 1]", d.dash),
-        "18:25 NEWS.TXT downloaded from area 1",
-        "18:59 User was FORCED OFF by sysop   Time Logged: 37",
-        kSeparator,
-        header_line("20:00", "TAVO MERK", "[Line 2]", d.dash),
-        "      * Newsletter read",
-        "20:03 Auto logoff   Time Logged: 3",
-        kSeparator,
-        "22:15 NO TAG CALLER             " + d.dash,
-        "22:16 FILE.ZIP UPLOADED",
-    });
-    Outcome outcome = run_board(settings, log);
+    std::string log = every_kind_log(d);
+    Outcome outcome = run_board(settings, log, {});
     EXPECT_EQ(outcome.result.status, 0);
     EXPECT_EQ(outcome.result.console, "\nKESTRUM 1.0 Daily Caller Bulletin\n.........\n\n");
     EXPECT_EQ(outcome.text,
@@ -293,6 +300,38 @@ TEST(GoldenRunTest, DayWithCallsOfEveryKind) {
   });
 }
 
+// The operator's own call is left out by name as the tag filter leaves a call out: no row, not
+// in the totals, its dot still printed. A longer name that begins with it stays.
+TEST(GoldenRunTest, AHiddenCallerLeavesNeitherRowNorTotals) {
+  on_one_day([](const std::tm& today) {
+    Dates d = dates_of(today);
+    std::string settings = crlf_lines({"Callers of the Test Board", "Every kind of call", "N",
+                                       "ACTIVITY.1", "E [Line 9]", "KESTRUM.BBS", "KESTRUM.SCR"});
+    std::string log =
+        crlf_lines({kSeparator, header_line("06:00", "TAVO MERKEL", "[Line 1]", d.dash),
+                    "06:05 Signed off NORMALLY   Time Logged: 5"}) +
+        every_kind_log(d);
+    Outcome outcome = run_board(settings, log, {"--hide", "tavo merk"});
+    EXPECT_EQ(outcome.result.status, 0);
+    EXPECT_EQ(outcome.result.console, "\nKESTRUM 1.0 Daily Caller Bulletin\n..........\n\n");
+    EXPECT_EQ(outcome.text,
+              text_header("Callers of the Test Board", "Every kind of call", d) +
+                  bulletin_lines({
+                      "│06:00│06:05 │TAVO MERKEL         │   5│  0│  0│  0│  0│  0│    │    │    │",
+                      "│07:05│07:20 │ROBIN EXAMPLE       │  15│  0│  1│  0│  2│  0│ Yes│    │N P │",
+                      "│09:05│09:42 │JANE DOE            │  37│  2│  0│  2│  0│  0│    │ Dnl│ F C│",
+                      "│13:00│13:40 │CHRIS QUESTIONS     │  40│  1│  0│  0│  0│  2│    │ U&D│    │",
+                      "│18:22│18:59 │LEE LONGDISTANCE    │  37│  0│  0│  1│  0│  0│    │    │    │",
+                      "│22:15│00:00 │NO TAG CALLER       │   0│  0│  1│  0│  0│  0│    │    │    │",
+                      kTotalsAbove,
+                      "│Calls:  6 New:  1 Carrier:  1    │ 134│  3│  2│  3│  2│  2│   1│   2│    │",
+                      kTotalsBelow,
+                  }) +
+                  text_footer());
+    expect_twins(outcome);
+  });
+}
+
 TEST(GoldenRunTest, NumbersWiderThanTheirCellsPushTheLineRight) {
   on_one_day([](const std::tm& today) {
     Dates d = dates_of(today);
@@ -305,7 +344,7 @@ TEST(GoldenRunTest, NumbersWiderThanTheirCellsPushTheLineRight) {
       log += crlf_lines({kSeparator, header_line("12:00", name, "[Line 1]", d.dash),
                          "23:59 Signed off NORMALLY   Time Logged: 9999"});
     }
-    Outcome outcome = run_board(settings, log);
+    Outcome outcome = run_board(settings, log, {});
     EXPECT_EQ(outcome.result.status, 0);
     EXPECT_EQ(outcome.result.console, "\nKESTRUM 1.0 Daily Caller Bulletin\n....\n\n");
     // Four calls of 9999 minutes would be 39996: the total stops at 32767.
@@ -412,7 +451,7 @@ TEST(GoldenRunTest, ControlBytesInANameAreBlanks) {
            "    │    │    {BRIGHT_RED}│"});
     }
     const int calls = static_cast<int>(names.size());
-    Outcome outcome = run_board(settings, log);
+    Outcome outcome = run_board(settings, log, {});
     EXPECT_EQ(outcome.result.status, 0);
     EXPECT_EQ(outcome.result.console,
               "\nKESTRUM 1.0 Daily Caller Bulletin\n" + std::string(names.size(), '.') + "\n\n");

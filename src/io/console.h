@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "io/text_file.h"
+#include "io/byte_stream.h"
 
 namespace kestrum {
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "io/text_writer.h"
+
 namespace kestrum {
 namespace {
 

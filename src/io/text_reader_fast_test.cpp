@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "io/text_file.h"
+#include "io/text_reader.h"
 #include "support/instruction_sets.h"
 #include "support/memory_file.h"
 

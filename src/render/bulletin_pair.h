@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "io/text_file.h"
+#include "io/text_writer.h"
 
 namespace kestrum {
 

@@ -3,8 +3,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/calendar.h"
+#include "scan/hidden_names.h"
 
 namespace kestrum {
 
@@ -23,6 +25,10 @@ struct RunOptions {
   bool quiet = false;                    // no banner, dots or line ends; failures still shown
   // A call whose stored name holds this text is the operator's.
   std::string_view operator_name = kDefaultOperatorName;
+  // Callers left out by name: those of --hide, then those of each --hide-file, which the run
+  // reads before it touches any file.
+  HiddenNames hidden_names;
+  std::vector<std::string> hide_files;
 };
 
 }  // namespace kestrum

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "run/hide_file.h"
+
 namespace kestrum {
 namespace {
 
@@ -76,6 +78,22 @@ std::optional<std::string> set_action(RunOptions& line, RunOptions::Action actio
   return std::nullopt;
 }
 
+std::optional<std::string> take_hidden_name(RunOptions& line, std::string_view,
+                                            std::string_view name) {
+  const HiddenNames::Refusal refusal = line.hidden_names.add(name);
+  if (refusal == HiddenNames::Refusal::kNone) return std::nullopt;
+  // A name with a control byte is not echoed to the terminal.
+  std::string origin = "--hide";
+  if (refusal == HiddenNames::Refusal::kTooLong) origin += " '" + std::string(name) + "'";
+  return hidden_name_complaint(refusal, origin);
+}
+
+std::optional<std::string> take_hide_file(RunOptions& line, std::string_view,
+                                          std::string_view path) {
+  line.hide_files.emplace_back(path);
+  return std::nullopt;
+}
+
 // Every option, in the order --help lists them.
 constexpr OptionRule kOptionRules[] = {
     {"--date", "", "a date, YYYY-MM-DD", take_date},
@@ -84,6 +102,8 @@ constexpr OptionRule kOptionRules[] = {
        return take_day(line, option, RunOptions::Day::kYesterday);
      }},
     {"--operator", "", "a name", take_operator},
+    {"--hide", "", "a name", take_hidden_name},
+    {"--hide-file", "", "a file", take_hide_file},
     {"--quiet", "-q", "",
      [](RunOptions& line, std::string_view, std::string_view) -> std::optional<std::string> {
        line.quiet = true;

@@ -170,5 +170,47 @@ TEST(CommandLineTest, BadFormsAreRefusedWithOneLineThatNamesThem) {
   }
 }
 
+TEST(CommandLineTest, NamesToHideAndHideFilesGatherInTheirOrder) {
+  RunOptions line = parse({"--hide", "TAVO MERK", "--hide-file", "A.TXT", "--hide=test user  ",
+                           "--hide-file=B.TXT", "--hide", "tavo merk", "--hide", "-x", "B.CFG"});
+  EXPECT_EQ(line.action, RunOptions::Action::kRun);
+  ASSERT_EQ(line.hidden_names.size(), 3u);
+  EXPECT_EQ(line.hidden_names.name(0), "TAVO MERK");
+  EXPECT_EQ(line.hidden_names.name(1), "test user");
+  EXPECT_EQ(line.hidden_names.name(2), "-x");  // the value of an option, as in getopt
+  EXPECT_EQ(line.hide_files, (std::vector<std::string>{"A.TXT", "B.TXT"}));
+  EXPECT_STREQ(line.parameter_file, "B.CFG");
+  EXPECT_EQ(parse({}).hidden_names.size(), 0u);
+}
+
+TEST(CommandLineTest, ABadNameToHideIsRefused) {
+  const std::string help = "; see 'kestrum --help'";
+  struct Refused {
+    std::vector<const char*> args;
+    std::string complaint;
+  };
+  const Refused cases[] = {
+      {{"--hide"}, "kestrum: option '--hide' needs a name" + help},
+      {{"--hide="}, "kestrum: option '--hide=' needs a name" + help},
+      {{"--hide", ""}, "kestrum: option '--hide' needs a name" + help},
+      {{"--hide", "   "}, "kestrum: --hide: needs a name" + help},
+      {{"--hide-file"}, "kestrum: option '--hide-file' needs a file" + help},
+      {{"--hide-file="}, "kestrum: option '--hide-file=' needs a file" + help},
+      {{"--hide", "ABCDEFGHIJKLMNOPQRSTU"},
+       "kestrum: --hide 'ABCDEFGHIJKLMNOPQRSTU': a name longer than the 20 characters of the "
+       "name column" +
+           help},
+      // The name is not echoed: its control byte would reach the terminal.
+      {{"--hide=TAVO\x1b[2JMERK"}, "kestrum: --hide: a name that holds a control byte" + help},
+      {{"--hidden", "X"}, "kestrum: unknown option '--hidden'" + help},
+      {{"--hide-files=X"}, "kestrum: unknown option '--hide-files=X'" + help},
+  };
+  for (const Refused& c : cases) {
+    RunOptions line = parse(c.args);
+    EXPECT_EQ(line.action, RunOptions::Action::kRefuse) << c.complaint;
+    EXPECT_EQ(line.complaint, c.complaint);
+  }
+}
+
 }  // namespace
 }  // namespace kestrum

@@ -47,4 +47,15 @@ inline constexpr std::string_view kTextWriteMessage = "Cannot write TEXT bulleti
 inline constexpr std::string_view kAnsiWriteMessage = "Cannot write ANSI bulletin file : ";
 inline constexpr std::string_view kLogReadMessage = "Cannot read logfile : ";
 
+// Why a name to hide is refused, after where it came from ("--hide" or "--hide-file FILE line
+// N"); the command line is refused with kBadCommandLine.
+inline constexpr std::string_view kHiddenNameEmpty = ": needs a name";
+inline constexpr std::string_view kHiddenNameTooLong =
+    ": a name longer than the 20 characters of the name column";
+inline constexpr std::string_view kHiddenNameControlByte = ": a name that holds a control byte";
+inline constexpr std::string_view kHiddenNamesFull = ": more than 256 names to hide";
+// A hide file that cannot be opened or read to its end, or one too long to be a list of names.
+inline constexpr std::string_view kHideFileUnreadable = ": cannot be read";
+inline constexpr std::string_view kHideFileTooLong = ": longer than 65536 bytes";
+
 }  // namespace kestrum

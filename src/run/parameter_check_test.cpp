@@ -47,7 +47,7 @@ struct FaultCase {
   const char* name;
   std::string settings;
   std::function<void(MemoryFileSystem&)> fault;
-  int status;
+  int status;                            // the check's; a run's is the same, or 0 for findings
   std::vector<std::string> lines_shown;  // lines of the report, each one whole line
 };
 
@@ -118,7 +118,7 @@ TEST(ParameterCheckFaultTest, FaultsOfTheDiskAndStatusAsARunEnds) {
       {"log path naming the error log",
        lines({"Title one", "Title two", "N", "KESTRUM.ERR", "E", "", ""}),
        nullptr,
-       0,
+       8,
        {"  reads KESTRUM.ERR: the error log",
         "  setting 4 (activity log) names the error log, KESTRUM.ERR: a run lists no call"}},
       {"an existing bulletin",
@@ -145,7 +145,10 @@ TEST(ParameterCheckFaultTest, FaultsOfTheDiskAndStatusAsARunEnds) {
                                                                     << report;
     }
     std::string console;
-    EXPECT_EQ(run(for_a_run, {}, console), c.status) << c.name << "\n" << console;
+    // Findings leave a run to complete.
+    EXPECT_EQ(run(for_a_run, {}, console), c.status == kCheckFindings ? kComplete : c.status)
+        << c.name << "\n"
+        << console;
   }
 }
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "io/text_file.h"
+#include "io/text_reader.h"
 #include "render/bulletin_header.h"
 #include "scan/call_filter.h"
 

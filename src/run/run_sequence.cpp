@@ -10,8 +10,10 @@
 #include "render/caller_row.h"
 #include "render/day_summary.h"
 #include "run/command_line.h"
+#include "run/hide_file.h"
 #include "run/parameter_check.h"
 #include "run/parameter_file.h"
+#include "run/run_files.h"
 #include "run/usage.h"
 #include "scan/header_recognition.h"
 
@@ -68,11 +70,7 @@ class Run {
   void report(std::string_view message, std::string_view detail);
   // The line on standard error that says why `path` failed.
   void tell_reason(std::string_view path, std::string_view reason);
-  // Why the last open failed, or why a path was refused before it was opened.
-  std::string open_reason(bool refused) const;
   void close_all_files();
-  // True when `path` names the same existing file as one of `others`.
-  bool names_a_run_file(const std::string& path, std::initializer_list<std::string> others);
   int finish();
 
   const RunOptions& options_;
@@ -81,20 +79,15 @@ class Run {
   RunRecord record_;
   TodayDate record_day_;
 
-  std::string parameter_path_;
+  // Declared first, so that the streams over its files go before them.
+  std::unique_ptr<RunOpening> opening_;
   std::string text_path_;
   std::string ansi_path_;
   std::string log_path_;
 
-  std::unique_ptr<ByteSink> error_log_sink_;
   std::optional<TextWriter> error_log_;
-  std::unique_ptr<ByteSource> parameter_source_;
-  std::optional<TextReader> parameter_file_;
-  std::unique_ptr<ByteSink> text_sink_;
   std::optional<TextWriter> text_bulletin_;
-  std::unique_ptr<ByteSink> ansi_sink_;
   std::optional<TextWriter> ansi_bulletin_;
-  std::unique_ptr<ByteSource> log_source_;
   std::optional<TextReader> log_;
 };
 
@@ -118,10 +111,6 @@ int Run::fail_run(std::string_view message, std::string_view detail, int status,
   return status;
 }
 
-std::string reason_of(std::error_code error) {
-  return error ? error.message() : std::string(kNoSystemReason);
-}
-
 void Run::tell_reason(std::string_view path, std::string_view reason) {
   std::string line = "kestrum: ";
   line += path;
@@ -132,29 +121,14 @@ void Run::tell_reason(std::string_view path, std::string_view reason) {
   console_.tell(line);
 }
 
-std::string Run::open_reason(bool refused) const {
-  return refused ? std::string(kSameFileReason) : reason_of(files_.open_failure());
-}
-
 void Run::close_all_files() {
   // Readers close when their source goes; writers flush in close().
   if (text_bulletin_) text_bulletin_->close();
   if (ansi_bulletin_) ansi_bulletin_->close();
   if (error_log_) error_log_->close();
   log_.reset();
-  log_source_.reset();
-  parameter_file_.reset();
-  parameter_source_.reset();
+  if (opening_) opening_->close_sources();
   console_.flush();
-}
-
-bool Run::names_a_run_file(const std::string& path, std::initializer_list<std::string> others) {
-  std::optional<FileId> target = files_.identify(path);
-  if (!target) return false;
-  for (const std::string& other : others) {
-    if (files_.identify(other) == target) return true;
-  }
-  return false;
 }
 
 int Run::execute() {
@@ -164,61 +138,35 @@ int Run::execute() {
     console_.write("\n");
   }
 
-  error_log_sink_ = files_.open_for_appending(kErrorLogFile);
-  if (!error_log_sink_) {
-    console_.write(kErrorLogMessage);
+  opening_ = std::make_unique<RunOpening>(files_, options_.parameter_file, record_.parameters);
+  const std::optional<FileFailure> failure = opening_->open_all(false);
+  if (ByteSink* sink = opening_->sink(RunFileRole::kErrorLog)) error_log_.emplace(*sink);
+  if (ByteSink* sink = opening_->sink(RunFileRole::kTextBulletin)) text_bulletin_.emplace(*sink);
+  if (ByteSink* sink = opening_->sink(RunFileRole::kAnsiBulletin)) ansi_bulletin_.emplace(*sink);
+  if (failure && failure->file->role == RunFileRole::kErrorLog) {
+    // Nowhere to record it: the console alone tells.
+    console_.write(failure->message);
     console_.write("\n");
-    tell_reason(kErrorLogFile, open_reason(false));
-    return kErrorLogFailed;
+    tell_reason(kErrorLogFile, failure->reason);
+    return failure->status;
   }
-  error_log_.emplace(*error_log_sink_);
-
-  parameter_path_ = parameter_file_path(options_.parameter_file);
-  parameter_source_ = files_.open_for_reading(parameter_path_);
-  if (!parameter_source_) {
-    return fail_run(kParameterFileMessage, parameter_path_, kParameterFileNotFound, parameter_path_,
-                    open_reason(false));
-  }
-  parameter_file_.emplace(*parameter_source_);
-  if (int missing = read_parameter_file(*parameter_file_, record_.parameters); missing != 0) {
-    std::string line = "line " + std::to_string(missing);
-    return fail_run(kParameterLineMessage, line, kParameterLineMissing, parameter_path_,
-                    std::string(kLineMissingReason) + std::to_string(missing));
+  if (failure) {
+    return fail_run(failure->message, failure->detail, failure->status,
+                    opening_->path(failure->file->role), failure->reason);
   }
 
   const ParameterSet& settings = record_.parameters;
-  text_path_ = resolve_path(settings.text_bulletin_path, kDefaultTextBulletin);
-  ansi_path_ = resolve_path(settings.ansi_bulletin_path, kDefaultAnsiBulletin);
-  log_path_ = resolve_path(settings.log_path, kDefaultLogFile);
-
-  // A bulletin is emptied when it is opened: never let a setting point it at a file the run
-  // reads or keeps.
-  bool refused = names_a_run_file(text_path_, {log_path_, parameter_path_, kErrorLogFile});
-  if (refused || !(text_sink_ = files_.open_for_writing(text_path_))) {
-    return fail_run(kTextBulletinMessage, text_path_, kTextBulletinFailed, text_path_,
-                    open_reason(refused));
-  }
-  text_bulletin_.emplace(*text_sink_);
-
-  refused = names_a_run_file(ansi_path_, {log_path_, parameter_path_, kErrorLogFile, text_path_});
-  if (refused || !(ansi_sink_ = files_.open_for_writing(ansi_path_))) {
-    return fail_run(kAnsiBulletinMessage, ansi_path_, kAnsiBulletinFailed, ansi_path_,
-                    open_reason(refused));
-  }
-  ansi_bulletin_.emplace(*ansi_sink_);
-
-  // A missing log is not found by creating a bulletin in its place.
-  refused = names_a_run_file(log_path_, {text_path_, ansi_path_});
-  if (refused || !(log_source_ = files_.open_for_reading(log_path_))) {
-    return fail_run(kLogMessage, log_path_, kLogFailed, log_path_, open_reason(refused));
-  }
-  log_.emplace(*log_source_);
+  text_path_ = opening_->path(RunFileRole::kTextBulletin);
+  ansi_path_ = opening_->path(RunFileRole::kAnsiBulletin);
+  log_path_ = opening_->path(RunFileRole::kActivityLog);
+  log_.emplace(*opening_->source(RunFileRole::kActivityLog));
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
   BulletinObserver observer(console_, bulletins, options_);
-  scan_activity_log(*log_, record_.today, call_filter(settings), record_.call, record_.totals,
-                    observer);
+  CallFilter filter = call_filter(settings);
+  filter.hidden_names = &options_.hidden_names;
+  scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
   if (!options_.quiet) console_.write("\n\n");
@@ -230,26 +178,24 @@ int Run::finish() {
   bool text_written = text_bulletin_->close();
   bool ansi_written = ansi_bulletin_->close();
   bool log_read = !log_->failed();
-  const std::error_code log_failure = log_source_->failure();
+  const std::error_code log_failure = opening_->source(RunFileRole::kActivityLog)->failure();
   log_.reset();
-  log_source_.reset();
-  parameter_file_.reset();
-  parameter_source_.reset();
+  opening_->close_sources();
 
   int status = kComplete;
   if (!text_written) {
     report(kTextWriteMessage, text_path_);
-    tell_reason(text_path_, reason_of(text_sink_->failure()));
+    tell_reason(text_path_, system_reason(opening_->sink(RunFileRole::kTextBulletin)->failure()));
     status = kTextBulletinFailed;
   }
   if (!ansi_written) {
     report(kAnsiWriteMessage, ansi_path_);
-    tell_reason(ansi_path_, reason_of(ansi_sink_->failure()));
+    tell_reason(ansi_path_, system_reason(opening_->sink(RunFileRole::kAnsiBulletin)->failure()));
     if (status == kComplete) status = kAnsiBulletinFailed;
   }
   if (!log_read) {
     report(kLogReadMessage, log_path_);
-    tell_reason(log_path_, reason_of(log_failure));
+    tell_reason(log_path_, system_reason(log_failure));
     if (status == kComplete) status = kLogFailed;
   }
   close_all_files();
@@ -268,7 +214,18 @@ int refuse(std::string_view complaint, Console& console) {
 
 int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarDate>& date,
                 FileSystem& files, Console& console) {
-  const RunOptions options = parse_command_line(argc, argv);
+  RunOptions options = parse_command_line(argc, argv);
+  if (options.action == RunOptions::Action::kRun || options.action == RunOptions::Action::kCheck) {
+    // The names to hide are all known before the first file of the run is touched.
+    for (const std::string& path : options.hide_files) {
+      if (std::optional<std::string> complaint =
+              read_hide_file(files, path, options.hidden_names)) {
+        options.action = RunOptions::Action::kRefuse;
+        options.complaint = std::move(*complaint);
+        break;
+      }
+    }
+  }
   switch (options.action) {
     case RunOptions::Action::kHelp:
       console.write(kUsage);
@@ -281,15 +238,18 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
     case RunOptions::Action::kRefuse:
       return refuse(options.complaint, console);
     case RunOptions::Action::kCheck:
-      return check_parameter_file(options.parameter_file, files, console);
     case RunOptions::Action::kRun:
       break;
   }
+  // A run, and the check that foretells it, need today's date.
   if (!date) {
     console.write(kClockMessage);
     console.write("\n");
     console.flush();
     return kClockFailed;
+  }
+  if (options.action == RunOptions::Action::kCheck) {
+    return check_parameter_file(options, *date, files, console);
   }
   if (std::string complaint = listed_day_complaint(options, *date); !complaint.empty()) {
     return refuse(complaint, console);

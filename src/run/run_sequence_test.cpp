@@ -429,5 +429,58 @@ TEST(RunSequenceTest, HelpAndVersionTouchNoFile) {
   EXPECT_TRUE(std::regex_match(version, std::regex("kestrum [0-9]+\\.[0-9]+\\.[0-9]+\n")));
 }
 
+TEST(RunSequenceTest, AHideFileThatIsRefusedEndsTheRunBeforeAnyFileIsTouched) {
+  struct Case {
+    const char* hide_file;  // nullptr: none on the disk
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {nullptr, "kestrum: --hide-file HIDE.TXT: cannot be read; see 'kestrum --help'\n"},
+      {"ROBIN\nROBIN\x1b\n",
+       "kestrum: --hide-file HIDE.TXT line 2: a name that holds a control byte; see 'kestrum "
+       "--help'\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* action : {"--yesterday", "--check"}) {
+      MemoryFileSystem files = board();
+      if (c.hide_file != nullptr) files.files["HIDE.TXT"].bytes = c.hide_file;
+      const auto before = files.files.size();
+      RunResult result =
+          run(files, {"kestrum", "--hide", "JANE", action, "--hide-file", "HIDE.TXT"});
+      EXPECT_EQ(result.status, 7);
+      EXPECT_EQ(result.console, c.complaint);
+      EXPECT_EQ(files.files.size(), before);
+      EXPECT_FALSE(files.exists("KESTRUM.ERR"));
+    }
+  }
+}
+
+TEST(RunSequenceTest, HiddenCallersAreLeftOutOfTheRunAndNamedByTheCheck) {
+  MemoryFileSystem files = board();
+  files.files["ACTIVITY.1"].bytes = kLog +
+                                    "10:00 TAVO MERK [Line 2] 12-22-26\r\n"
+                                    "10:09 Signed off NORMALLY   Time Logged: 9\r\n" +
+                                    kLog +
+                                    "11:00 JANE DOE [Line 2] 12-22-26\r\n"
+                                    "11:05 Signed off NORMALLY   Time Logged: 5\r\n";
+  files.files["HIDE.TXT"].bytes = "# the sysop\r\ntavo merk\r\n";
+  RunResult result = run(files, {"kestrum", "--hide-file", "HIDE.TXT"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.console, kBannerLines + "..\n\n");
+  const std::string& text = files.bytes("KESTRUM.BBS");
+  EXPECT_EQ(text.find("TAVO MERK"), std::string::npos);
+  EXPECT_NE(text.find("JANE DOE"), std::string::npos);
+  EXPECT_NE(text.find("Calls:  1 New:  0 Carrier:  0    \xb3   5\xb3"), std::string::npos);
+
+  result = run(files, {"kestrum", "--check", "--hide", "ROBIN  ", "--hide-file", "HIDE.TXT"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.console.find("\nCalls left out by name (--hide, --hide-file), upper and lower "
+                                "case alike:\n  \"ROBIN\"\n  \"tavo merk\"\n\n"),
+            std::string::npos)
+      << result.console;
+  result = run(files, {"kestrum", "--check"});
+  EXPECT_EQ(result.console.find("left out by name"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kestrum

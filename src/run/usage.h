@@ -31,6 +31,13 @@ inline constexpr std::string_view kUsage =
     "                 what the run will do with it, and what looks wrong; no file is\n"
     "                 created, changed or emptied; its exit status is the one a run\n"
     "                 would end with at opening its files\n"
+    "  --hide NAME, --hide=NAME\n"
+    "                 leave out the calls of the caller NAME (at most 20 characters;\n"
+    "                 upper and lower case alike, trailing blanks ignored): no row,\n"
+    "                 not in the totals; may be given again for more names\n"
+    "  --hide-file FILE, --hide-file=FILE\n"
+    "                 the same for each name in FILE, one a line; blank lines and\n"
+    "                 lines beginning with # are skipped\n"
     "  -h, --help     print this help\n"
     "  -V, --version  print the version\n"
     "A parameter file whose name begins with - is given as ./-NAME or after --.\n"
@@ -59,7 +66,7 @@ inline constexpr std::string_view kUsage =
     "  5  the text bulletin cannot be opened or written\n"
     "  6  the ANSI bulletin cannot be opened or written\n"
     "  7  the command line cannot be followed (an unknown option, a bad date or name,\n"
-    "     two day options); no file is touched\n"
+    "     two day options, a hide file that cannot be read); no file is touched\n"
     "  9  the system clock gives no date; no file is touched\n";
 
 }  // namespace kestrum

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "io/text_file.h"
+#include "io/text_reader.h"
 #include "scan/call_observer.h"
 #include "scan/call_record.h"
 #include "scan/scan_strategy.h"

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "scan/hidden_names.h"
+
 namespace kestrum {
 
 struct CallFilter {
@@ -18,6 +20,8 @@ struct CallFilter {
   // The whole tag filter line as it was read, mode letter and line end included: a call tag is
   // looked for anywhere in it.
   std::string_view tags;
+  // Calls of these callers are left out as the tag filter leaves a call out; none when null.
+  const HiddenNames* hidden_names = nullptr;
 };
 
 }  // namespace kestrum

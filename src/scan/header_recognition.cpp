@@ -142,6 +142,7 @@ void scan_with(TextReader& log, const TodayDate& today, const CallFilter& filter
     call.logon_hour = hour;
     call.logon_minute = minute;
     copy_caller_name<kStrategy>(header, call);
+    if (filter.hidden_names != nullptr && filter.hidden_names->hides(call.caller_name)) continue;
     accumulate_call(log, call, totals, observer, kStrategy);
   }
 }

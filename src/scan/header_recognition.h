@@ -1,7 +1,7 @@
 // One forward pass over the activity log that picks out today's calls.
 #pragma once
 
-#include "io/text_file.h"
+#include "io/text_reader.h"
 #include "scan/call_filter.h"
 #include "scan/call_observer.h"
 #include "scan/call_record.h"

@@ -278,3 +278,53 @@ KESTRUM_EACH_INSTRUCTION_SET(CallerNameTest);
 
 }  // namespace
 }  // namespace kestrum
+
+namespace kestrum {
+namespace {
+
+// A hidden caller's call goes as a tag-filtered one goes: its dot, and nothing else of it.
+TEST(HiddenCallerTest, AHiddenCallGivesItsDotButNoRowAndNothingToTheTotals) {
+  const std::string log = call_of("14:02 TAVO MERK          [Line 2]  12-21-94\n") + kSep +
+                          "14:03 tavo merk [Line 2] 12-21-94\n" + "      * Bulletin\n" + kSignOff +
+                          call_of("14:04 TAVO MERKEL [Line 2] 12-21-94\n") +
+                          call_of("14:05 TAVO [Line 2] 12-21-94\n") + call_of(kHeader);
+  const ParameterSet settings =
+      scan_test::settings_with(kDefaults.tag_filter, kDefaults.local_logons);
+  struct Case {
+    std::vector<std::string> hidden;
+    std::vector<std::string> listed;  // logon times of the rows
+  };
+  const Case cases[] = {
+      {{}, {"14:02", "14:03", "14:04", "14:05", "14:02"}},
+      {{"Tavo Merk"}, {"14:04", "14:05", "14:02"}},
+      {{"TAVO"}, {"14:02", "14:03", "14:04", "14:02"}},
+      {{"robin example", "TAVO MERKEL", "TAVO MERK"}, {"14:05"}},
+  };
+  for (const ScanStrategy strategy : {ScanStrategy::kPlain, ScanStrategy::kFast}) {
+    for (const Case& c : cases) {
+      HiddenNames names;
+      for (const std::string& name : c.hidden)
+        ASSERT_EQ(names.add(name), HiddenNames::Refusal::kNone);
+      CallFilter filter = call_filter(settings);
+      filter.hidden_names = &names;
+      MemorySource source(log);
+      TextReader reader(source);
+      CallRecord call;
+      DayTotals totals;
+      scan_test::RecordingObserver observer(totals);
+      scan_activity_log(reader, scan_test::scan_day(), filter, call, totals, observer, strategy);
+      EXPECT_EQ(observer.dots, 5);
+      std::vector<std::string> listed;
+      for (const std::string& row : observer.rows) listed.push_back(row.substr(3, 5));
+      EXPECT_EQ(listed, c.listed);
+      // Each listed call has the 9 minutes of kSignOff; the hidden bulletin is not counted.
+      const bool bulletin = std::find(c.listed.begin(), c.listed.end(), "14:03") != c.listed.end();
+      EXPECT_EQ(scan_test::describe(totals), "calls=" + std::to_string(c.listed.size()) +
+                                                 " minutes=" + std::to_string(9 * c.listed.size()) +
+                                                 (bulletin ? " bulletins=1" : ""));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrum

@@ -13,7 +13,7 @@
 #endif
 
 #include "io/cpu_features.h"
-#include "io/text_file.h"
+#include "io/fixed_text.h"
 #include "scan/byte_words.h"
 #include "scan/scan_strategy.h"
 #include "scan/today_date.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "io/text_file.h"
+#include "io/text_reader.h"
 #include "scan/scan_strategy.h"
 
 namespace kestrum {

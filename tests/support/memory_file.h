@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "io/text_file.h"
+#include "io/text_reader.h"
 
 namespace kestrum {
 

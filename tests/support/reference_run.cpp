@@ -3,7 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "io/text_file.h"
+#include "io/text_reader.h"
+#include "io/text_writer.h"
 #include "render/bulletin_header.h"
 #include "render/bulletin_pair.h"
 #include "render/caller_row.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "io/text_file.h"
+#include "io/text_writer.h"
 #include "render/bulletin_pair.h"
 #include "support/memory_file.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/text_file.h"
+#include "io/text_reader.h"
 #include "run/parameter_file.h"
 #include "scan/call_observer.h"
 #include "scan/call_record.h"

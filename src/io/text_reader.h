@@ -1,49 +1,23 @@
-// DOS text-mode files over binary I/O, the same on every operating system.
-// Reading: CR LF becomes one line end, a lone CR is kept, Ctrl-Z ends the file.
-// Writing: every line end becomes CR LF. No other byte is ever changed.
+// DOS text-mode reads over binary I/O, the same on every operating system: CR LF becomes one
+// line end, a lone CR is kept, Ctrl-Z ends the file. No other byte is ever changed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <system_error>
 
+#include "io/byte_stream.h"
 #include "io/cpu_features.h"
+#include "io/fixed_text.h"
 
 namespace kestrum {
 
 struct LineMeasure;
 
-// Raw bytes in, from a real file or from memory in a test.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Reads up to `size` bytes; returns how many, 0 at the end of the file or on a failure.
-  virtual std::size_t read_bytes(char* buffer, std::size_t size) = 0;
-  // True once a read has failed for a reason other than the end of the file.
-  virtual bool failed() const = 0;
-  // Why it failed, as the system said; empty when the system said nothing.
-  virtual std::error_code failure() const { return {}; }
-};
-
-// Raw bytes out, to a real file or to memory in a test.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  // Stores all `size` bytes; false when they could not all be stored.
-  virtual bool write_bytes(const char* data, std::size_t size) = 0;
-  // Ends the file; false when it could not be closed cleanly.
-  virtual bool close() = 0;
-  // Why the last failed write or close failed, as the system said; empty when it said nothing.
-  virtual std::error_code failure() const { return {}; }
-};
-
 inline constexpr char kCtrlZ = '\x1a';
-// A log is read a large block at a time, with few calls into the kernel; the bulletins are
-// stored in smaller ones.
+// A log is read a large block at a time, with few calls into the kernel.
 inline constexpr std::size_t kReadBlockSize = 256 * 1024;
-inline constexpr std::size_t kWriteBlockSize = 64 * 1024;
 
 // The reader's block starts on a page of its own: the kernel copies into it fastest there.
 struct alignas(4096) ReadBlock {
@@ -176,43 +150,5 @@ class TextReader {
   std::size_t run_line_size_ = 0;
   std::size_t run_line_limit_ = 0;
 };
-
-// Text-mode writes, buffered in large blocks; remembers any failure until it is closed.
-class TextWriter {
- public:
-  explicit TextWriter(ByteSink& sink);
-  TextWriter(const TextWriter&) = delete;
-  TextWriter& operator=(const TextWriter&) = delete;
-
-  void put(char c);
-  void write(std::string_view text);
-
-  // Stores what is buffered and closes the sink; false when any write so far or the close
-  // itself failed. Writing after close is not allowed.
-  bool close();
-  bool failed() const { return failed_; }
-
- private:
-  void flush_block();
-
-  ByteSink& sink_;
-  std::unique_ptr<char[]> block_;
-  std::size_t used_ = 0;
-  bool failed_ = false;
-  bool closed_ = false;
-};
-
-// A text kept in a fixed array: up to its first NUL, never past the array.
-template <std::size_t N>
-std::string_view stored_text(const char (&field)[N]) {
-  std::size_t size = 0;
-  while (size < N && field[size] != '\0') ++size;
-  return std::string_view(field, size);
-}
-
-// The visible text of a line: its bytes up to the first NUL.
-inline std::string_view visible_text(const char* line) {
-  return std::string_view(line);
-}
 
 }  // namespace kestrum

@@ -1,4 +1,4 @@
-#include "io/text_file.h"
+#include "io/text_reader.h"
 
 #include <algorithm>
 #include <bit>
@@ -711,48 +711,6 @@ std::size_t TextReader::pass_line_holding_run(char* scratch, std::size_t limit, 
     const std::size_t taken = read_line(scratch, limit);
     if (taken == 0 || holds_run(scratch, c, count)) return taken;
   }
-}
-
-TextWriter::TextWriter(ByteSink& sink)
-    : sink_(sink), block_(std::make_unique<char[]>(kWriteBlockSize)) {}
-
-void TextWriter::flush_block() {
-  if (used_ > 0 && !sink_.write_bytes(block_.get(), used_)) failed_ = true;
-  used_ = 0;
-}
-
-void TextWriter::put(char c) {
-  if (used_ + 2 > kWriteBlockSize) flush_block();
-  if (c == '\n') block_[used_++] = '\r';
-  block_[used_++] = c;
-}
-
-void TextWriter::write(std::string_view text) {
-  while (!text.empty()) {
-    const char* line_end = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
-    std::size_t plain = line_end ? static_cast<std::size_t>(line_end - text.data()) : text.size();
-    while (plain > 0) {
-      if (used_ == kWriteBlockSize) flush_block();
-      std::size_t room = kWriteBlockSize - used_;
-      std::size_t chunk = plain < room ? plain : room;
-      std::memcpy(block_.get() + used_, text.data(), chunk);
-      used_ += chunk;
-      text.remove_prefix(chunk);
-      plain -= chunk;
-    }
-    if (line_end) {
-      put('\n');
-      text.remove_prefix(1);
-    }
-  }
-}
-
-bool TextWriter::close() {
-  if (closed_) return !failed_;
-  flush_block();
-  if (!sink_.close()) failed_ = true;
-  closed_ = true;
-  return !failed_;
 }
 
 }  // namespace kestrum

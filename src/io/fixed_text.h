@@ -1,0 +1,27 @@
+// Texts kept in fixed arrays and lines as C strings: where their visible text ends.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace kestrum {
+
+// The text of the first `size` bytes at `field`, up to the first NUL among them.
+inline std::string_view bounded_text(const char* field, std::size_t size) {
+  std::size_t length = 0;
+  while (length < size && field[length] != '\0') ++length;
+  return std::string_view(field, length);
+}
+
+// A text kept in a fixed array: up to its first NUL, never past the array.
+template <std::size_t N>
+std::string_view stored_text(const char (&field)[N]) {
+  return bounded_text(field, N);
+}
+
+// The visible text of a line: its bytes up to the first NUL.
+inline std::string_view visible_text(const char* line) {
+  return std::string_view(line);
+}
+
+}  // namespace kestrum

@@ -1,0 +1,76 @@
+#include "run/hide_file.h"
+
+#include <memory>
+
+#include "io/text_reader.h"
+#include "run/exit_status.h"
+
+namespace kestrum {
+namespace {
+
+std::string complaint_of(std::string_view origin, std::string_view why) {
+  std::string line = "kestrum: ";
+  line += origin;
+  line += why;
+  line += "; see 'kestrum --help'";
+  return line;
+}
+
+std::string_view refusal_text(HiddenNames::Refusal refusal) {
+  switch (refusal) {
+    case HiddenNames::Refusal::kEmpty:
+      return kHiddenNameEmpty;
+    case HiddenNames::Refusal::kTooLong:
+      return kHiddenNameTooLong;
+    case HiddenNames::Refusal::kControlByte:
+      return kHiddenNameControlByte;
+    case HiddenNames::Refusal::kFull:
+      return kHiddenNamesFull;
+    case HiddenNames::Refusal::kNone:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string hidden_name_complaint(HiddenNames::Refusal refusal, std::string_view origin) {
+  return complaint_of(origin, refusal_text(refusal));
+}
+
+std::optional<std::string> read_hide_file(FileSystem& files, const std::string& path,
+                                          HiddenNames& names) {
+  const std::string origin = "--hide-file " + path;
+  std::unique_ptr<ByteSource> source = files.open_for_reading(path);
+  if (!source) return complaint_of(origin, kHideFileUnreadable);
+  // One byte past the limit tells a file that is too long from one that is just long enough.
+  std::string bytes(kHideFileLimit + 1, '\0');
+  std::size_t size = 0;
+  while (size < bytes.size()) {
+    const std::size_t got = source->read_bytes(bytes.data() + size, bytes.size() - size);
+    if (got == 0) break;
+    size += got;
+  }
+  if (source->failed()) return complaint_of(origin, kHideFileUnreadable);
+  if (size > kHideFileLimit) return complaint_of(origin, kHideFileTooLong);
+  std::string_view text(bytes.data(), size);
+  text = text.substr(0, text.find(kCtrlZ));
+
+  std::size_t line_number = 0;
+  while (!text.empty()) {
+    ++line_number;
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    const HiddenNames::Refusal refusal = names.add(line);
+    if (refusal != HiddenNames::Refusal::kNone) {
+      return hidden_name_complaint(refusal, origin + " line " + std::to_string(line_number));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace kestrum
