@@ -17,13 +17,18 @@ install(TARGETS kestrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/kestrum.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/example/KESTRUM.CFG ${PROJECT_SOURCE_DIR}/example/ACTIVITY.template
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrum)
-# The README with the pages and pictures it links to, so that its links work where it is
+# The README with the guide's pages and pictures it links to, so that its links work where it is
 # installed too.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/copyright
               ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/performance.md ${PROJECT_SOURCE_DIR}/docs/reliability.md
-              ${PROJECT_SOURCE_DIR}/docs/bulletin.png ${PROJECT_SOURCE_DIR}/docs/webpage.png
+# The guide's pages, each installed beside the others.
+set(KESTRUM_GUIDE_PAGES installing parameter-file activity-log scheduling publishing
+    reading-the-bulletin exit-statuses developers performance reliability)
+list(TRANSFORM KESTRUM_GUIDE_PAGES PREPEND ${PROJECT_SOURCE_DIR}/docs/)
+list(TRANSFORM KESTRUM_GUIDE_PAGES APPEND .md)
+install(FILES ${KESTRUM_GUIDE_PAGES} ${PROJECT_SOURCE_DIR}/docs/bulletin.png
+              ${PROJECT_SOURCE_DIR}/docs/webpage.png
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 set(CPACK_GENERATOR DEB)

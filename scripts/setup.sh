@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when they are missing, and
 # says which ones and what for before it starts. With "demo", only what building the program
-# and the demo needs. When another program holds the package lock (an unattended upgrade,
+# alone and the demo need: CMake and a compiler. When another program holds the package lock (an unattended upgrade,
 # another apt-get), it waits for it instead of failing.
 set -u
 if [ "${1:-}" = demo ]; then
-  packages=(cmake g++ libgtest-dev)
+  packages=(cmake g++)
 else
   packages=(cmake g++ clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
             dpkg-dev file lintian groff-base man-db g++-mingw-w64-x86-64-posix wine64

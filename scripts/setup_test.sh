@@ -73,8 +73,9 @@ check "another failure: no second try" equal "$(installs)" 1
 
 setup ok -- demo
 check "demo: exit status" equal "$status" 0
-check "demo: only what the demo needs" has_text "$scratch/log" \
-  "install -y -qq --no-install-recommends cmake g++ libgtest-dev"
+# CMake and a compiler, nothing else: the demo builds the program without the test suite.
+check "demo: only what the demo needs" has_line "$scratch/log" \
+  "apt-get -o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends cmake g++"
 
 FAKE_UID=1000 setup
 check "not root: exit status" equal "$status" 1
