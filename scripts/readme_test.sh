@@ -68,6 +68,7 @@ check "the opening: the demo, then the whole test run" equal \
 sh_block "$root" "$scratch/demo.log" "$(sed -n 1p <<<"$opening")"
 check "the demo: exit status" equal "$status" 0
 check "the demo: shows the text bulletin" grep -q '^│Calls:  5 New:  1 Carrier:  1' "$scratch/demo.log"
+example_bulletins "the demo" "$root/build/demo"
 check "the demo: needs only CMake and a compiler" grep -q 'cmake g++)$' "$root/scripts/setup.sh"
 
 echo "== build and install"
@@ -106,13 +107,7 @@ for page in "$prefix"/share/doc/kestrum/README.md "$prefix"/share/doc/kestrum/do
     links_resolve "$page"
 done
 
-echo "== try it, from the source tree and installed"
-sh_block "$root" "$scratch/try-built" "$(take "$readme" try-built)"
-check "try it in the source tree: exit status" equal "$status" 0
-board_0=$(try_it_board "$scratch/try-built")
-check "try it in the source tree: shows the text bulletin" \
-  grep -q 'Calls:  5 New:  1 Carrier:  1' "$scratch/try-built"
-example_bulletins "try it in the source tree" "$board_0"
+echo "== try the installed program"
 take "$installing" try-it >/dev/null
 status=0
 try_it "$bin" "$home" "$scratch/try-1" || status=$?
