@@ -522,6 +522,30 @@ cross_build() {
 cross_build windows x86_64-w64-mingw32-g++-posix build/windows/kestrum.exe
 cross_build aarch64 aarch64-linux-gnu-g++ build/aarch64/kestrum
 
+echo "== the Windows batch file under wine"
+# The scheduling page's BULLETIN.BAT in C:\BBS beside kestrum.exe and the example board of
+# yesterday, started from another folder, as Task Scheduler starts it.
+wine=$(command -v wine64 || true)
+[ -n "$wine" ] || [ ! -x /usr/lib/wine/wine64 ] || wine=/usr/lib/wine/wine64
+take "$scheduling" bulletin-bat >"$scratch/BULLETIN.BAT"
+if [ -n "$wine" ] && [ -f "$root/build/windows/kestrum.exe" ]; then
+  export WINEDEBUG=-all WINEPREFIX=$scratch/wine
+  "$wine" wineboot -i >/dev/null 2>&1 || true
+  board=$WINEPREFIX/drive_c/BBS
+  new_board "$board" yesterday
+  cp "$root/build/windows/kestrum.exe" "$scratch/BULLETIN.BAT" "$board/"
+  status=0
+  (cd "$scratch" && "$wine" cmd /c 'C:\BBS\BULLETIN.BAT') >"$scratch/bat.out" 2>&1 || status=$?
+  check "BULLETIN.BAT: exit status" equal "$status" 0
+  example_bulletins "BULLETIN.BAT" "$board"
+  wineserver=$(dirname "$wine")/wineserver
+  [ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
+  if [ -n "$wineserver" ]; then "$wineserver" -k >/dev/null 2>&1 || true; fi
+  unset WINEPREFIX
+else
+  echo "wine or kestrum.exe missing: BULLETIN.BAT not run"
+fi
+
 echo "== removing a cmake --install"
 rm "$bin/kestrum-publish"
 # The install went into a DESTDIR, which its manifest does not name: the manifest too with
