@@ -365,39 +365,17 @@ class FirstEventPhraseTest : public testing::EachInstructionSet {};
 KESTRUM_EACH_INSTRUCTION_SET(FirstEventPhraseTest);
 
 TEST_P(FirstEventPhraseTest, OnePassGivesWhatPlainSearchesGive) {
-  const std::vector<std::string> pieces = {"      * New user added",
-                                           "* Fast Login access allowed",
-                                           "* Paged sysop at",
-                                           "      * Bulletin",
-                                           "      * QUES",
-                                           "      * Newsletter",
-                                           "UPLOADED",
-                                           "downloaded from",
-                                           "message left",
-                                           "comment to sysop left",
-                                           "* Packet download successful",
-                                           "*   Msg #",
-                                           "Signed off NORMALLY",
-                                           "Auto logoff",
-                                           "Off by DROPPING CARRIER",
-                                           "FORCED OFF",
-                                           "EXCEEDED their time",
-                                           "      * New",
-                                           "UPLOAD",
-                                           "message",
-                                           "Signed off",
-                                           "Off by",
-                                           "* ",
-                                           "*",
-                                           "U",
-                                           "m",
-                                           "A",
-                                           "F",
-                                           " ",
-                                           "      ",
-                                           "12:30 ",
-                                           "x",
-                                           std::string(1, '\0')};
+  // Every phrase of the table, each without its last byte and without its first, and its
+  // anchor byte alone; then blanks, a time and bytes no phrase holds.
+  std::vector<std::string> pieces;
+  for (const EventPhrase& phrase : kEventPhrases) {
+    pieces.emplace_back(phrase.text);
+    pieces.emplace_back(phrase.text.substr(0, phrase.text.size() - 1));
+    pieces.emplace_back(phrase.text.substr(1));
+    pieces.emplace_back(1, phrase.text[phrase.anchor]);
+  }
+  for (const char* other : {" ", "      ", "* ", "12:30 ", "x"}) pieces.emplace_back(other);
+  pieces.emplace_back(1, '\0');
   testing::Picks pick(2, 11);
   for (int i = 0; i < 200000; ++i) {
     std::string line;
