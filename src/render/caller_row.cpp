@@ -8,74 +8,58 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "render/caller_row_cells.h"
 #include "render/number_format.h"
 #include "render/twin_line.h"
 
 namespace kestrum {
-namespace {
 
-// What one grid column of the row holds.
-enum class CellContent : std::uint8_t {
-  kTime,         // "%2.2d:%2.2d", then blanks to the column's width
-  kName,         // caller_name, WHITE for the operator's calls, CYAN for the others
-  kCount,        // "%3d" or "%4d": right-aligned in the column's width
-  kFlagLabel,    // a blank and the CYAN label when the flag is set, else blanks
-  kStatusLabel,  // a blank and the CYAN label of the status, or blanks for one without
-  kStatFlags,    // each set flag's letter in its colour, a blank for each clear one
-};
+std::string_view stored_name(const CallRecord& call) {
+  const char* end =
+      std::find(call.caller_name, call.caller_name + sizeof call.caller_name - 1, '\0');
+  return std::string_view(call.caller_name, static_cast<std::size_t>(end - call.caller_name));
+}
+
+bool is_operator_call(const CallRecord& call, const RunOptions& options) {
+  return stored_name(call).find(options.operator_name) != std::string_view::npos;
+}
+
+std::size_t form_of(const RowCell& cell, const CallRecord& call) {
+  switch (cell.content) {
+    case CellContent::kFlagLabel:
+      return call.*cell.field != 0 ? 1 : 0;
+    case CellContent::kStatusLabel: {
+      const std::int16_t status = call.*cell.field;
+      return status > 0 && static_cast<std::size_t>(status) < cell.labels.size()
+                 ? static_cast<std::size_t>(status)
+                 : 0;
+    }
+    case CellContent::kStatFlags: {
+      std::size_t flags = 0;
+      for (std::size_t i = 0; i < kStatFlags.size(); ++i) {
+        if (call.*kStatFlags[i].flag != 0) flags |= std::size_t{1} << i;
+      }
+      return flags;
+    }
+    default:
+      return 0;
+  }
+}
+
+namespace {
 
 // Time, name and count cells are figures: the prebuilt row keeps a hole for each.
 constexpr bool is_figure(CellContent content) {
   return content == CellContent::kTime || content == CellContent::kName ||
          content == CellContent::kCount;
 }
-
-struct RowCell {
-  CellContent content;
-  std::int16_t CallRecord::*field = nullptr;   // the count, the hour, the flag or the status
-  std::int16_t CallRecord::*minute = nullptr;  // a time's minute
-  std::span<const std::string_view> labels{};  // a label cell's labels; the first is blank
-};
-
-constexpr std::array<std::string_view, 2> kNewsLabels = {"", "Yes"};
-// By MailStatus; kNoMail leaves the cell blank.
-constexpr std::array<std::string_view, 4> kMailLabels = {"", "Upl", "Dnl", "U&D"};
-static_assert(kMailLabels.size() == kMailBoth + 1);
-
-// The Stat cell: one position per flag, each letter in its own colour.
-struct StatFlag {
-  std::int16_t CallRecord::*flag;
-  std::string_view letter;
-  Colour colour;
-};
-constexpr std::array<StatFlag, 4> kStatFlags = {{
-    {&CallRecord::new_user, "N", Colour::YELLOW},
-    {&CallRecord::fast_login, "F", Colour::WHITE},
-    {&CallRecord::paged_sysop, "P", Colour::GREEN},
-    {&CallRecord::dropped_carrier, "C", Colour::BLINK_MAGENTA},
-}};
-
-// The row, one cell a column of ColumnGrid, in its order.
-constexpr std::array<RowCell, 12> kRowCells = {{
-    {CellContent::kTime, &CallRecord::logon_hour, &CallRecord::logon_minute},
-    {CellContent::kTime, &CallRecord::logoff_hour, &CallRecord::logoff_minute},
-    {CellContent::kName},
-    {CellContent::kCount, &CallRecord::minutes_online},
-    {CellContent::kCount, &CallRecord::messages},
-    {CellContent::kCount, &CallRecord::uploads},
-    {CellContent::kCount, &CallRecord::downloads},
-    {CellContent::kCount, &CallRecord::bulletins},
-    {CellContent::kCount, &CallRecord::questionnaires},
-    {CellContent::kFlagLabel, &CallRecord::newsletter, nullptr, kNewsLabels},
-    {CellContent::kStatusLabel, &CallRecord::mail_status, nullptr, kMailLabels},
-    {CellContent::kStatFlags},
-}};
 
 constexpr std::size_t kNameWidth = sizeof(CallRecord::caller_name) - 1;
 // "HH:MM": two digits, the colon, two digits.
@@ -134,42 +118,10 @@ void for_each_cell(Visit&& visit) {
   visit_cells(visit, std::make_index_sequence<kRowCells.size()>{});
 }
 
-// The name as stored, up to its NUL and never beyond its 20 characters.
-std::string_view stored_name(const CallRecord& call) {
-  const char* end = std::find(call.caller_name, call.caller_name + kNameWidth, '\0');
-  return std::string_view(call.caller_name, static_cast<std::size_t>(end - call.caller_name));
-}
-
-bool is_operator_call(const CallRecord& call, const RunOptions& options) {
-  return stored_name(call).find(options.operator_name) != std::string_view::npos;
-}
-
-// How many forms a label or flag cell takes, and which of them the call's figures pick.
+// How many forms a label or flag cell takes.
 constexpr std::size_t form_count(const RowCell& cell) {
   return cell.content == CellContent::kStatFlags ? std::size_t{1} << kStatFlags.size()
                                                  : cell.labels.size();
-}
-
-std::size_t form_of(const RowCell& cell, const CallRecord& call) {
-  switch (cell.content) {
-    case CellContent::kFlagLabel:
-      return call.*cell.field != 0 ? 1 : 0;
-    case CellContent::kStatusLabel: {
-      const std::int16_t status = call.*cell.field;
-      return status > 0 && static_cast<std::size_t>(status) < cell.labels.size()
-                 ? static_cast<std::size_t>(status)
-                 : 0;
-    }
-    case CellContent::kStatFlags: {
-      std::size_t flags = 0;
-      for (std::size_t i = 0; i < kStatFlags.size(); ++i) {
-        if (call.*kStatFlags[i].flag != 0) flags |= std::size_t{1} << i;
-      }
-      return flags;
-    }
-    default:
-      return 0;
-  }
 }
 
 // The Stat cell's form for the flags set in `form`, and the row's closing bar.

@@ -35,6 +35,9 @@ inline constexpr std::string_view kLogMessage = "Cannot find logfile : ";
 inline constexpr std::string_view kTextWriteMessage = "Cannot write TEXT bulletin file : ";
 inline constexpr std::string_view kAnsiWriteMessage = "Cannot write ANSI bulletin file : ";
 inline constexpr std::string_view kLogReadMessage = "Cannot read logfile : ";
+// The --json file: written whole under a temporary name, then renamed over the old one.
+inline constexpr std::string_view kJsonWriteMessage = "Cannot write JSON file : ";
+inline constexpr std::string_view kJsonTemporarySuffix = ".tmp";
 
 // Why a name to hide is refused, after where it came from ("--hide" or "--hide-file FILE line
 // N"); the command line is refused with kBadCommandLine.

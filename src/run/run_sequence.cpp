@@ -8,6 +8,7 @@
 #include "render/bulletin_header.h"
 #include "render/bulletin_pair.h"
 #include "render/caller_row.h"
+#include "render/day_json.h"
 #include "render/day_summary.h"
 #include "run/command_line.h"
 #include "run/hide_file.h"
@@ -30,8 +31,10 @@ struct RunRecord {
 // Rows go out to both bulletins as each call completes; dots go to the console.
 class BulletinObserver : public CallObserver {
  public:
-  BulletinObserver(Console& console, BulletinPair& bulletins, const RunOptions& options)
-      : console_(console), bulletins_(bulletins), options_(options) {}
+  // `json`, when there is one, gets each call too.
+  BulletinObserver(Console& console, BulletinPair& bulletins, const RunOptions& options,
+                   DayJson* json)
+      : console_(console), bulletins_(bulletins), options_(options), json_(json) {}
   void progress_dot() override {
     if (!options_.quiet) console_.progress_dot();
   }
@@ -40,12 +43,14 @@ class BulletinObserver : public CallObserver {
   }
   void call_complete(const CallRecord& call) override {
     write_caller_row(bulletins_, call, options_);
+    if (json_ != nullptr) json_->add_call(call, options_);
   }
 
  private:
   Console& console_;
   BulletinPair& bulletins_;
   const RunOptions& options_;
+  DayJson* json_;
 };
 
 class Run {
@@ -68,6 +73,11 @@ class Run {
   void close_all_files();
   // True when `path` names the same existing file as one of `others`.
   bool names_a_run_file(const std::string& path, std::initializer_list<std::string> others);
+  // The --json file's temporary twin, opened once the bulletins and the log are; nothing is
+  // opened when a name would reach a file of the run.
+  void open_json();
+  // Puts the finished JSON in place of the old file, or removes it; true when it is in place.
+  bool place_json();
   int finish();
 
   const RunOptions& options_;
@@ -91,6 +101,10 @@ class Run {
   std::optional<TextWriter> ansi_bulletin_;
   std::unique_ptr<ByteSource> log_source_;
   std::optional<TextReader> log_;
+  std::string json_path_;
+  std::string json_temporary_path_;
+  std::unique_ptr<ByteSink> json_sink_;
+  std::optional<DayJson> json_;
 };
 
 void Run::report(std::string_view message, std::string_view detail) {
@@ -185,16 +199,42 @@ int Run::execute() {
   }
   log_.emplace(*log_source_);
 
+  if (!options_.json_file.empty()) open_json();
+
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
-  BulletinObserver observer(console_, bulletins, options_);
+  if (json_) json_->begin(bulletin_titles(settings), record_.today);
+  BulletinObserver observer(console_, bulletins, options_, json_ ? &*json_ : nullptr);
   CallFilter filter = call_filter(settings);
   filter.hidden_names = &options_.hidden_names;
   scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
+  if (json_) json_->finish(record_.totals);
   if (!options_.quiet) console_.write("\n\n");
   return finish();
+}
+
+void Run::open_json() {
+  json_path_ = options_.json_file;
+  json_temporary_path_ = json_path_ + std::string(kJsonTemporarySuffix);
+  if (names_a_run_file(json_path_,
+                       {log_path_, parameter_path_, kErrorLogFile, text_path_, ansi_path_}) ||
+      names_a_run_file(json_temporary_path_, {log_path_, parameter_path_, kErrorLogFile, text_path_,
+                                              ansi_path_, json_path_})) {
+    return;
+  }
+  json_sink_ = files_.open_for_writing(json_temporary_path_);
+  if (json_sink_) json_.emplace(*json_sink_);
+}
+
+bool Run::place_json() {
+  if (!json_) return false;
+  bool placed = json_->close() && files_.rename_over(json_temporary_path_, json_path_);
+  json_.reset();
+  json_sink_.reset();
+  if (!placed) files_.remove_file(json_temporary_path_);
+  return placed;
 }
 
 int Run::finish() {
@@ -219,6 +259,11 @@ int Run::finish() {
   if (!log_read) {
     report(kLogReadMessage, log_path_);
     if (status == kComplete) status = kLogFailed;
+  }
+  // The old file stays as it was unless the new one was written whole.
+  if (!options_.json_file.empty() && !place_json()) {
+    report(kJsonWriteMessage, json_path_);
+    if (status == kComplete) status = kJsonFailed;
   }
   close_all_files();
   return status;
