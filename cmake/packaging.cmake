@@ -17,13 +17,18 @@ install(TARGETS kestrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/kestrum.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/example/KESTRUM.CFG ${PROJECT_SOURCE_DIR}/example/ACTIVITY.template
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrum)
-# The README with the pages and pictures it links to, so that its links work where it is
+# The README with the guide's pages and pictures it links to, so that its links work where it is
 # installed too.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/copyright
               ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/performance.md ${PROJECT_SOURCE_DIR}/docs/reliability.md
-              ${PROJECT_SOURCE_DIR}/docs/bulletin.png ${PROJECT_SOURCE_DIR}/docs/webpage.png
+# The guide's pages, each installed beside the others.
+set(KESTRUM_GUIDE_PAGES installing parameter-file activity-log scheduling publishing
+    reading-the-bulletin exit-statuses developers performance reliability)
+list(TRANSFORM KESTRUM_GUIDE_PAGES PREPEND ${PROJECT_SOURCE_DIR}/docs/)
+list(TRANSFORM KESTRUM_GUIDE_PAGES APPEND .md)
+install(FILES ${KESTRUM_GUIDE_PAGES} ${PROJECT_SOURCE_DIR}/docs/bulletin.png
+              ${PROJECT_SOURCE_DIR}/docs/webpage.png
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 set(CPACK_GENERATOR DEB)
@@ -50,7 +55,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps (from dpkg-dev) computes exact dependencies; CPack also needs `file` for it.
 find_program(KESTRUM_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(KESTRUM_FILE_COMMAND file)
-if(KESTRUM_DPKG_SHLIBDEPS AND KESTRUM_FILE_COMMAND)
+if(KESTRUM_DEBIAN_ARCH)
+  # A cross build (the toolchain names the Debian architecture): dpkg-shlibdeps knows only
+  # this machine's C library, so the package asks for the newest glibc symbol version the
+  # program uses, read from it when cpack runs.
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KESTRUM_DEBIAN_ARCH})
+  set(CPACK_KESTRUM_OBJDUMP ${CMAKE_OBJDUMP})
+  set(CPACK_KESTRUM_PROGRAM ${PROJECT_BINARY_DIR}/kestrum)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/glibc_depends.cmake)
+elseif(KESTRUM_DPKG_SHLIBDEPS AND KESTRUM_FILE_COMMAND)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   # The C++ runtime is linked into the program (see kestrum_static_runtime).

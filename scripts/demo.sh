@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds kestrum and writes today's bulletins from the bundled example board in build/demo.
+# Builds kestrum alone, as the README's build recipe does, and writes today's bulletins from
+# the bundled example board in build/demo. Needs only CMake and a C++ compiler.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" demo
-cmake --preset default -S "$root" >/dev/null
-cmake --build --preset default -j "$(nproc)" --target kestrum >/dev/null
+cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKESTRUM_TESTS=OFF >/dev/null
+cmake --build "$root/build/release" -j "$(nproc)" >/dev/null
 demo="$root/build/demo"
 mkdir -p "$demo"
 cp "$root/example/KESTRUM.CFG" "$demo/"
@@ -14,7 +15,7 @@ cp "$root/example/KESTRUM.CFG" "$demo/"
 dated_log "$root/example/ACTIVITY.template" >"$demo/ACTIVITY.1"
 cd "$demo"
 status=0
-"$root/build/default/kestrum" KESTRUM.CFG || status=$?
+"$root/build/release/kestrum" KESTRUM.CFG || status=$?
 echo "kestrum exit status: $status"
 echo "Text bulletin $demo/KESTRUM.BBS, shown as UTF-8:"
 iconv -f CP437 -t UTF-8 KESTRUM.BBS | tr -d '\r\f'

@@ -2,7 +2,7 @@
 # Builds the Debian package in build/default and checks it: its fields and files, that
 # lintian finds no error in it, that `cmake --install` installs the same files, that the
 # manual page renders cleanly, that the installed README's links work, and that the packaged
-# program runs the example board as the README's try-it block does, twice. As root (as in CI) the package is installed
+# program runs the example board as the guide's try-it block does, twice. As root (as in CI) the package is installed
 # with dpkg -i and removed again with dpkg -r; as anyone else, or when kestrum is already on
 # this machine, it is unpacked into a scratch root instead.
 set -euo pipefail
@@ -72,9 +72,17 @@ expected_files="./usr/bin/kestrum
 ./usr/share/doc/kestrum/README.md
 ./usr/share/doc/kestrum/changelog.gz
 ./usr/share/doc/kestrum/copyright
+./usr/share/doc/kestrum/docs/activity-log.md
 ./usr/share/doc/kestrum/docs/bulletin.png
+./usr/share/doc/kestrum/docs/developers.md
+./usr/share/doc/kestrum/docs/exit-statuses.md
+./usr/share/doc/kestrum/docs/installing.md
+./usr/share/doc/kestrum/docs/parameter-file.md
 ./usr/share/doc/kestrum/docs/performance.md
+./usr/share/doc/kestrum/docs/publishing.md
+./usr/share/doc/kestrum/docs/reading-the-bulletin.md
 ./usr/share/doc/kestrum/docs/reliability.md
+./usr/share/doc/kestrum/docs/scheduling.md
 ./usr/share/doc/kestrum/docs/webpage.png
 ./usr/share/kestrum/ACTIVITY.template
 ./usr/share/kestrum/KESTRUM.CFG
@@ -125,7 +133,10 @@ check "example parameter file" cmp "$prefix/share/kestrum/KESTRUM.CFG" "$root/ex
 check "example activity log" cmp "$prefix/share/kestrum/ACTIVITY.template" \
   "$root/example/ACTIVITY.template"
 check "README" cmp "$prefix/share/doc/kestrum/README.md" "$root/README.md"
-check "the installed README's links lead somewhere" links_resolve "$prefix/share/doc/kestrum/README.md"
+for page in "$prefix"/share/doc/kestrum/README.md "$prefix"/share/doc/kestrum/docs/*.md; do
+  check "the installed ${page#"$prefix"/share/doc/kestrum/}: its links lead somewhere" \
+    links_resolve "$page"
+done
 check "manual page, gzipped" cmp <(gzip -dc "$prefix/share/man/man1/kestrum.1.gz") "$root/docs/kestrum.1"
 check "changelog, gzipped, names this version" \
   grep -q "^kestrum ($version)" <(gzip -dc "$prefix/share/doc/kestrum/changelog.gz")
@@ -152,7 +163,7 @@ check "nothing in KESTRUM.ERR" holds_exactly "$board/KESTRUM.ERR" ""
 for bulletin in KESTRUM.BBS KESTRUM.SCR; do
   check "$bulletin written with CR LF line ends" crlf_lines "$board/$bulletin"
 done
-# The README's try-it block, pasted twice, finds the package's example files.
+# The guide's try-it block, pasted twice, finds the package's example files.
 mkdir "$scratch/home"
 for run in "try-it" "try-it again"; do
   status=0

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Runs the README's recipes as a sysop runs them, copied from the README itself: the release
-# build and `cmake --install` (into a scratch DESTDIR), then the try-it block twice in a
-# fresh shell with cron's PATH and the installed program, the crontab's job twice under
-# cron's environment, and the parameter file conversion. Checks the bulletins of each run,
-# the systemd timer, that the README's links lead somewhere, and that the symptoms the README
-# quotes are what the program shows.
+# Runs the recipes of the README and of every page of the sysop's guide as a sysop runs them,
+# each copied from its page: shell blocks in a fresh shell with cron's PATH, crontab jobs
+# under cron's environment, systemd units through `systemd-analyze verify` where it is
+# installed, the publishing recipes with the packages their own line installs. The board's
+# folder and the install prefix are the only things put in place of what a page says. Also
+# checks the bulletins of each run, that every link leads somewhere, that the symptoms the
+# pages quote are what the program shows, and that no shell, crontab or unit block of a page
+# goes untested.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -18,36 +20,106 @@ missing() { [ ! -e "$1" ] || { echo "$1 exists"; return 1; }; }
 empty_dir() { [ -z "$(ls -A "$1")" ] || { echo "$1 holds:"; ls -A "$1"; return 1; }; }
 has_line() { grep -qxF -- "$2" "$1" || { echo "no line \"$2\" in $1:"; cat "$1"; return 1; }; }
 no_output() { [ ! -s "$1" ] || { echo "output:"; cat "$1"; return 1; }; }
-readme_quotes() { grep -qF -- "$1" "$root/README.md" || { echo "the README does not quote: $1"; return 1; }; }
+quotes() { grep -qF -- "$2" "$1" || { echo "$1 does not quote: $2"; return 1; }; }
 different() { [ "$1" != "$2" ] || { echo "both $1"; return 1; }; }
-# run_block NAME BLOCK: runs a recipe's lines with sh, stopping at the first failure; its
-# output goes to $scratch/NAME.log and is shown when it fails.
-run_block() {
-  sh -e -c "$2" >"$scratch/$1.log" 2>&1 || { cat "$scratch/$1.log"; return 1; }
+no_compiler_note() {
+  ! grep -E '(note|warning):' "$1" || { echo "in the build's output"; return 1; }
 }
 
-echo "== README: build and install"
-check "the build block" run_block build "$(recipe build)"
-check "the build leaves the test suite out" missing "$root/build/release/kestrum_tests"
-export DESTDIR=$scratch/dest
-check "the install block, into a DESTDIR" run_block install "$(recipe install)"
-unset DESTDIR
-bin=$scratch/dest/usr/local/bin
-check "kestrum installed into /usr/local/bin" test -x "$bin/kestrum"
-check "the installed README's links lead somewhere" \
-  links_resolve "$scratch/dest/usr/local/share/doc/kestrum/README.md"
-check "the README's links lead somewhere" links_resolve "$root/README.md"
+readme=$root/README.md
+installing=$root/docs/installing.md
+parameters=$root/docs/parameter-file.md
+activity=$root/docs/activity-log.md
+scheduling=$root/docs/scheduling.md
+publishing=$root/docs/publishing.md
+reading=$root/docs/reading-the-bulletin.md
+statuses=$root/docs/exit-statuses.md
+# The pages a sysop reads, whose every shell, crontab and unit block is a tested recipe.
+pages=("$readme" "$installing" "$parameters" "$activity" "$scheduling" "$publishing"
+       "$reading" "$statuses")
 
-echo "== README: try it, twice"
+# take FILE NAME: the recipe NAME of FILE, as recipe gives it, noted as tested.
+take() {
+  recipe "$2" "$1" || { echo "no recipe $2 in $1" >&2; return 1; }
+  echo "${1#"$root"/}: $2" >>"$scratch/taken"
+}
+# sh_block DIR OUT BLOCK: the block's lines run by sh -e in DIR, in a fresh environment whose
+# PATH is $path (cron's, with the installed program's folder in front once it is installed),
+# with whatever NAME=value arguments follow; sets $status, output in OUT.
+path=/usr/bin:/bin
+sh_block() {
+  local dir=$1 out=$2 block=$3
+  shift 3
+  status=0
+  (cd "$dir" && env -i PATH="$path" HOME="$home" TMPDIR="$scratch/tmp" "$@" \
+    sh -e -c "$block") >"$out" 2>&1 || status=$?
+}
+# on_board BLOCK: the block with the board's folder and the install prefix in place of
+# /srv/bbs and /usr/local.
+on_board() { sed -e "s|/srv/bbs|$board|g" -e "s|/usr/local|$prefix|g" <<<"$1"; }
 home=$scratch/home
-mkdir "$home"
+mkdir "$home" "$scratch/tmp"
+
+echo "== the opening commands"
+# The demo, as a new user runs it first; the whole test run is what runs this test.
+opening=$(take "$readme" opening)
+check "the opening: the demo, then the whole test run" equal \
+  "$(sed 's/ *#.*//' <<<"$opening")" "$(printf '%s\n' scripts/demo.sh scripts/test.sh)"
+sh_block "$root" "$scratch/demo.log" "$(sed -n 1p <<<"$opening")"
+check "the demo: exit status" equal "$status" 0
+check "the demo: shows the text bulletin" grep -q '^│Calls:  5 New:  1 Carrier:  1' "$scratch/demo.log"
+check "the demo: needs only CMake and a compiler" grep -q 'cmake g++)$' "$root/scripts/setup.sh"
+
+echo "== build and install"
+check "the README's build block is the installing page's" equal \
+  "$(take "$readme" build)" "$(take "$installing" build)"
+# A fresh build, so that every compiler message would show.
+rm -rf "$root/build/release"
+status=0
+(cd "$root" && env -i PATH=/usr/bin:/bin HOME="$home" sh -e -c "$(take "$installing" build)") \
+  >"$scratch/build.log" 2>&1 || status=$?
+check "the build block: exit status" equal "$status" 0
+[ "$status" -eq 0 ] || cat "$scratch/build.log"
+check "the build prints no compiler note or warning" no_compiler_note "$scratch/build.log"
+check "the build leaves the test suite out" missing "$root/build/release/kestrum_tests"
+check "the build leaves the log generator out" missing "$root/build/release/make_activity_log"
+check "the build leaves the test libraries out" \
+  equal "$(cd "$root/build/release" && ls ./*.a 2>/dev/null | tr '\n' ' ')" "./libkestrum_lib.a "
+check "the README's install block is the installing page's" equal \
+  "$(take "$readme" install)" "$(take "$installing" install)"
+dest=$scratch/dest
+status=0
+(cd "$root" && env -i PATH=/usr/bin:/bin DESTDIR="$dest" sh -e -c "$(take "$installing" install)") \
+  >"$scratch/install.log" 2>&1 || status=$?
+check "the install block, into a DESTDIR: exit status" equal "$status" 0
+prefix=$dest/usr/local
+bin=$prefix/bin
+manifest=$scratch/manifest
+cp "$root/build/release/install_manifest.txt" "$manifest"
+path=$bin:/usr/bin:/bin
+check "kestrum installed into /usr/local/bin" test -x "$bin/kestrum"
+for page in "$readme" "$root"/docs/*.md; do
+  check "${page#"$root"/}: its links lead somewhere" links_resolve "$page"
+done
+for page in "$prefix"/share/doc/kestrum/README.md "$prefix"/share/doc/kestrum/docs/*.md; do
+  check "the installed ${page#"$prefix"/share/doc/kestrum/}: its links lead somewhere" \
+    links_resolve "$page"
+done
+
+echo "== try it, from the source tree and installed"
+sh_block "$root" "$scratch/try-built" "$(take "$readme" try-built)"
+check "try it in the source tree: exit status" equal "$status" 0
+board_0=$(try_it_board "$scratch/try-built")
+check "try it in the source tree: shows the text bulletin" \
+  grep -q 'Calls:  5 New:  1 Carrier:  1' "$scratch/try-built"
+example_bulletins "try it in the source tree" "$board_0"
+take "$installing" try-it >/dev/null
 status=0
 try_it "$bin" "$home" "$scratch/try-1" || status=$?
 check "try-it: exit status" equal "$status" 0
 board_1=$(try_it_board "$scratch/try-1")
 check "try-it: shows the banner" grep -q '^KESTRUM .* Daily Caller Bulletin' "$scratch/try-1"
 check "try-it: shows the text bulletin" grep -q 'Calls:  5 New:  1 Carrier:  1' "$scratch/try-1"
-check "try-it: made a folder" test -d "$board_1"
 example_bulletins "try-it" "$board_1"
 status=0
 try_it "$bin" "$home" "$scratch/try-2" || status=$?
@@ -57,17 +129,48 @@ check "try-it again: made another folder" different "$board_2" "$board_1"
 example_bulletins "try-it again" "$board_2"
 check "try-it: nothing left in the directory it was pasted in" empty_dir "$home"
 
-echo "== README: the crontab under cron's environment"
-# The crontab with the board in a scratch directory and the program where it was installed.
-board=$scratch/bbs
-crontab=$(recipe crontab | sed -e "s|/srv/bbs|$board|g" -e "s|/usr/local/bin|$bin|g")
-# Its settings (NAME=value lines) and its one job, less the five time fields.
-mapfile -t settings < <(grep -E '^[A-Za-z_][A-Za-z0-9_]*=' <<<"$crontab")
-mapfile -t jobs < <(grep -Ev '^[A-Za-z_][A-Za-z0-9_]*=|^#|^$' <<<"$crontab")
-check "crontab: one job" equal "${#jobs[@]}" 1
-job=$(sed -E 's/^([^[:space:]]+[[:space:]]+){5}//' <<<"${jobs[0]}")
-# cron would turn a % into a line end.
-check "crontab: no % in the job" equal "${job//[^%]/}" ""
+echo "== the example board's files"
+board=$board_1
+# The example log's tags, counted from its template: three calls on each of the two lines,
+# one local and one on line 9.
+sh_block "$board" "$scratch/tags" "$(take "$parameters" tags)"
+check "tags: exit status" equal "$status" 0
+check "tags: counted" equal "$(sed 's/^ *//' "$scratch/tags")" \
+  "$(printf '%s\n' "3 [Line 1]" "3 [Line 2]" "1 [Line 9]" "1 [Local]")"
+sh_block "$board" "$scratch/line-ends" "$(take "$activity" line-ends)"
+check "line ends: exit status" equal "$status" 0
+lines=$(wc -l <"$root/example/ACTIVITY.template")
+check "line ends: what file says, the lines, the CRs and no Ctrl-Z" equal \
+  "$(cat "$scratch/line-ends")" \
+  "$(printf '%s\n' "ACTIVITY.1: ASCII text, with CRLF line terminators" "$lines" "$lines" 0)"
+sh_block "$board" "$scratch/preview" "$(take "$reading" preview)"
+check "preview: exit status" equal "$status" 0
+check "preview: the ANSI bulletin clears the screen" grep -q $'\e\\[2J' "$scratch/preview"
+check "preview: the text bulletin's totals" grep -q '^│Calls:  5 New:  1 Carrier:  1' "$scratch/preview"
+before=$(ls "$board" | tr '\n' ' ')
+sh_block "$board" "$scratch/check" "$(on_board "$(take "$readme" check)")"
+check "check: exit status 0 for the example board" equal "$status" 0
+check "check: no file made or removed" equal "$(ls "$board" | tr '\n' ' ')" "$before"
+sh_block "$board" "$scratch/check-status" "$(on_board "$(take "$statuses" check-status)")"
+check "check-status: says 0" has_line "$scratch/check-status" "a run would end with status 0"
+
+echo "== the crontab under cron's environment"
+check "the README's crontab is the scheduling page's" equal \
+  "$(take "$readme" crontab)" "$(take "$scheduling" crontab)"
+check "the README's publishing crontab is the publishing page's" equal \
+  "$(take "$readme" crontab-publish)" "$(take "$publishing" crontab-publish)"
+# cron_setup CRONTAB: the crontab's settings (NAME=value lines) in $settings and its one job,
+# less the five time fields, in $job; the board and the program where they are here.
+cron_setup() {
+  local crontab jobs
+  crontab=$(on_board "$1")
+  mapfile -t settings < <(grep -E '^[A-Za-z_][A-Za-z0-9_]*=' <<<"$crontab")
+  mapfile -t jobs < <(grep -Ev '^[A-Za-z_][A-Za-z0-9_]*=|^#|^$' <<<"$crontab")
+  check "crontab: one job" equal "${#jobs[@]}" 1
+  job=$(sed -E 's/^([^[:space:]]+[[:space:]]+){5}//' <<<"${jobs[0]}")
+  # cron would turn a % into a line end.
+  check "crontab: no % in the job" equal "${job//[^%]/}" ""
+}
 # cron_job OUT [SETTING...]: the job as cron runs it: sh in the home directory, with only
 # HOME, LOGNAME, SHELL and PATH=/usr/bin:/bin, then the crontab's settings; sets $status.
 cron_job() {
@@ -77,10 +180,16 @@ cron_job() {
   (cd "$home" && env -i HOME="$home" LOGNAME="$(id -un)" SHELL=/bin/sh PATH=/usr/bin:/bin \
     "$@" /bin/sh -c "$job") >"$out" 2>&1 || status=$?
 }
-mkdir "$board"
-cp "$scratch/dest/usr/local/share/kestrum/KESTRUM.CFG" "$board/"
+# new_board DIR [DAY]: the installed example board in DIR, its log dated for a run on DAY.
+new_board() {
+  mkdir "$1"
+  cp "$prefix/share/kestrum/KESTRUM.CFG" "$1/"
+  dated_log "$prefix/share/kestrum/ACTIVITY.template" "${2:-today}" >"$1/ACTIVITY.1"
+}
+board=$scratch/bbs
 # The job runs after midnight with --yesterday: the example's calls are of the day before.
-dated_log "$scratch/dest/usr/local/share/kestrum/ACTIVITY.template" yesterday >"$board/ACTIVITY.1"
+new_board "$board" yesterday
+cron_setup "$(take "$scheduling" crontab)"
 for run in "cron" "cron again"; do
   cron_job "$scratch/mail" "${settings[@]}"
   check "$run: exit status" equal "$status" 0
@@ -99,23 +208,165 @@ check "cron, log missing: the mail" \
   has_line "$scratch/mail" "kestrum failed: status 1, see $board/KESTRUM.ERR"
 check "cron, log missing: KESTRUM.ERR says why" \
   ends_with "$board/KESTRUM.ERR" $'Cannot find logfile : ACTIVITY.1\r\n'
+sh_block "$board" "$scratch/errors" "$(take "$statuses" read-errors)"
+check "read-errors: shows the message" has_line "$scratch/errors" "Cannot find logfile : ACTIVITY.1"
 
-echo "== README: the systemd timer"
+echo "== keeping yesterday's bulletins"
+board=$scratch/stage
+new_board "$board" yesterday
+sh_block "$board" "$scratch/stage-cfg" "$(take "$scheduling" stage-cfg)"
+check "stage-cfg: exit status" equal "$status" 0
+check "stage-cfg: lines 6 and 7 renamed, CR LF kept" equal \
+  "$(sed -n '6,7l' "$board/STAGE.CFG")" "$(printf '%s\n' 'NEW.BBS\r$' 'NEW.SCR\r$')"
+check "stage-cfg: the other lines as they were" equal \
+  "$(sed 6,7d "$board/STAGE.CFG")" "$(sed 6,7d "$board/KESTRUM.CFG")"
+cron_setup "$(take "$scheduling" crontab-stage)"
+cron_job "$scratch/mail" "${settings[@]}"
+check "staged cron: exit status" equal "$status" 0
+check "staged cron: nothing to mail" no_output "$scratch/mail"
+example_bulletins "staged cron" "$board"
+check "staged cron: nothing left under the new names" missing "$board/NEW.BBS"
+cp "$board/KESTRUM.BBS" "$scratch/kept.BBS"
+cp "$board/KESTRUM.SCR" "$scratch/kept.SCR"
+rm "$board/ACTIVITY.1"
+cron_job "$scratch/mail" "${settings[@]}"
+check "staged cron, log missing: the mail" \
+  has_line "$scratch/mail" "kestrum failed: status 1, see $board/KESTRUM.ERR"
+check "staged cron, log missing: the text bulletin kept" cmp "$board/KESTRUM.BBS" "$scratch/kept.BBS"
+check "staged cron, log missing: the ANSI bulletin kept" cmp "$board/KESTRUM.SCR" "$scratch/kept.SCR"
+
+echo "== boards under dosemu2"
+board=$scratch/dosemu
+new_board "$board"
+on_board "$(take "$scheduling" kestrum-board)" >"$scratch/kestrum-board"
+# The script sets its own PATH, as dosemu's host environment may have none.
+path=/usr/bin:/bin sh_block "$home" "$scratch/dosemu.out" "sh $scratch/kestrum-board"
+check "kestrum-board: exit status" equal "$status" 0
+example_bulletins "kestrum-board" "$board"
+
+echo "== leaving callers out by name"
+board=$scratch/hide
+new_board "$board"
+sh_block "$board" "$scratch/hide.out" "$(take "$parameters" hide)"
+check "hide: exit status" equal "$status" 0
+# The example lists five calls of today; TAVO MERK's one on [Line 2] goes, his local one is
+# left out by line 3 anyway.
+check "hide: the operator's call left out" equal \
+  "$(grep -c 'TAVO MERK' <(iconv -f CP437 -t UTF-8 "$board/KESTRUM.BBS"))" 0
+check "hide: the totals without it" grep -qa "Calls:  4 New:  1 Carrier:  1" "$board/KESTRUM.BBS"
+check "hide: the hide file" equal "$(cat "$board/HIDDEN.TXT")" \
+  "$(printf '%s\n' "# the sysop and the test account" "TAVO MERK" "TEST USER")"
+
+echo "== publishing"
+# The packages come from the recipe's own line; apt-get asks before it installs what they
+# need, and the sysop says yes.
+install_line=$(take "$publishing" publish-packages)
+check "the README names the packages the publishing page installs" \
+  quotes "$readme" "\`$install_line\`"
+if [ "$(id -u)" -eq 0 ]; then
+  status=0
+  env DEBIAN_FRONTEND=noninteractive sh -e -c "$install_line" < <(yes) >"$scratch/apt.log" 2>&1 ||
+    status=$?
+  check "publish-packages: exit status" equal "$status" 0
+  [ "$status" -eq 0 ] || tail -5 "$scratch/apt.log"
+fi
+if command -v aha >/dev/null && command -v ansilove >/dev/null; then
+  # picture FILE: a PNG of the 80 columns and 21 lines of a bulletin, 8 by 16 pixels each.
+  picture() {
+    [[ $(file -b "$1") == "PNG image data, 640 x 336,"* ]] || { file "$1"; return 1; }
+  }
+  titled() { grep -qF '<title>Callers of the day</title>' "$1" || { head -5 "$1"; return 1; }; }
+  board=$scratch/publish
+  new_board "$board"
+  (cd "$board" && "$bin/kestrum" >/dev/null)
+  sh_block "$board" "$scratch/web-page" "$(take "$publishing" web-page)"
+  check "web-page: exit status" equal "$status" 0
+  check "web-page: the page has the example board's title" titled "$board/bulletin.html"
+  sh_block "$board" "$scratch/picture" "$(take "$publishing" picture)"
+  check "picture: exit status" equal "$status" 0
+  check "picture: says nothing" no_output "$scratch/picture"
+  check "picture: the bulletin drawn" picture "$board/bulletin.png"
+
+  board=$scratch/publish-cron
+  new_board "$board" yesterday
+  cron_setup "$(take "$publishing" crontab-publish)"
+  cron_job "$scratch/mail" "${settings[@]}"
+  check "publishing cron: exit status" equal "$status" 0
+  check "publishing cron: nothing to mail" no_output "$scratch/mail"
+  example_bulletins "publishing cron" "$board"
+  check "publishing cron: the page" titled "$board/bulletin.html"
+  check "publishing cron: the picture" picture "$board/bulletin.png"
+  rm "$board/ACTIVITY.1" "$board/bulletin.html"
+  cron_job "$scratch/mail" "${settings[@]}"
+  check "publishing cron, log missing: the mail" \
+    has_line "$scratch/mail" "kestrum or publishing failed: status 1, see $board/KESTRUM.ERR"
+  check "publishing cron, log missing: no page of empty bulletins" missing "$board/bulletin.html"
+
+  board=$scratch/publish-script
+  new_board "$board" yesterday
+  # Where the page puts it; the script sets its own PATH, as systemd's may differ.
+  on_board "$(take "$publishing" publish-script)" >"$bin/kestrum-publish"
+  chmod 755 "$bin/kestrum-publish"
+  path=/usr/bin:/bin sh_block "$home" "$scratch/publish.out" "$bin/kestrum-publish"
+  check "publish script: exit status" equal "$status" 0
+  example_bulletins "publish script" "$board"
+  check "publish script: the page" titled "$board/bulletin.html"
+  check "publish script: the picture" picture "$board/bulletin.png"
+  rm "$board/ACTIVITY.1" "$board/bulletin.html"
+  path=/usr/bin:/bin sh_block "$home" "$scratch/publish.out" "$bin/kestrum-publish"
+  check "publish script, log missing: exit status 1" equal "$status" 1
+  check "publish script, log missing: no page" missing "$board/bulletin.html"
+else
+  echo "aha or ansilove not installed (not root?): the publishing recipes not run"
+fi
+
+echo "== systemd units"
+# The units with the board's folder and the program where they are here, under the names
+# the pages give them.
+units=$scratch/units
+mkdir -p "$units/bulletin" "$units/publish"
+board=$scratch/bbs
+unit_of() { on_board "$1" | sed "s|^ExecStart=kestrum |ExecStart=$bin/kestrum |"; }
+unit_of "$(take "$scheduling" systemd-service)" >"$units/bulletin/kestrum-bulletin.service"
+unit_of "$(take "$scheduling" systemd-timer)" >"$units/bulletin/kestrum-bulletin.timer"
+unit_of "$(take "$scheduling" systemd-path)" >"$units/bulletin/kestrum-bulletin.path"
+unit_of "$(take "$publishing" systemd-publish)" >"$units/publish/kestrum-bulletin.service"
+cp "$units/bulletin/kestrum-bulletin.timer" "$units/publish/"
+# The publishing service starts the script where the page puts it.
+[ -x "$bin/kestrum-publish" ] || { : >"$bin/kestrum-publish" && chmod 755 "$bin/kestrum-publish"; }
 # in_section SECTION SETTING: the unit file on stdin has the line SETTING in [SECTION].
 in_section() {
   awk -v section="[$1]" -v setting="$2" '/^\[/ { in_it = ($0 == section) }
     in_it && $0 == setting { found = 1 } END { exit !found }'
 }
 check "timer: Persistent=true, so that a missed run is made up" \
-  in_section Timer Persistent=true < <(recipe systemd-timer)
+  in_section Timer Persistent=true <"$units/bulletin/kestrum-bulletin.timer"
 check "service: starts kestrum, found where either install puts it" \
-  in_section Service "ExecStart=kestrum --yesterday KESTRUM.CFG" < <(recipe systemd-service)
+  in_section Service "ExecStart=kestrum --yesterday KESTRUM.CFG" \
+  < <(recipe systemd-service "$scheduling")
+check "publishing service: starts the publishing page's script" \
+  in_section Service "ExecStart=/usr/local/bin/kestrum-publish" \
+  < <(recipe systemd-publish "$publishing")
+# systemctl names the units the page writes.
+names_units() {
+  local unit bad=0
+  for unit in $(grep -o 'kestrum-bulletin\.[a-z]*' <<<"$1" | sort -u); do
+    grep -qF "/etc/systemd/system/$unit\`" "$scheduling" || { echo "no unit $unit"; bad=1; }
+  done
+  return "$bad"
+}
+check "systemctl: the page's units" names_units "$(take "$scheduling" systemctl)"
 if command -v systemd-analyze >/dev/null; then
-  calendar=$(recipe systemd-timer | sed -n 's/^OnCalendar=//p')
+  verify() { (cd "$1" && systemd-analyze verify "${@:2}"); }
+  check "systemd-analyze verify: service, timer and path" verify "$units/bulletin" \
+    kestrum-bulletin.service kestrum-bulletin.timer kestrum-bulletin.path
+  check "systemd-analyze verify: the publishing service and its timer" verify "$units/publish" \
+    kestrum-bulletin.service kestrum-bulletin.timer
+  calendar=$(sed -n 's/^OnCalendar=//p' "$units/bulletin/kestrum-bulletin.timer")
   check "timer: OnCalendar is a valid time" systemd-analyze calendar "$calendar"
 fi
 
-echo "== README: what a wrong parameter file shows"
+echo "== what a wrong parameter file shows"
 kestrum=$bin/kestrum
 # settings_file LINE TEXT: the example parameter file with line LINE replaced by TEXT, or
 # left out when TEXT is "-".
@@ -136,20 +387,19 @@ wrong_board missing-line 3 -
 check "line 3 left out: exit status 1" equal "$status" 1
 check "line 3 left out: the garbled log name" has_line "$scratch/missing-line/console" \
   "Cannot find logfile : VITY.1"
-check "line 3 left out: as the README quotes it" readme_quotes "Cannot find logfile : VITY.1"
+check "line 3 left out: as the page quotes it" quotes "$parameters" "Cannot find logfile : VITY.1"
 check "line 3 left out: text bulletin emptied" empty_file "$scratch/missing-line/KESTRUM.BBS"
-# The check of the README's NONE example: every line the README quotes of its report.
+# The check of the page's NONE example: every line the page quotes of its report.
 mkdir "$scratch/none"
 settings_file 3 NONE >"$scratch/none/KESTRUM.CFG"
 dated_log "$root/example/ACTIVITY.template" >"$scratch/none/ACTIVITY.1"
 status=0
 (cd "$scratch/none" && "$kestrum" --check >"$scratch/none-report") || status=$?
-check "NONE, checked: exit status 0" equal "$status" 0
 check "NONE, checked: no file made" equal "$(ls "$scratch/none" | tr '\n' ' ')" \
   "ACTIVITY.1 KESTRUM.CFG "
 mapfile -t quoted < <(awk '/^\$ kestrum --check$/ { on = 1; next }
-  on && /^```/ { exit } on && $0 != "..." { print }' "$root/README.md")
-check "NONE, checked: the README quotes the report" test "${#quoted[@]}" -ge 8
+  on && /^```/ { exit } on && $0 != "..." { print }' "$parameters")
+check "NONE, checked: the page quotes the report" test "${#quoted[@]}" -ge 8
 for line in "${quoted[@]}"; do
   check "NONE, checked: \"$line\"" has_line "$scratch/none-report" "$line"
 done
@@ -171,16 +421,17 @@ wrong_board ansi-is-text 7 KESTRUM.BBS
 check "line 7 names the text bulletin: exit status 6" equal "$status" 6
 check "line 7 names the text bulletin: text bulletin emptied" \
   empty_file "$scratch/ansi-is-text/KESTRUM.BBS"
-# A title saved as UTF-8 with a byte-order mark, then converted with the README's recipe.
+# A title saved as UTF-8 with a byte-order mark, then converted with the page's recipe.
 title=$'Caf\xc3\xa9 Board \xe2\x80\x93 nightly'
 wrong_board utf-8 1 $'\xef\xbb\xbf'"$title"
 check "UTF-8 title: exit status 0" equal "$status" 0
 shown=$(iconv -f CP437 -t UTF-8 "$scratch/utf-8/KESTRUM.BBS")
-check "UTF-8 title: shows as the README quotes it" readme_quotes "Caf├⌐ Board ΓÇô nightly"
+check "UTF-8 title: shows as the page quotes it" quotes "$parameters" "Caf├⌐ Board ΓÇô nightly"
 check "UTF-8 title: garbled as quoted" grep -qF 'Caf├⌐ Board ΓÇô nightly' <<<"$shown"
-check "byte-order mark: shows as the README quotes it" readme_quotes '`∩╗┐`'
+check "byte-order mark: shows as the page quotes it" quotes "$parameters" '`∩╗┐`'
 check "byte-order mark: before the title as quoted" grep -qF '∩╗┐Caf├⌐' <<<"$shown"
-check "the conversion block" run_block utf-8/convert "cd '$scratch/utf-8' && $(recipe to-cp437)"
+sh_block "$scratch/utf-8" "$scratch/convert" "$(take "$parameters" to-cp437)"
+check "the conversion block: exit status" equal "$status" 0
 (cd "$scratch/utf-8" && "$kestrum" >/dev/null) || true
 # The 20 characters of the converted title (the e acute one CP437 byte, the dash a
 # hyphen), centred: bar, 25 blanks, the title, 28 blanks, bar.
@@ -188,24 +439,148 @@ centred=$'\xb3'"$(printf '%25s' '')"$'Caf\x82 Board - nightly'"$(printf '%28s' '
 check "converted title: centred in the text bulletin" \
   env LC_ALL=C grep -qaxF -- "$centred" "$scratch/utf-8/KESTRUM.BBS"
 
-echo "== README: the bulletin's columns and the commands"
-# Every column heading of the bulletin has its row in "Reading the bulletin" and its entry
-# in the manual page.
+echo "== the bulletin's columns and the commands"
+# Every column heading of the bulletin has its row in the reading page and its entry in the
+# manual page.
 headings=$(iconv -f CP437 -t UTF-8 "$board_1/KESTRUM.BBS" | tr -d '\r' | grep '^│Logon│' |
   tr '│' '\n' | grep -v '^$')
 check "the bulletin has twelve column headings" equal "$(wc -l <<<"$headings")" 12
 explains_columns() {
   local label bad=0
   for label in $headings; do
-    grep -q "^| $label |" "$root/README.md" || { echo "README: no row for $label"; bad=1; }
+    grep -q "^| $label |" "$reading" || { echo "reading page: no row for $label"; bad=1; }
     grep -q "^\.B $label\b" "$root/docs/kestrum.1" || { echo "manual page: no $label"; bad=1; }
   done
   return "$bad"
 }
-check "README and manual page explain every column" explains_columns
-# A minimal Debian root shell has no sudo: no command in the README may need it.
+check "the reading page and the manual page explain every column" explains_columns
+# A minimal Debian root shell has no sudo: no command in a page may need it.
 no_sudo() { ! grep -nE '^[[:space:]]*(\(|[^#]*&& *)?sudo ' "$1"; }
-check "no command in the README starts with sudo" no_sudo "$root/README.md"
+for page in "${pages[@]}"; do
+  check "no command in ${page#"$root"/} starts with sudo" no_sudo "$page"
+done
+
+echo "== the help, the manual page and the guide say the same"
+# quoted_blocks FILE WHAT: the blocks of FILE that follow "<!-- quoted: WHAT -->", each
+# ended by a line "--".
+quoted_blocks() {
+  awk -v marker="<!-- quoted: $2 -->" '$0 == marker { on = 1; next }
+    on == 1 && /^```/ { on = 2; next } on == 2 && /^```/ { on = 0; print "--"; next }
+    on == 2 { print }' "$1"
+}
+"$kestrum" --help >"$scratch/help"
+in_help() {
+  local block="" line found=0
+  while IFS= read -r line; do
+    if [ "$line" = -- ]; then
+      found=1
+      [[ $(cat "$scratch/help") == *"$block"* ]] || { echo "not in --help:"; echo "$block"; return 1; }
+      block=""
+    else
+      block+="${block:+$'\n'}$line"
+    fi
+  done
+  [ "$found" -eq 1 ] || { echo "nothing quoted"; return 1; }
+}
+check "the parameter file page quotes --help line for line" \
+  in_help < <(quoted_blocks "$parameters" "kestrum --help")
+check "--help points to the manual page and the guide" grep -q 'man kestrum.*guide' "$scratch/help"
+check "--help: an empty or lower-case line 5 lists no call" \
+  grep -q 'lower-case e or i, lists no call at all' "$scratch/help"
+if command -v groff >/dev/null; then
+  groff -man -Tutf8 -P-cbou "$root/docs/kestrum.1" 2>/dev/null | sed 's/^ *//' >"$scratch/manual"
+  # in_manual BLOCK: every line of the block, less its leading blanks, is a line of the manual.
+  in_manual() {
+    local line bad=0
+    while IFS= read -r line; do
+      grep -qxF -- "${line#"${line%%[! ]*}"}" "$scratch/manual" || { echo "not in the manual: $line"; bad=1; }
+    done <<<"$1"
+    return "$bad"
+  }
+  check "the manual's crontab is the guide's" in_manual "$(recipe crontab "$scheduling")"
+  check "the manual's web page line is the guide's" in_manual "$(recipe web-page "$publishing")"
+  check "the manual's picture line is the guide's" in_manual "$(recipe picture "$publishing")"
+  check "the manual's conversion is the guide's" in_manual "$(recipe to-cp437 "$parameters")"
+  check "the manual's example is the example board's" in_manual "$(tr -d '\r' <"$root/example/KESTRUM.CFG")"
+  check "the manual points to --help and the guide" \
+    grep -q 'kestrum --help for a summary' "$scratch/manual"
+fi
+
+echo "== the cross builds, where their compilers are installed"
+# As written, in the source tree: the presets' own build folders, which the Windows and
+# cross tests then build on.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+cross_build() {
+  local name=$1 compiler=$2 program=$3
+  take "$installing" "$name" >"$scratch/$name.sh"
+  if command -v "$compiler" >/dev/null; then
+    sh_block "$root" "$scratch/$name.log" "$(cat "$scratch/$name.sh")" \
+      CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL"
+    check "$name: exit status" equal "$status" 0
+    [ "$status" -eq 0 ] || tail -20 "$scratch/$name.log"
+    check "$name: no compiler note or warning" no_compiler_note "$scratch/$name.log"
+    check "$name: writes $program" test -f "$root/$program"
+  else
+    echo "$compiler not installed: the $name block not run"
+  fi
+}
+cross_build windows x86_64-w64-mingw32-g++-posix build/windows/kestrum.exe
+cross_build aarch64 aarch64-linux-gnu-g++ build/aarch64/kestrum
+
+echo "== removing a cmake --install"
+rm "$bin/kestrum-publish"
+# The install went into a DESTDIR, which its manifest does not name: the manifest too with
+# the prefix in place of /usr/local.
+sed "s|^/usr/local/|$prefix/|" "$manifest" >"$scratch/install_manifest.txt"
+on_board "$(take "$installing" uninstall)" |
+  sed "s|build/release/install_manifest.txt|$scratch/install_manifest.txt|g" >"$scratch/uninstall.sh"
+path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  sh_block "$root" "$scratch/uninstall.log" "$(cat "$scratch/uninstall.sh")"
+check "uninstall: exit status" equal "$status" 0
+# Left: the folders a fresh Debian has under /usr/local, and nothing in them.
+check "uninstall: no file left" equal "$(cd "$dest" && find . -type f)" ""
+check "uninstall: no folder the install made left" equal \
+  "$(cd "$dest" && find . -type d | sort | tr '\n' ' ')" \
+  ". ./usr ./usr/local ./usr/local/bin ./usr/local/share ./usr/local/share/man "
+
+echo "== the Debian package"
+# As root, when no kestrum is installed yet, as the package test does; it is removed again.
+if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W kestrum >/dev/null 2>&1 && [ ! -e /usr/bin/kestrum ]; then
+  # Lines marked "as root" run in root's shell, whose PATH has the sbin folders dpkg needs.
+  path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    sh_block "$root" "$scratch/package.log" "$(take "$installing" package)"
+  check "package: exit status" equal "$status" 0
+  [ "$status" -eq 0 ] || tail -20 "$scratch/package.log"
+  check "package: removed again" missing /usr/bin/kestrum
+  check "package: installed and removed" grep -q 'Removing kestrum' "$scratch/package.log"
+else
+  take "$installing" package >/dev/null
+  echo "not root, or kestrum already installed: the package block not run"
+fi
+
+echo "== every recipe tested"
+# Every shell, crontab and unit block of a sysop's page has its recipe marker, and every
+# recipe of every page was taken above.
+marked_blocks() {
+  local page bad=0
+  for page in "${pages[@]}"; do
+    awk -v page="${page#"$root"/}" '
+      /^```(sh|crontab|ini)$/ && last !~ /^<!-- recipe: / { print page ": line " NR ": no recipe marker"; bad = 1 }
+      /^```/ { code = !code } { last = $0 } END { exit bad }' "$page" || bad=1
+  done
+  return "$bad"
+}
+check "every shell, crontab and unit block is a recipe" marked_blocks
+all_taken() {
+  local page name bad=0
+  for page in "${pages[@]}"; do
+    while IFS= read -r name; do
+      grep -qxF "${page#"$root"/}: $name" "$scratch/taken" || { echo "${page#"$root"/}: $name not run"; bad=1; }
+    done < <(sed -n 's/^<!-- recipe: \(.*\) -->$/\1/p' "$page")
+  done
+  return "$bad"
+}
+check "every recipe of every page was run" all_taken
 
 echo "readme: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when they are missing, and
 # says which ones and what for before it starts. With "demo", only what building the program
-# and the demo needs. When another program holds the package lock (an unattended upgrade,
+# alone and the demo need: CMake and a compiler. When another program holds the package lock (an unattended upgrade,
 # another apt-get), it waits for it instead of failing.
 set -u
 if [ "${1:-}" = demo ]; then
-  packages=(cmake g++ libgtest-dev)
+  packages=(cmake g++)
 else
   packages=(cmake g++ clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
             dpkg-dev file lintian groff-base man-db g++-mingw-w64-x86-64-posix wine64
             aha chromium g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu
-            qemu-user python3)
+            qemu-user zip unzip python3)
 fi
 # What each package is for, shown when it is about to be installed.
 purpose() {
@@ -28,6 +28,7 @@ purpose() {
     g++-aarch64-linux-gnu | g++-arm-linux-gnueabihf | g++-s390x-linux-gnu)
       echo "the ARM and s390x builds" ;;
     qemu-user) echo "running the ARM and s390x builds' tests" ;;
+    zip | unzip) echo "making and checking the Windows release archive" ;;
     python3) echo "reading the --json file with a real JSON parser in the tests" ;;
     *) echo "building or testing" ;;
   esac

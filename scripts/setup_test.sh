@@ -62,7 +62,7 @@ check "lock held twice: waits between the tries" equal "$(grep -c '^sleep ' "$FA
 check "lock held twice: says it waits" has_text "$scratch/out" \
   "another program is installing packages; waiting for it"
 check "says how many packages it installs" has_text "$scratch/out" \
-  "installing 21 missing Debian packages with apt-get:"
+  "installing 23 missing Debian packages with apt-get:"
 check "says what a package is for" has_line "$scratch/out" \
   "  chromium                     for the web page recipe and its test in a headless browser"
 check "apt-get waits for the dpkg lock itself too" grep -q 'DPkg::Lock::Timeout=' "$FAKE_LOG"
@@ -73,8 +73,9 @@ check "another failure: no second try" equal "$(installs)" 1
 
 setup ok -- demo
 check "demo: exit status" equal "$status" 0
-check "demo: only what the demo needs" has_text "$scratch/log" \
-  "install -y -qq --no-install-recommends cmake g++ libgtest-dev"
+# CMake and a compiler, nothing else: the demo builds the program without the test suite.
+check "demo: only what the demo needs" has_line "$scratch/log" \
+  "apt-get -o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends cmake g++"
 
 FAKE_UID=1000 setup
 check "not root: exit status" equal "$status" 1

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the plain build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian package, the README's
-# recipes, the web page, the Windows build under wine, and the ARM and s390x builds under
-# qemu-user. Ends with one summary line.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian package, the recipes of
+# the README and the guide, the web page, the Windows build under wine, the ARM and s390x
+# builds under qemu-user, and the release made twice. Ends with one summary line.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -51,8 +51,9 @@ step "bench build" bench_build
 step "fuzz, a minute per target" "$root/scripts/fuzz.sh" 60 # under the same sanitizers
 step "Debian package" scripts/package_test.sh
 step "setup.sh against stand-ins" scripts/setup_test.sh
-step "README recipes" scripts/readme_test.sh
+step "README and guide recipes" scripts/readme_test.sh
 step "web page" scripts/webpage_test.sh
 step "Windows build under wine" scripts/windows_test.sh
 step "ARM and s390x builds under qemu-user" scripts/cross_test.sh
+step "release archives and packages, made twice" scripts/release_test.sh
 [ ${#steps_failed[@]} -eq 0 ]

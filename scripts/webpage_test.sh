@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the example board's web page with the README's aha recipe, copied from the README,
+# Makes the example board's web page with the publishing page's aha recipe, copied from it,
 # and opens it in a headless Chromium: the text of the page the browser shows must be the
 # text bulletin's text, line for line. Also takes the screenshot that the README shows, as
 # build/webpage/webpage.png (copy it to docs/webpage.png when the page's look changes).
@@ -48,7 +48,7 @@ cp "$root/example/KESTRUM.CFG" "$board/"
 dated_log "$root/example/ACTIVITY.template" >"$board/ACTIVITY.1"
 (cd "$board" && "$root/build/default/kestrum" >/dev/null)
 status=0
-(cd "$board" && sh -e -c "$(recipe web-page)") || status=$?
+(cd "$board" && sh -e -c "$(recipe web-page "$root/docs/publishing.md")") || status=$?
 check "the web page block" equal "$status" 0
 page=$board/bulletin.html
 check "the page is written" test -s "$page"
@@ -60,7 +60,7 @@ page_text <"$scratch/dom.html" >"$scratch/page.txt"
 iconv -f CP437 -t UTF-8 "$board/KESTRUM.BBS" | tr -d '\r\f' >"$scratch/bulletin.txt"
 check "the page's text is the text bulletin's, line for line" \
   same_text "$scratch/page.txt" "$scratch/bulletin.txt"
-check "the page has the title" grep -q "<title>Today's callers</title>" "$scratch/dom.html"
+check "the page has the title" grep -q "<title>Callers of the day</title>" "$scratch/dom.html"
 
 rm -f "$out/webpage.png"
 status=0

@@ -45,6 +45,9 @@ std::string report(const std::string& parameter_file, const std::vector<Shown>& 
 
 const std::string kComplete =
     "Exit status 0: a run would open all its files and write the bulletins.";
+const std::string kCompleteWithFindings =
+    "Exit status 8: a run would open all its files and write the bulletins, with the findings "
+    "above.";
 
 std::string stops(int status, const std::string& message) {
   // Appended in steps: a literal plus a temporary string draws a false -Wrestrict from g++ 12
@@ -134,8 +137,8 @@ std::vector<CheckCase> cases() {
                "becomes setting 4 (activity log) and shifts the later ones",
                "setting 5 (tag filter) begins with \"A\", not E or I: no call will ever be listed",
                "line 7 is never read, starting \"KESTRUM.SCR\""},
-              kComplete),
-       0},
+              kCompleteWithFindings),
+       8},
       // A missing middle line: line 3's four-character read takes the start of the log path.
       {"MissingLocalLogonsLine",
        lines({kTitle1, kTitle2, "ACTIVITY.1", "E [Line 9]", "KESTRUM.BBS", "KESTRUM.SCR"}),
@@ -172,8 +175,8 @@ std::vector<CheckCase> cases() {
                "becomes setting 5 (tag filter) and shifts the later ones",
                "setting 5 (tag filter) is empty: no call will ever be listed",
                "line 7 is never read, starting \"KESTRUM.SCR\""},
-              kComplete),
-       0},
+              kCompleteWithFindings),
+       8},
       {"SevenEmptyLines",
        lines({"", "", "", "", "", "", ""}),
        {},
@@ -187,8 +190,9 @@ std::vector<CheckCase> cases() {
                {5, "line 5", "\"\"", "lists no call"},
                {6, "line 6", "\"\"", "writes KESTRUM.BBS (the default): a new file"},
                {7, "line 7", "\"\"", "writes KESTRUM.SCR (the default): a new file"}},
-              {"setting 5 (tag filter) is empty: no call will ever be listed"}, kComplete),
-       0},
+              {"setting 5 (tag filter) is empty: no call will ever be listed"},
+              kCompleteWithFindings),
+       8},
       {"LowerCaseLetters",
        lines({kTitle1, kTitle2, "no", "ACTIVITY.1", "e [Line 9]", "KESTRUM.BBS", "KESTRUM.SCR"}),
        {},
@@ -203,8 +207,8 @@ std::vector<CheckCase> cases() {
               {"setting 3 (local logons) begins with a lower-case n: local calls are listed, "
                "only an upper-case N hides them",
                "setting 5 (tag filter) begins with \"e\", not E or I: no call will ever be listed"},
-              kComplete),
-       0},
+              kCompleteWithFindings),
+       8},
       {"MissingFolders",
        lines({kTitle1, kTitle2, "N", "old/ACTIVITY.1", "I [Line 1],[Line 2]", "pub/KESTRUM.BBS",
               "pub/KESTRUM.SCR"}),
@@ -337,8 +341,8 @@ std::vector<CheckCase> cases() {
                    {5, "line 5", "\"E [Line 9]\"", "lists every call but those tagged [Line 9]"},
                    {6, "line 6", "\"KESTRUM.BBS\"", "writes KESTRUM.BBS: " + kEmptied},
                    {7, "line 7", "\"KESTRUM.SCR\"", "writes KESTRUM.SCR: a new file"}}),
-              {"lines 8 to 10 are never read, starting \"Notes:\""}, kComplete),
-       0},
+              {"lines 8 to 10 are never read, starting \"Notes:\""}, kCompleteWithFindings),
+       8},
       // Bytes that would not show are written out: an escape sequence, a tab, trailing blanks,
       // a byte-order mark and UTF-8.
       {"BytesMadeVisible",
@@ -368,8 +372,8 @@ std::vector<CheckCase> cases() {
             "setting 5 (tag filter) holds \"Line 9 [x\" outside brackets: a call tag matches only "
             "with its brackets, as in [Line 9]",
             "setting 6 (text bulletin) ends in 2 blanks, " + kTrailingBlanksFinding},
-           kComplete),
-       0},
+           kCompleteWithFindings),
+       8},
       {"ErrorLogIsAFolder",
        the_example,
        {"KESTRUM.ERR"},
@@ -441,7 +445,8 @@ TEST(ParameterCheckRunTest, ARunEndsWithTheStatusTheCheckGave) {
     for (const auto& [name, bytes] : c.files) board.write(name, bytes);
     std::vector<std::string> args = c.args;
     ProgramResult result = run_program(board, args);
-    EXPECT_EQ(result.status, c.status) << c.name;
+    // Findings leave a run to complete.
+    EXPECT_EQ(result.status, c.status == 8 ? 0 : c.status) << c.name;
   }
 }
 

@@ -12,13 +12,13 @@ recipe() {
     END { exit !complete }' "${2:-$root/README.md}"
 }
 
-# try_it BIN HOME OUT: the try-it block pasted into a fresh shell whose PATH is cron's
+# try_it BIN HOME OUT: the try-it block of the installing page pasted into a fresh shell whose PATH is cron's
 # /usr/bin:/bin with BIN in front, as after installing, started in the directory HOME;
 # the shell's output goes to OUT. Temporary folders go under $scratch/tmp.
 try_it() {
   mkdir -p "$scratch/tmp"
   (cd "$2" && env -i PATH="$1:/usr/bin:/bin" HOME="$2" TMPDIR="$scratch/tmp" \
-    sh -c "$(recipe try-it)") >"$3" 2>&1
+    sh -c "$(recipe try-it "$root/docs/installing.md")") >"$3" 2>&1
 }
 # try_it_board OUT: the board folder that the try-it block said it made.
 try_it_board() { sed -n 's/^Example board in //p' "$1"; }
@@ -48,15 +48,19 @@ example_bulletins() {
   check "$1: nothing in KESTRUM.ERR" empty_file "$2/KESTRUM.ERR"
 }
 
+# heading_anchors FILE: the anchors of the Markdown file's headings outside code blocks, made
+# as GitHub makes them.
+heading_anchors() {
+  awk '/^```/ { code = !code } !code && /^#+ / { sub(/^#+ /, ""); print }' "$1" |
+    tr '[:upper:]' '[:lower:]' | sed -e 's/[^a-z0-9 _-]//g' -e 's/ /-/g'
+}
+
 # links_resolve FILE: every link and picture of the Markdown file leads somewhere: a file
-# or directory beside it, or a heading of the file itself. Web addresses are not followed.
+# or directory beside it, or a heading of the file itself or of the Markdown file it names.
+# Web addresses are not followed.
 links_resolve() {
   local file=$1 dir target path anchor bad=0
   dir=$(dirname "$file")
-  # The anchors of the headings outside code blocks, made as GitHub makes them.
-  local anchors
-  anchors=$(awk '/^```/ { code = !code } !code && /^#+ / { sub(/^#+ /, ""); print }' "$file" |
-    tr '[:upper:]' '[:lower:]' | sed -e 's/[^a-z0-9 _-]//g' -e 's/ /-/g')
   while IFS= read -r target; do
     case $target in http://* | https://* | mailto:*) continue ;; esac
     path=${target%%#*}
@@ -65,8 +69,9 @@ links_resolve() {
     if [ -n "$path" ] && [ ! -e "$dir/$path" ]; then
       echo "$file: no $path beside it"
       bad=1
-    elif [ -z "$path" ] && ! grep -qx -- "$anchor" <<<"$anchors"; then
-      echo "$file: no heading for #$anchor"
+    elif [ -n "$anchor" ] &&
+      ! heading_anchors "${path:+$dir/}${path:-$file}" | grep -qx -- "$anchor"; then
+      echo "$file: no heading for ${path}#$anchor"
       bad=1
     fi
   done < <(grep -o '\]([^)]*)' "$file" | sed -e 's/^](//' -e 's/)$//')

@@ -189,13 +189,33 @@ std::optional<FileId> DiskFileSystem::identify(const std::string& path) {
 #endif
 
 #if defined(_WIN32)
+namespace {
+
+// Windows looks a name up without case and without its trailing blanks and dots: a new file
+// is made under the name so trimmed, and found under any spelling of it.
+std::string windows_name(std::string name) {
+  while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
+}  // namespace
+
 PathFacts DiskFileSystem::examine(const std::string& path) {
   PathFacts facts;
   if (path.empty()) return facts;
   DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
-    DWORD folder = GetFileAttributesA(folder_of(path).c_str());
-    facts.writable = folder != INVALID_FILE_ATTRIBUTES && (folder & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const std::string folder = folder_of(path);
+    DWORD folder_attributes = GetFileAttributesA(folder.c_str());
+    std::size_t cut = path.find_last_of("/\\:");
+    std::string name = windows_name(cut == std::string::npos ? path : path.substr(cut + 1));
+    facts.writable = folder_attributes != INVALID_FILE_ATTRIBUTES &&
+                     (folder_attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !name.empty();
+    std::optional<FileId> folder_id = facts.writable ? identify(folder) : std::nullopt;
+    if (folder_id) facts.new_file = NewFilePlace{*folder_id, name};
     return facts;
   }
   facts.id = identify(path);
@@ -212,28 +232,71 @@ PathFacts DiskFileSystem::examine(const std::string& path) {
   return facts;
 }
 #else
+namespace {
+
+FileId id_of(const struct stat& info) {
+  return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+PathFacts::Kind kind_of(mode_t mode) {
+  if (S_ISREG(mode)) return PathFacts::Kind::kFile;
+  if (S_ISDIR(mode)) return PathFacts::Kind::kFolder;
+  if (S_ISFIFO(mode)) return PathFacts::Kind::kFifo;
+  if (S_ISSOCK(mode)) return PathFacts::Kind::kSocket;
+  return PathFacts::Kind::kOther;
+}
+
+// Where creating the missing `path` makes its file: an open with O_CREAT follows a symbolic
+// link to nothing and makes the file it points to. Gives the path of that file, or nothing
+// when the links go round or the chain cannot be read.
+std::optional<std::string> end_of_links(std::string path, bool& linked) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0)
+      return errno == ENOENT ? std::optional(path) : std::nullopt;
+    if (!S_ISLNK(info.st_mode)) return std::nullopt;
+    char target[4096];
+    auto size = ::readlink(path.c_str(), target, sizeof target);
+    if (size <= 0 || static_cast<std::size_t>(size) >= sizeof target) return std::nullopt;
+    linked = true;
+    std::string next(target, static_cast<std::size_t>(size));
+    if (next[0] != '/') {
+      const std::size_t cut = path.rfind('/');
+      if (cut != std::string::npos) next = path.substr(0, cut + 1) + next;
+    }
+    path = next;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 PathFacts DiskFileSystem::examine(const std::string& path) {
   PathFacts facts;
   if (path.empty()) return facts;
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) {
-    // A new file needs a folder that exists and takes new files.
-    bool missing = errno == ENOENT;
-    std::string folder = folder_of(path);
+    // A new file needs a folder that exists and takes new files, where the links lead.
+    if (errno != ENOENT) return facts;
+    bool linked = false;
+    std::optional<std::string> made = end_of_links(path, linked);
+    facts.dangling_link = linked;
+    if (!made || made->back() == '/') return facts;
+    const std::string folder = folder_of(*made);
     struct stat folder_info;
-    facts.writable = missing && ::stat(folder.c_str(), &folder_info) == 0 &&
-                     S_ISDIR(folder_info.st_mode) &&
-                     ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    if (::stat(folder.c_str(), &folder_info) != 0 || !S_ISDIR(folder_info.st_mode)) return facts;
+    facts.writable = ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    facts.new_file = NewFilePlace{id_of(folder_info), made->substr(made->rfind('/') + 1)};
     return facts;
   }
-  if (S_ISDIR(info.st_mode)) {
-    facts.kind = PathFacts::Kind::kFolder;
-    facts.id =
-        FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  facts.kind = kind_of(info.st_mode);
+  if (facts.kind == PathFacts::Kind::kFolder) {
+    facts.id = id_of(info);
     return facts;
   }
-  facts.kind = S_ISREG(info.st_mode) ? PathFacts::Kind::kFile : PathFacts::Kind::kOther;
   facts.id = identify(path);
+  // A socket is never opened; a FIFO is opened once its other end is.
+  if (facts.kind == PathFacts::Kind::kSocket) return facts;
   facts.readable = ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
   facts.writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
   return facts;

@@ -18,15 +18,30 @@ struct FileId {
   friend bool operator==(const FileId&, const FileId&) = default;
 };
 
+// Where a missing path's file would be made: its folder and its name there, as this system
+// compares names (on Windows without case, and without trailing blanks and dots). Two missing
+// paths with one place name one file once it is made.
+struct NewFilePlace {
+  FileId folder;
+  std::string name;
+  friend bool operator==(const NewFilePlace&, const NewFilePlace&) = default;
+};
+
 // What a path names, found without opening anything for writing, so that nothing changes.
+// Symbolic links are followed as an open follows them.
 struct PathFacts {
-  enum class Kind { kMissing, kFile, kFolder, kOther };
+  // kOther is a device; opening a FIFO waits for its other end, a socket cannot be opened.
+  enum class Kind { kMissing, kFile, kFolder, kOther, kFifo, kSocket };
   Kind kind = Kind::kMissing;
   bool readable = false;  // open_for_reading would give the file
   // open_for_writing and open_for_appending would succeed: a file that may be written, or a
   // missing one whose folder exists and takes new files.
   bool writable = false;
   std::optional<FileId> id;  // for existing files and folders
+  // For a missing path whose folder exists: where creating it makes the file, at the end of
+  // any symbolic links.
+  std::optional<NewFilePlace> new_file;
+  bool dangling_link = false;  // a symbolic link to a path that does not exist
 };
 
 // The folder that a new file at `path` would be created in, as this system spells paths:

@@ -133,6 +133,11 @@ TEST(CommandLineTest, BadFormsAreRefusedWithOneLineThatNamesThem) {
       {{"--date", "2026-12-24x"}, "kestrum: invalid date '2026-12-24x" + range},
       {{"--date", "2026-1-24"}, "kestrum: invalid date '2026-1-24" + range},
       {{"--date", "2026-12-00"}, "kestrum: invalid date '2026-12-00" + range},
+      // Only a hyphen stands between the fields, in either place.
+      {{"--date", "2026/12-24"}, "kestrum: invalid date '2026/12-24" + range},
+      {{"--date", "2026-12.24"}, "kestrum: invalid date '2026-12.24" + range},
+      {{"--date=2026012-24"}, "kestrum: invalid date '2026012-24" + range},
+      {{"--date=2026-12024"}, "kestrum: invalid date '2026-12024" + range},
       {{"--date", "1979-12-31"}, "kestrum: invalid date '1979-12-31" + range},
       {{"--date", "2100-01-01"}, "kestrum: invalid date '2100-01-01" + range},
       {{"--date", "2025-02-29"}, "kestrum: invalid date '2025-02-29" + range},

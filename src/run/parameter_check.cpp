@@ -6,27 +6,24 @@
 #include <string_view>
 #include <vector>
 
+#include "run/foreseen_files.h"
 #include "run/parameter_file.h"
-#include "run/run_sequence.h"
+#include "run/run_files.h"
 
 namespace kestrum {
 namespace {
 
-constexpr const char* kSettingNames[7] = {"first title",  "second title", "local logons",
-                                          "activity log", "tag filter",   "text bulletin",
-                                          "ANSI bulletin"};
-
 std::string setting_name(int index) {
-  return "setting " + std::to_string(index + 1) + " (" + kSettingNames[index] + ")";
+  return "setting " + std::to_string(index + 1) + " (" + std::string(kSettings[index].name) + ")";
 }
 
-// Bytes in quotes, with every byte that would not show as itself, and trailing blanks,
-// written out in angle brackets.
-std::string shown(std::string_view bytes) {
+// Bytes with every one that is not printable ASCII, and trailing blanks, written out in angle
+// brackets.
+std::string escaped(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::size_t trailing = bytes.size();
   while (trailing > 0 && bytes[trailing - 1] == ' ') --trailing;
-  std::string out = "\"";
+  std::string out;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (c == ' ' && i >= trailing) {
@@ -50,6 +47,14 @@ std::string shown(std::string_view bytes) {
       out += '>';
     }
   }
+  return out;
+}
+
+// Bytes in quotes, escaped.
+std::string shown(std::string_view bytes) {
+  // Appended in steps: a literal plus a temporary string draws a false -Wrestrict from g++ 12.
+  std::string out = "\"";
+  out += escaped(bytes);
   out += '"';
   return out;
 }
@@ -85,71 +90,18 @@ std::string path_text(const std::string& path) {
   return quoted.size() == path.size() + 2 ? path : quoted;
 }
 
-// The name of a file without its folder.
-std::string base_name(const std::string& path) {
-#if defined(_WIN32)
-  std::size_t cut = path.find_last_of("/\\:");
-#else
-  std::size_t cut = path.rfind('/');
-#endif
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-// What a run's opens would find, step by step, without any of them being made.
-class RunPreview {
- public:
-  explicit RunPreview(FileSystem& files) : files_(files) {}
-
-  PathFacts facts(const std::string& path) { return files_.examine(path); }
-
-  // Whether a run finds `path` to be the same existing file as one of `others`, as it asks
-  // before opening a file that it would empty or read; by then it has created the files
-  // `made`.
-  bool names_one_of(const std::string& path, std::initializer_list<std::string> others,
-                    std::initializer_list<std::string> made) {
-    for (const std::string& other : others) {
-      if (same_file_then(path, other, made)) return true;
-    }
-    return false;
-  }
-
- private:
-  // Two new files in one place: the same name in the same folder.
-  bool same_new_place(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    if (base_name(a) != base_name(b)) return false;
-    PathFacts fa = files_.examine(folder_of(a));
-    PathFacts fb = files_.examine(folder_of(b));
-    return fa.id && fb.id && *fa.id == *fb.id;
-  }
-
-  bool made_by_then(const std::string& path, std::initializer_list<std::string> made) {
-    for (const std::string& file : made) {
-      if (same_new_place(path, file)) return true;
-    }
-    return false;
-  }
-
-  bool same_file_then(const std::string& a, const std::string& b,
-                      std::initializer_list<std::string> made) {
-    PathFacts fa = files_.examine(a);
-    PathFacts fb = files_.examine(b);
-    using Kind = PathFacts::Kind;
-    if (fa.kind == Kind::kFile && fb.kind == Kind::kFile) return fa.id && fb.id && *fa.id == *fb.id;
-    // Folders and devices are never taken for a run's file; a file that exists is not one
-    // that the run has still to create.
-    if (fa.kind != Kind::kMissing || fb.kind != Kind::kMissing) return false;
-    return made_by_then(a, made) && made_by_then(b, made) && same_new_place(a, b);
-  }
-
-  FileSystem& files_;
-};
-
 class Check {
  public:
-  Check(FileSystem& files, Console& console, const HiddenNames& hidden_names)
-      : files_(files), preview_(files), console_(console), hidden_names_(hidden_names) {}
-  int run(const char* parameter_argument);
+  Check(const RunOptions& options, const CalendarDate& clock, FileSystem& files, Console& console)
+      : options_(options),
+        clock_(clock),
+        disk_(files),
+        foreseen_(files),
+        console_(console),
+        settings_(std::make_unique<ParameterSet>()),
+        opening_(foreseen_, options.parameter_file, *settings_),
+        hidden_names_(options.hidden_names) {}
+  int run();
 
  private:
   void say(std::string_view line) {
@@ -157,44 +109,42 @@ class Check {
     console_.write("\n");
   }
   void find(std::string finding) { findings_.push_back(std::move(finding)); }
-  // The first failure a run meets is the one it ends with.
-  void fail(int status, std::string message) {
-    if (status_ != kComplete) return;
-    status_ = status;
-    message_ = std::move(message);
-  }
   int finish();
 
-  void show_settings(const ParameterSet& settings, const ParameterReads& reads, int read_count);
+  void error_log_findings();
+  void parameter_file_findings();
+  void show_settings(int read_count);
   void show_lines_left(TextReader& file);
   // The callers a run leaves out by name, when there are any.
   void show_hidden_names();
   std::string title_meaning(int index, std::string_view title);
-  std::string filter_meaning(const ParameterSet& settings);
+  std::string filter_meaning();
   void trailing_blanks(int index, std::string_view path);
-  std::string log_meaning(const std::string& path, bool by_default);
-  std::string bulletin_meaning(int index, const std::string& path, bool by_default);
+  std::string log_meaning(bool by_default);
+  std::string bulletin_meaning(RunFileRole role, bool by_default);
+  // Whether `path` is, by the time a run opens it, the error log.
+  bool is_error_log(const std::string& path);
 
-  FileSystem& files_;
-  RunPreview preview_;
+  const RunOptions& options_;
+  const CalendarDate& clock_;
+  FileSystem& disk_;
+  ForeseenFiles foreseen_;
   Console& console_;
+  std::unique_ptr<ParameterSet> settings_;
+  RunOpening opening_;
   const HiddenNames& hidden_names_;
   std::vector<std::string> findings_;
   int status_ = kComplete;
   std::string message_;
-
-  std::string parameter_path_;
-  std::string text_path_;
-  std::string ansi_path_;
-  std::string log_path_;
-  // What the run's opens would meet, found while the settings are shown.
-  bool text_refused_ = false;
-  bool ansi_refused_ = false;
-  bool log_refused_ = false;
   // Where the seven reads ended: the physical line of the last, and whether it was cut.
   int last_line_ = 0;
   bool last_cut_ = false;
 };
+
+bool Check::is_error_log(const std::string& path) {
+  std::optional<FileId> id = foreseen_.identify(path);
+  return id && foreseen_.identify(kErrorLogFile) == id;
+}
 
 std::string Check::title_meaning(int index, std::string_view title) {
   std::string_view text = title;
@@ -212,15 +162,15 @@ std::string Check::title_meaning(int index, std::string_view title) {
   return "centred in the header: " + shown(title);
 }
 
-std::string Check::filter_meaning(const ParameterSet& settings) {
-  const CallFilter filter = call_filter(settings);
+std::string Check::filter_meaning() {
+  const CallFilter filter = call_filter(*settings_);
   std::string_view line = filter.tags;
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (filter.mode == CallFilter::Mode::kListNone) {
     if (line.empty()) {
-      find(setting_name(4) + " is empty: no call will ever be listed");
+      find(setting_name(kTagFilter) + " is empty: no call will ever be listed");
     } else {
-      find(setting_name(4) + " begins with " + shown(line.substr(0, 1)) +
+      find(setting_name(kTagFilter) + " begins with " + shown(line.substr(0, 1)) +
            ", not E or I: no call will ever be listed");
     }
     return "lists no call";
@@ -248,7 +198,7 @@ std::string Check::filter_meaning(const ParameterSet& settings) {
     at = end;
   }
   if (!outside.empty()) {
-    find(setting_name(4) + " holds " + shown(outside) +
+    find(setting_name(kTagFilter) + " holds " + shown(outside) +
          " outside brackets: a call tag matches only with its brackets, as in [Line 9]");
   }
   const bool exclude = filter.mode == CallFilter::Mode::kExclude;
@@ -258,7 +208,7 @@ std::string Check::filter_meaning(const ParameterSet& settings) {
       exclude ? "lists every call but those tagged " : "lists only the calls tagged ";
   for (std::size_t i = 0; i < tags.size(); ++i) {
     if (i > 0) meaning += ", ";
-    meaning += tags[i];
+    meaning += escaped(tags[i]);
   }
   return meaning;
 }
@@ -277,173 +227,181 @@ void Check::trailing_blanks(int index, std::string_view path) {
 #endif
 }
 
-std::string Check::log_meaning(const std::string& path, bool by_default) {
+std::string Check::log_meaning(bool by_default) {
+  const std::string& path = opening_.path(RunFileRole::kActivityLog);
+  const RunOpening::Step& step = opening_.step(RunFileRole::kActivityLog);
   const std::string where = "reads " + path_text(path) + (by_default ? " (the default): " : ": ");
-  const std::string error_log = kErrorLogFile;
-  // A bulletin that is the log as it stands is refused before the log is opened; only a
-  // bulletin that the run creates can be the log by then.
-  const bool names_text =
-      preview_.names_one_of(path, {text_path_}, {error_log, text_path_, ansi_path_});
-  const bool names_ansi =
-      !names_text && preview_.names_one_of(path, {ansi_path_}, {error_log, text_path_, ansi_path_});
-  log_refused_ = true;
-  PathFacts facts = preview_.facts(path);
+  const std::string named = setting_name(kLogPath) + " names " + path_text(path);
   const std::string consequence = ": a run ends with status 1 and leaves both bulletins empty";
-  if (facts.kind == PathFacts::Kind::kMissing) {
-    if (names_text || names_ansi) {
-      const char* which = names_text ? "the text bulletin" : "the ANSI bulletin";
-      find(setting_name(3) + " names " + which + ", which a run creates empty first" + consequence);
-      return where + which;
-    }
-    if (preview_.names_one_of(path, {error_log}, {error_log})) {
-      // The run has created the error log by then, and reads it as an empty log.
-      find(setting_name(3) + " names the error log, " + error_log + ": a run lists no call");
-      log_refused_ = false;
-      return where + "the error log";
-    }
-    find(setting_name(3) + " names " + path_text(path) + ", which does not exist" + consequence);
-    return where + "no such file";
+  if (step.named) {
+    const std::string which(run_file(*step.named).what);
+    find(setting_name(kLogPath) + " names " + which + ", which a run creates empty first" +
+         consequence);
+    return where + which;
   }
-  if (facts.kind == PathFacts::Kind::kFolder) {
-    find(setting_name(3) + " names " + path_text(path) + ", which is a folder" + consequence);
-    return where + "a folder, not a file";
+  using Kind = PathFacts::Kind;
+  const PathFacts& facts = step.before;
+  switch (facts.kind) {
+    case Kind::kMissing:
+      if (facts.dangling_link) {
+        find(named + ", a symbolic link to nothing" + consequence);
+        return where + "a symbolic link to nothing";
+      }
+      find(named + ", which does not exist" + consequence);
+      return where + "no such file";
+    case Kind::kFolder:
+      find(named + ", which is a folder" + consequence);
+      return where + "a folder, not a file";
+    case Kind::kSocket:
+      find(named + ", which is a socket and cannot be opened" + consequence);
+      return where + "a socket, which cannot be opened";
+    case Kind::kFifo:
+      if (!step.opened) break;
+      find(named + ", a FIFO: a run waits until something writes into it, and reads that");
+      return where + "a FIFO, read as something writes into it";
+    case Kind::kOther:
+      if (!step.opened) break;
+      return where + "a device, read until it ends";
+    case Kind::kFile:
+      if (!step.opened) break;
+      if (is_error_log(path)) {
+        if (foreseen_.made(path)) {
+          // The run has made the error log by then, and reads it as an empty log.
+          find(setting_name(kLogPath) + " names the error log, " + kErrorLogFile +
+               ": a run lists no call");
+        } else {
+          find(setting_name(kLogPath) + " names the error log, " + kErrorLogFile +
+               ": a run reads its records as the log");
+        }
+        return where + "the error log";
+      }
+      return where + "a readable file";
   }
-  if (!facts.readable) {
-    find(setting_name(3) + " names " + path_text(path) + ", which cannot be read" + consequence);
-    return where + "a file that cannot be read";
-  }
-  log_refused_ = names_text || names_ansi;
-  if (preview_.names_one_of(path, {error_log}, {error_log})) {
-    find(setting_name(3) + " names the error log, " + error_log +
-         ": a run reads its records as the log");
-    return where + "the error log";
-  }
-  return where + "a readable file";
+  find(named + ", which cannot be read" + consequence);
+  return where + "a file that cannot be read";
 }
 
-std::string Check::bulletin_meaning(int index, const std::string& path, bool by_default) {
+std::string Check::bulletin_meaning(RunFileRole role, bool by_default) {
+  const RunFileRow& file = run_file(role);
+  const std::string& path = opening_.path(role);
+  const RunOpening::Step& step = opening_.step(role);
+  const int index = file.setting;
   const std::string where = "writes " + path_text(path) + (by_default ? " (the default): " : ": ");
-  const PathFacts facts = preview_.facts(path);
-  const std::string refused =
-      ": a run refuses it with status " + std::to_string(index == 5 ? 5 : 6);
-  struct Named {
-    const std::string* path;
-    const char* what;
-  };
-  // The text bulletin first: when a log setting names it too, it is what the sysop meant.
-  const Named run_files[] = {{&text_path_, "the text bulletin"},
-                             {&log_path_, "the activity log"},
-                             {&parameter_path_, "the parameter file"},
-                             {nullptr, "the error log"}};
-  const std::string error_log = kErrorLogFile;
-  bool& refusal = index == 5 ? text_refused_ : ansi_refused_;
-  refusal = true;
-  for (const Named& named : run_files) {
-    if (index == 5 && named.path == &text_path_) continue;
-    const std::string& other = named.path != nullptr ? *named.path : error_log;
-    const bool same = index == 5 ? preview_.names_one_of(path, {other}, {error_log})
-                                 : preview_.names_one_of(path, {other}, {error_log, text_path_});
-    if (same) {
-      find(setting_name(index) + " names " + named.what + refused);
-      return where + named.what;
+  const std::string named = setting_name(index) + " names " + path_text(path);
+  const std::string refused = ": a run refuses it with status " + std::to_string(file.status);
+  if (step.named) {
+    const std::string which(run_file(*step.named).what);
+    find(setting_name(index) + " names " + which + refused);
+    return where + which;
+  }
+  using Kind = PathFacts::Kind;
+  const PathFacts& facts = step.before;
+  switch (facts.kind) {
+    case Kind::kFolder:
+      find(named + ", which is a folder" + refused);
+      return where + "a folder, not a file";
+    case Kind::kSocket:
+      find(named + ", which is a socket and cannot be opened" + refused);
+      return where + "a socket, which cannot be opened";
+    case Kind::kMissing: {
+      if (step.opened) {
+        return where +
+               (facts.dangling_link ? "a new file where its symbolic link points" : "a new file");
+      }
+      if (facts.dangling_link) {
+        find(named +
+             ", a symbolic link to nothing, into a folder that does not exist or takes "
+             "no new files" +
+             refused);
+        return where + "a symbolic link to nothing that a run cannot make";
+      }
+      const std::string folder = folder_of(path);
+      if (disk_.examine(folder).kind != Kind::kFolder) {
+        find(named + ", whose folder " + path_text(folder) + " does not exist" + refused);
+        return where + "its folder does not exist";
+      }
+      find(named + ", whose folder " + path_text(folder) + " takes no new files" + refused);
+      return where + "its folder takes no new files";
     }
+    case Kind::kFifo:
+      if (!step.opened) break;
+      find(named +
+           ", a FIFO: a run waits until something reads it, then writes the bulletin "
+           "into it");
+      return where + "a FIFO, written as something reads it";
+    case Kind::kOther:
+      if (!step.opened) break;
+      return where + "a device, written to";
+    case Kind::kFile:
+      if (!step.opened) break;
+      return where + "an existing file, emptied and rewritten on every run";
   }
-  if (facts.kind == PathFacts::Kind::kFolder) {
-    find(setting_name(index) + " names " + path_text(path) + ", which is a folder" + refused);
-    return where + "a folder, not a file";
-  }
-  if (facts.kind == PathFacts::Kind::kMissing) {
-    if (facts.writable) {
-      refusal = false;
-      return where + "a new file";
-    }
-    const std::string folder = folder_of(path);
-    PathFacts folder_facts = preview_.facts(folder);
-    if (folder_facts.kind != PathFacts::Kind::kFolder) {
-      find(setting_name(index) + " names " + path_text(path) + ", whose folder " +
-           path_text(folder) + " does not exist" + refused);
-      return where + "its folder does not exist";
-    }
-    find(setting_name(index) + " names " + path_text(path) + ", whose folder " + path_text(folder) +
-         " takes no new files" + refused);
-    return where + "its folder takes no new files";
-  }
-  if (!facts.writable) {
-    find(setting_name(index) + " names " + path_text(path) + ", which cannot be written" + refused);
-    return where + "a file that cannot be written";
-  }
-  refusal = false;
-  if (facts.kind == PathFacts::Kind::kOther) return where + "a device, written to";
-  return where + "an existing file, emptied and rewritten on every run";
+  find(named + ", which cannot be written" + refused);
+  return where + "a file that cannot be written";
 }
 
-void Check::show_settings(const ParameterSet& settings, const ParameterReads& reads,
-                          int read_count) {
-  const char* const fields[7] = {settings.title_line_1,      settings.title_line_2,
-                                 settings.local_logons,      settings.log_path,
-                                 settings.tag_filter,        settings.text_bulletin_path,
-                                 settings.ansi_bulletin_path};
-  const std::size_t limits[7] = {ParameterSet::kTitleLimit,       ParameterSet::kTitleLimit,
-                                 ParameterSet::kLocalLogonsLimit, ParameterSet::kPathLimit,
-                                 ParameterSet::kTagFilterLimit,   ParameterSet::kPathLimit,
-                                 ParameterSet::kPathLimit};
-  const BulletinTitles titles = bulletin_titles(settings);
+void Check::show_settings(int read_count) {
+  const ParameterReads& reads = opening_.reads();
+  const BulletinTitles titles = bulletin_titles(*settings_);
   if (read_count > 0) say("");
   int line = 1;
   bool rest = false;  // the read takes the rest of a line cut by the read before
   for (int i = 0; i < read_count; ++i) {
-    std::string_view read(fields[i], reads.taken[i]);
+    const char* field = setting_text(*settings_, i);
+    const std::size_t limit = kSettings[i].limit;
+    std::string_view read(field, reads.taken[i]);
     const bool line_end = !read.empty() && read.back() == '\n';
-    const bool cut = !line_end && read.size() == limits[i];
+    const bool cut = !line_end && read.size() == limit;
     if (line_end) read.remove_suffix(1);
     std::string heading = setting_name(i) + ", " + (rest ? "rest of line " : "line ") +
                           std::to_string(line) + ": " + shown(read);
-    if (cut) heading += ", cut at " + std::to_string(limits[i]) + " characters";
+    if (cut) heading += ", cut at " + std::to_string(limit) + " characters";
     if (!line_end && !cut) heading += ", where the file ends";
     say(heading);
     if (cut) {
       find("line " + std::to_string(line) + " is too long for " + setting_name(i) + ", " +
-           std::to_string(limits[i] - 1) + " characters at most: " +
-           (i < 6 ? "its rest becomes " + setting_name(i + 1) + " and shifts the later ones"
-                  : std::string("its rest is never read")));
+           std::to_string(limit - 1) + " characters at most: " +
+           (i + 1 < kSettingCount
+                ? "its rest becomes " + setting_name(i + 1) + " and shifts the later ones"
+                : std::string("its rest is never read")));
     }
 
     // As resolve_path decides: one character or none, the line end counted, gives the default.
-    const bool by_default = visible_text(fields[i]).size() <= 1;
+    const bool by_default = visible_text(field).size() <= 1;
     std::string meaning;
     switch (i) {
-      case 0:
+      case kFirstTitle:
         meaning = title_meaning(i, titles.first);
         break;
-      case 1:
+      case kSecondTitle:
         meaning = title_meaning(i, titles.second);
         break;
-      case 2:
-        if (call_filter(settings).hide_local_logons) {
+      case kLocalLogons:
+        if (call_filter(*settings_).hide_local_logons) {
           meaning = "local calls hidden";
         } else {
           meaning = "local calls listed";
-          if (settings.local_logons[0] == 'n') {
+          if (settings_->local_logons[0] == 'n') {
             find(setting_name(i) +
                  " begins with a lower-case n: local calls are listed, only an upper-case N "
                  "hides them");
           }
         }
         break;
-      case 3:
-        trailing_blanks(i, log_path_);
-        meaning = log_meaning(log_path_, by_default);
+      case kLogPath:
+        trailing_blanks(i, opening_.path(RunFileRole::kActivityLog));
+        meaning = log_meaning(by_default);
         break;
-      case 4:
-        meaning = filter_meaning(settings);
+      case kTagFilter:
+        meaning = filter_meaning();
         break;
-      case 5:
-        trailing_blanks(i, text_path_);
-        meaning = bulletin_meaning(i, text_path_, by_default);
+      case kTextBulletinPath:
+        trailing_blanks(i, opening_.path(RunFileRole::kTextBulletin));
+        meaning = bulletin_meaning(RunFileRole::kTextBulletin, by_default);
         break;
       default:
-        trailing_blanks(i, ansi_path_);
-        meaning = bulletin_meaning(i, ansi_path_, by_default);
+        trailing_blanks(i, opening_.path(RunFileRole::kAnsiBulletin));
+        meaning = bulletin_meaning(RunFileRole::kAnsiBulletin, by_default);
         break;
     }
     say("  " + meaning);
@@ -456,14 +414,19 @@ void Check::show_settings(const ParameterSet& settings, const ParameterReads& re
 }
 
 void Check::show_lines_left(TextReader& file) {
-  // Read on past the seventh setting, as a run never does, to count what it leaves.
+  // Read on past the seventh setting, as a run never does, to count what it leaves; an
+  // endless file is given up on after as many reads as any notes would take.
+  constexpr int kReadsAtMost = 1000;
   char scratch[257];
   std::string first;
   int first_line = last_cut_ ? last_line_ : last_line_ + 1;
   int line = first_line;
   bool ended = true;  // the last read ended a line
   bool any = false;
-  while (std::size_t taken = file.read_line(scratch, sizeof scratch - 1)) {
+  int count = 0;
+  for (; count < kReadsAtMost; ++count) {
+    const std::size_t taken = file.read_line(scratch, sizeof scratch - 1);
+    if (taken == 0) break;
     if (!any) {
       std::string_view text(scratch, taken);
       if (text.back() == '\n') text.remove_suffix(1);
@@ -474,6 +437,11 @@ void Check::show_lines_left(TextReader& file) {
     if (ended) ++line;
   }
   if (!any) return;
+  if (count == kReadsAtMost) {
+    find("everything from " + std::string(last_cut_ ? "the rest of line " : "line ") +
+         std::to_string(first_line) + " on is never read, starting " + first);
+    return;
+  }
   const int last = ended ? line - 1 : line;
   auto lines = [](int from, int to) {
     return from == to ? "line " + std::to_string(from)
@@ -488,6 +456,44 @@ void Check::show_lines_left(TextReader& file) {
     which = lines(first_line, last);
   }
   find(which + (several ? " are" : " is") + " never read, starting " + first);
+}
+
+void Check::error_log_findings() {
+  const RunOpening::Step& step = opening_.step(RunFileRole::kErrorLog);
+  const std::string error_log = kErrorLogFile;
+  if (!step.opened) {
+    find(error_log + " cannot be opened for appending here: a run stops at once");
+  } else if (step.before.kind == PathFacts::Kind::kFifo) {
+    find(error_log + " is a FIFO: a run waits until something reads it");
+  }
+}
+
+void Check::parameter_file_findings() {
+  const std::string& path = opening_.path(RunFileRole::kParameterFile);
+  const RunOpening::Step& step = opening_.step(RunFileRole::kParameterFile);
+  const std::string named = "the parameter file " + path_text(path);
+  using Kind = PathFacts::Kind;
+  if (!step.opened) {
+    switch (step.before.kind) {
+      case Kind::kMissing:
+        find(named +
+             (step.before.dangling_link ? " is a symbolic link to nothing" : " does not exist"));
+        return;
+      case Kind::kFolder:
+        find(named + " is a folder");
+        return;
+      case Kind::kSocket:
+        find(named + " is a socket, which cannot be opened");
+        return;
+      default:
+        find(named + " cannot be read");
+        return;
+    }
+  }
+  if (is_error_log(path)) {
+    find(named + " is the error log, which a run opens first" +
+         (foreseen_.made(kErrorLogFile) ? ", making it empty" : ""));
+  }
 }
 
 void Check::show_hidden_names() {
@@ -507,65 +513,60 @@ int Check::finish() {
     for (const std::string& finding : findings_) say("  " + finding);
   }
   say("");
+  if (status_ == kComplete && !findings_.empty()) status_ = kCheckFindings;
   if (status_ == kComplete) {
     say("Exit status 0: a run would open all its files and write the bulletins.");
+  } else if (status_ == kCheckFindings) {
+    say("Exit status 8: a run would open all its files and write the bulletins, with the "
+        "findings above.");
   } else {
-    say("Exit status " + std::to_string(status_) + ": a run would stop with \"" + message_ + "\".");
+    say("Exit status " + std::to_string(status_) + ": a run would stop with \"" +
+        escaped(message_) + "\".");
   }
   console_.flush();
   return status_;
 }
 
-int Check::run(const char* parameter_argument) {
-  parameter_path_ = parameter_file_path(parameter_argument);
-  say("The parameter file " + parameter_path_ + ", as a run reads it:");
+int Check::run() {
+  const std::string parameter_path = parameter_file_path(options_.parameter_file);
+  say("The parameter file " + path_text(parameter_path) + ", as a run reads it:");
 
-  const std::string error_log = kErrorLogFile;
-  if (!preview_.facts(error_log).writable) {
-    find(error_log + " cannot be opened for appending here: a run stops at once");
-    fail(kErrorLogFailed, std::string(kErrorLogMessage));
-  }
-
-  std::unique_ptr<ByteSource> source = files_.open_for_reading(parameter_path_);
-  if (!source) {
-    PathFacts facts = preview_.facts(parameter_path_);
-    find("the parameter file " + parameter_path_ +
-         (facts.kind == PathFacts::Kind::kMissing  ? " does not exist"
-          : facts.kind == PathFacts::Kind::kFolder ? " is a folder"
-                                                   : " cannot be read"));
-    fail(kParameterFileNotFound, std::string(kParameterFileMessage) + parameter_path_);
+  // A run takes whatever something writes into a FIFO; reading it here would take it first.
+  if (disk_.examine(parameter_path).kind == PathFacts::Kind::kFifo) {
+    find("the parameter file " + path_text(parameter_path) +
+         " is a FIFO: a run waits for something to write the settings into it, which the "
+         "check cannot read without taking them");
     return finish();
   }
-  TextReader file(*source);
-  auto settings = std::make_unique<ParameterSet>();
-  ParameterReads reads;
-  const int missing = read_parameter_file(file, *settings, &reads);
-  text_path_ = resolve_path(settings->text_bulletin_path, kDefaultTextBulletin);
-  ansi_path_ = resolve_path(settings->ansi_bulletin_path, kDefaultAnsiBulletin);
-  log_path_ = resolve_path(settings->log_path, kDefaultLogFile);
+
+  const std::optional<FileFailure> failure = opening_.open_all(true);
+  if (failure) {
+    status_ = failure->status;
+    message_ = std::string(failure->message) + failure->detail;
+  }
+  error_log_findings();
+  parameter_file_findings();
+  if (!opening_.step(RunFileRole::kParameterFile).opened) return finish();
+
+  const int missing = opening_.missing_line();
   if (missing != 0) {
-    show_settings(*settings, reads, missing - 1);
+    show_settings(missing - 1);
     find("the file ends before " + setting_name(missing - 1));
-    fail(kParameterLineMissing,
-         std::string(kParameterLineMessage) + "line " + std::to_string(missing));
     return finish();
   }
-  show_settings(*settings, reads, 7);
-  show_lines_left(file);
+  show_settings(kSettingCount);
+  if (TextReader* rest = opening_.parameter_reader()) show_lines_left(*rest);
   show_hidden_names();
-
-  // The opens of a run, in its order; the first that fails ends it.
-  if (text_refused_) fail(kTextBulletinFailed, std::string(kTextBulletinMessage) + text_path_);
-  if (ansi_refused_) fail(kAnsiBulletinFailed, std::string(kAnsiBulletinMessage) + ansi_path_);
-  if (log_refused_) fail(kLogFailed, std::string(kLogMessage) + log_path_);
+  (void)clock_;
   return finish();
 }
 
 }  // namespace
 
-int check_parameter_file(const RunOptions& options, FileSystem& files, Console& console) {
-  Check check(files, console, options.hidden_names);
-  return check.run(options.parameter_file);
+int check_parameter_file(const RunOptions& options, const CalendarDate& clock, FileSystem& files,
+                         Console& console) {
+  Check check(options, clock, files, console);
+  return check.run();
 }
 
 }  // namespace kestrum

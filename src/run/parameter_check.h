@@ -7,10 +7,12 @@
 
 namespace kestrum {
 
-// Reads the parameter file as a run does and prints each setting, what the run will do with
-// it and what looks wrong. Returns the status a run would end with at opening its files, as
-// far as the file system tells without a file being created, emptied or written.
-// The options' names to hide are shown after the settings.
-int check_parameter_file(const RunOptions& options, FileSystem& files, Console& console);
+// Walks a run's opens and reads its parameter file as a run does, without a file being
+// created, emptied or written, and prints each setting, what the run will do with it and what
+// looks wrong. Returns the status a run would end with at opening its files; when it would
+// open them all, kCheckFindings if something was found, else kComplete. The options' names
+// to hide are shown after the settings.
+int check_parameter_file(const RunOptions& options, const CalendarDate& clock, FileSystem& files,
+                         Console& console);
 
 }  // namespace kestrum

@@ -47,7 +47,7 @@ struct FaultCase {
   const char* name;
   std::string settings;
   std::function<void(MemoryFileSystem&)> fault;
-  int status;
+  int status;                            // the check's; a run's is the same, or 0 for findings
   std::vector<std::string> lines_shown;  // lines of the report, each one whole line
 };
 
@@ -102,6 +102,25 @@ TEST(ParameterCheckFaultTest, FaultsOfTheDiskAndStatusAsARunEnds) {
        0,
        {"setting 1 (first title), line 1: \"One<CR>Two<0C>\"",
         "  centred in the header: \"One<CR>Two<0C>\"", "Findings: none"}},
+      // Every byte that is not printable ASCII is written out wherever a setting is quoted: DEL,
+      // C0 and C1 bytes, and UTF-8 that is broken or overlong, which is therefore no UTF-8.
+      {"DEL, C1 and broken UTF-8 in a title",
+       lines({"\x7f\x85\xc3(\xe2\x82", "\xc0\xaf\x01", "N", "ACTIVITY.1", "E", "", ""}),
+       nullptr,
+       0,
+       {"setting 1 (first title), line 1: \"<DEL><85><C3>(<E2><82>\"",
+        "setting 2 (second title), line 2: \"<C0><AF><01>\"", "Findings: none"}},
+      {"control bytes in the tags",
+       lines({"T", "T", "N", "ACTIVITY.1", "E [\x1b" "1] [x\x7f] [\x9b]", "", ""}),
+       nullptr,
+       0,
+       {"  lists every call but those tagged [<ESC>1], [x<DEL>], [<9B>]"}},
+      {"an escape in the path of the final line",
+       lines({"T", "T", "N", "ACTIVITY.1", "E", "\x1bPUB", ""}),
+       [](MemoryFileSystem& f) { f.files["\x1bPUB"].directory = true; },
+       5,
+       {"  writes \"<ESC>PUB\": a folder, not a file",
+        "Exit status 5: a run would stop with \"Cannot open TEXT bulletin file : <ESC>PUB\"."}},
       {"empty parameter file",
        "",
        nullptr,
@@ -118,7 +137,7 @@ TEST(ParameterCheckFaultTest, FaultsOfTheDiskAndStatusAsARunEnds) {
       {"log path naming the error log",
        lines({"Title one", "Title two", "N", "KESTRUM.ERR", "E", "", ""}),
        nullptr,
-       0,
+       8,
        {"  reads KESTRUM.ERR: the error log",
         "  setting 4 (activity log) names the error log, KESTRUM.ERR: a run lists no call"}},
       {"an existing bulletin",
@@ -145,7 +164,10 @@ TEST(ParameterCheckFaultTest, FaultsOfTheDiskAndStatusAsARunEnds) {
                                                                     << report;
     }
     std::string console;
-    EXPECT_EQ(run(for_a_run, {}, console), c.status) << c.name << "\n" << console;
+    // Findings leave a run to complete.
+    EXPECT_EQ(run(for_a_run, {}, console), c.status == kCheckFindings ? kComplete : c.status)
+        << c.name << "\n"
+        << console;
   }
 }
 

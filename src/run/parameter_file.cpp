@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "run/run_files.h"
+
 namespace kestrum {
 
 std::string parameter_file_path(const char* first_argument) {
@@ -11,27 +13,13 @@ std::string parameter_file_path(const char* first_argument) {
 }
 
 int read_parameter_file(TextReader& file, ParameterSet& settings, ParameterReads* reads) {
-  struct Line {
-    char* field;
-    std::size_t limit;
-  };
   // The settings follow the reads, not the physical lines: a line cut at its limit shifts
   // every later setting, exactly as the board's own tools have always read the file.
-  const Line lines[] = {
-      {settings.title_line_1, ParameterSet::kTitleLimit},
-      {settings.title_line_2, ParameterSet::kTitleLimit},
-      {settings.local_logons, ParameterSet::kLocalLogonsLimit},
-      {settings.log_path, ParameterSet::kPathLimit},
-      {settings.tag_filter, ParameterSet::kTagFilterLimit},
-      {settings.text_bulletin_path, ParameterSet::kPathLimit},
-      {settings.ansi_bulletin_path, ParameterSet::kPathLimit},
-  };
-  int number = 1;
-  for (const Line& line : lines) {
-    std::size_t taken = file.read_line(line.field, line.limit);
+  for (int number = 1; number <= kSettingCount; ++number) {
+    const SettingRow& setting = kSettings[number - 1];
+    std::size_t taken = file.read_line(setting.field(settings), setting.limit);
     if (reads != nullptr) reads->taken[number - 1] = taken;
     if (taken == 0) return number;
-    ++number;
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "run/hide_file.h"
 #include "run/parameter_check.h"
 #include "run/parameter_file.h"
+#include "run/run_files.h"
 #include "run/usage.h"
 #include "scan/header_recognition.h"
 
@@ -71,10 +72,10 @@ class Run {
   // Console message and error-log record; the error log stays open for further records.
   void report(std::string_view message, std::string_view detail);
   void close_all_files();
-  // True when `path` names the same existing file as one of `others`.
-  bool names_a_run_file(const std::string& path, std::initializer_list<std::string> others);
+  // True when `path` names the same existing file as one of the run's five.
+  bool names_a_run_file(const std::string& path);
   // The --json file's temporary twin, opened once the bulletins and the log are; nothing is
-  // opened when a name would reach a file of the run.
+  // opened when either name would reach a file of the run.
   void open_json();
   // Puts the finished JSON in place of the old file, or removes it; true when it is in place.
   bool place_json();
@@ -86,20 +87,15 @@ class Run {
   RunRecord record_;
   TodayDate record_day_;
 
-  std::string parameter_path_;
+  // Declared first, so that the streams over its files go before them.
+  std::unique_ptr<RunOpening> opening_;
   std::string text_path_;
   std::string ansi_path_;
   std::string log_path_;
 
-  std::unique_ptr<ByteSink> error_log_sink_;
   std::optional<TextWriter> error_log_;
-  std::unique_ptr<ByteSource> parameter_source_;
-  std::optional<TextReader> parameter_file_;
-  std::unique_ptr<ByteSink> text_sink_;
   std::optional<TextWriter> text_bulletin_;
-  std::unique_ptr<ByteSink> ansi_sink_;
   std::optional<TextWriter> ansi_bulletin_;
-  std::unique_ptr<ByteSource> log_source_;
   std::optional<TextReader> log_;
   std::string json_path_;
   std::string json_temporary_path_;
@@ -131,19 +127,8 @@ void Run::close_all_files() {
   if (ansi_bulletin_) ansi_bulletin_->close();
   if (error_log_) error_log_->close();
   log_.reset();
-  log_source_.reset();
-  parameter_file_.reset();
-  parameter_source_.reset();
+  if (opening_) opening_->close_sources();
   console_.flush();
-}
-
-bool Run::names_a_run_file(const std::string& path, std::initializer_list<std::string> others) {
-  std::optional<FileId> target = files_.identify(path);
-  if (!target) return false;
-  for (const std::string& other : others) {
-    if (files_.identify(other) == target) return true;
-  }
-  return false;
 }
 
 int Run::execute() {
@@ -153,51 +138,25 @@ int Run::execute() {
     console_.write("\n");
   }
 
-  error_log_sink_ = files_.open_for_appending(kErrorLogFile);
-  if (!error_log_sink_) {
-    console_.write(kErrorLogMessage);
+  opening_ = std::make_unique<RunOpening>(files_, options_.parameter_file, record_.parameters);
+  const std::optional<FileFailure> failure = opening_->open_all(false);
+  if (ByteSink* sink = opening_->sink(RunFileRole::kErrorLog)) error_log_.emplace(*sink);
+  if (ByteSink* sink = opening_->sink(RunFileRole::kTextBulletin)) text_bulletin_.emplace(*sink);
+  if (ByteSink* sink = opening_->sink(RunFileRole::kAnsiBulletin)) ansi_bulletin_.emplace(*sink);
+  if (failure && failure->file->role == RunFileRole::kErrorLog) {
+    // Nowhere to record it: the console alone tells.
+    console_.write(failure->message);
     console_.write("\n");
     console_.flush();
-    return kErrorLogFailed;
+    return failure->status;
   }
-  error_log_.emplace(*error_log_sink_);
-
-  parameter_path_ = parameter_file_path(options_.parameter_file);
-  parameter_source_ = files_.open_for_reading(parameter_path_);
-  if (!parameter_source_) {
-    return fail_run(kParameterFileMessage, parameter_path_, kParameterFileNotFound);
-  }
-  parameter_file_.emplace(*parameter_source_);
-  if (int missing = read_parameter_file(*parameter_file_, record_.parameters); missing != 0) {
-    std::string line = "line " + std::to_string(missing);
-    return fail_run(kParameterLineMessage, line, kParameterLineMissing);
-  }
+  if (failure) return fail_run(failure->message, failure->detail, failure->status);
 
   const ParameterSet& settings = record_.parameters;
-  text_path_ = resolve_path(settings.text_bulletin_path, kDefaultTextBulletin);
-  ansi_path_ = resolve_path(settings.ansi_bulletin_path, kDefaultAnsiBulletin);
-  log_path_ = resolve_path(settings.log_path, kDefaultLogFile);
-
-  // A bulletin is emptied when it is opened: never let a setting point it at a file the run
-  // reads or keeps.
-  if (names_a_run_file(text_path_, {log_path_, parameter_path_, kErrorLogFile}) ||
-      !(text_sink_ = files_.open_for_writing(text_path_))) {
-    return fail_run(kTextBulletinMessage, text_path_, kTextBulletinFailed);
-  }
-  text_bulletin_.emplace(*text_sink_);
-
-  if (names_a_run_file(ansi_path_, {log_path_, parameter_path_, kErrorLogFile, text_path_}) ||
-      !(ansi_sink_ = files_.open_for_writing(ansi_path_))) {
-    return fail_run(kAnsiBulletinMessage, ansi_path_, kAnsiBulletinFailed);
-  }
-  ansi_bulletin_.emplace(*ansi_sink_);
-
-  // A missing log is not found by creating a bulletin in its place.
-  if (names_a_run_file(log_path_, {text_path_, ansi_path_}) ||
-      !(log_source_ = files_.open_for_reading(log_path_))) {
-    return fail_run(kLogMessage, log_path_, kLogFailed);
-  }
-  log_.emplace(*log_source_);
+  text_path_ = opening_->path(RunFileRole::kTextBulletin);
+  ansi_path_ = opening_->path(RunFileRole::kAnsiBulletin);
+  log_path_ = opening_->path(RunFileRole::kActivityLog);
+  log_.emplace(*opening_->source(RunFileRole::kActivityLog));
 
   if (!options_.json_file.empty()) open_json();
 
@@ -215,13 +174,22 @@ int Run::execute() {
   return finish();
 }
 
+bool Run::names_a_run_file(const std::string& path) {
+  const std::optional<FileId> target = files_.identify(path);
+  if (!target) return false;
+  for (const RunFileRow& file : kRunFiles) {
+    if (files_.identify(opening_->path(file.role)) == target) return true;
+  }
+  return false;
+}
+
 void Run::open_json() {
   json_path_ = options_.json_file;
   json_temporary_path_ = json_path_ + std::string(kJsonTemporarySuffix);
-  if (names_a_run_file(json_path_,
-                       {log_path_, parameter_path_, kErrorLogFile, text_path_, ansi_path_}) ||
-      names_a_run_file(json_temporary_path_, {log_path_, parameter_path_, kErrorLogFile, text_path_,
-                                              ansi_path_, json_path_})) {
+  // Renamed over at the end, the file must not be one of the run's, nor its temporary name.
+  const std::optional<FileId> placed = files_.identify(json_path_);
+  if (names_a_run_file(json_path_) || names_a_run_file(json_temporary_path_) ||
+      (placed && files_.identify(json_temporary_path_) == placed)) {
     return;
   }
   json_sink_ = files_.open_for_writing(json_temporary_path_);
@@ -243,9 +211,7 @@ int Run::finish() {
   bool ansi_written = ansi_bulletin_->close();
   bool log_read = !log_->failed();
   log_.reset();
-  log_source_.reset();
-  parameter_file_.reset();
-  parameter_source_.reset();
+  opening_->close_sources();
 
   int status = kComplete;
   if (!text_written) {
@@ -305,7 +271,7 @@ int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, Fil
     case RunOptions::Action::kRefuse:
       return refuse(options.complaint, console);
     case RunOptions::Action::kCheck:
-      return check_parameter_file(options, files, console);
+      return check_parameter_file(options, date, files, console);
     case RunOptions::Action::kRun:
       break;
   }

@@ -49,7 +49,8 @@ inline constexpr std::string_view kUsage =
     "  3  N to leave local logons out      at most 3 characters\n"
     "  4  activity log path                at most 58 characters, default ACTIVITY.1\n"
     "  5  E or I, then call tags such as [Line 9]: exclude or include those calls\n"
-    "                                      at most 77 characters\n"
+    "                                      at most 77 characters; an empty line, or\n"
+    "                                      a lower-case e or i, lists no call at all\n"
     "  6  text bulletin path               at most 58 characters, default KESTRUM.BBS\n"
     "  7  ANSI bulletin path               at most 58 characters, default KESTRUM.SCR\n"
     "Every failure is also appended, with the date, to KESTRUM.ERR in the current\n"
@@ -64,6 +65,10 @@ inline constexpr std::string_view kUsage =
     "  5  the text bulletin cannot be opened or written\n"
     "  6  the ANSI bulletin cannot be opened or written\n"
     "  7  the command line cannot be followed (an unknown option, a bad date or name,\n"
-    "     two day options, a hide file that cannot be read); no file is touched\n";
+    "     two day options, a hide file that cannot be read); no file is touched\n"
+    "\n"
+    "The manual page (man kestrum) has the same in full; the guide, one page per\n"
+    "subject, is in share/doc/kestrum where kestrum is installed (docs/ in its\n"
+    "source tree).\n";
 
 }  // namespace kestrum

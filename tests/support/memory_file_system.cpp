@@ -77,6 +77,8 @@ PathFacts MemoryFileSystem::examine(const std::string& path) {
   auto found = files.find(path);
   if (found == files.end()) {
     facts.writable = !path.empty() && folder_writable(path);
+    // Every spelling is a place of its own.
+    if (facts.writable) facts.new_file = NewFilePlace{FileId{0, 0}, path};
     return facts;
   }
   const File& file = found->second;

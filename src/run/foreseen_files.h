@@ -1,0 +1,39 @@
+// A file system that answers as the disk will once a run has made its files, and changes
+// nothing: what `--check` walks the run's opens against.
+#pragma once
+
+#include <vector>
+
+#include "io/file_system.h"
+
+namespace kestrum {
+
+class ForeseenFiles : public FileSystem {
+ public:
+  explicit ForeseenFiles(FileSystem& disk) : disk_(disk) {}
+
+  // Existing files are read as they are, files a run makes are read empty, and a FIFO is
+  // never opened (a run's open waits for its other end; the check's would take its bytes).
+  // Writes go nowhere: an open for writing only notes the file it would make.
+  std::unique_ptr<ByteSource> open_for_reading(const std::string& path) override;
+  std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override;
+  std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override;
+  std::optional<FileId> identify(const std::string& path) override;
+  PathFacts examine(const std::string& path) override;
+  // Nothing is renamed or removed here: both only say they were not done.
+  bool rename_over(const std::string& from, const std::string& to) override;
+  bool remove_file(const std::string& path) override;
+
+  // Whether a run would have made `path`'s file by now.
+  bool made(const std::string& path);
+
+ private:
+  std::unique_ptr<ByteSink> open_sink(const std::string& path);
+  // The index of the file made at `path`, or the count of made files when none was.
+  std::size_t made_at(const PathFacts& facts) const;
+
+  FileSystem& disk_;
+  std::vector<NewFilePlace> made_;
+};
+
+}  // namespace kestrum

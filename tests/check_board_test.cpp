@@ -1,0 +1,511 @@
+// `--check` against a run on the real disk: boards of symbolic links (to something or to
+// nothing), hard links, FIFOs, sockets, devices, folders and endless files. On every board
+// the check names the status the run then ends with (8 for a run that completes with
+// findings), changes no file and ends.
+#include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "io/disk_file_system.h"
+#include "run/exit_status.h"
+#include "run/run_sequence.h"
+#include "support/memory_file.h"
+#include "support/picks.h"
+#include "support/program_run.h"
+
+namespace kestrum {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchDirectory;
+
+const CalendarDate kDate{2026, 12, 22, 2};
+const std::string kLog = std::string(60, '-') +
+                         "\r\n07:05 ROBIN EXAMPLE       [Line 2]  12-22-26\r\n"
+                         "07:20 Signed off NORMALLY   Time Logged: 15\r\n";
+
+std::string settings(const std::string& log, const std::string& text, const std::string& ansi) {
+  return "Title one\r\nTitle two\r\nN\r\n" + log + "\r\nE\r\n" + text + "\r\n" + ansi + "\r\n";
+}
+
+// Runs kestrum in-process in `folder`, with the real disk.
+int run_in(const fs::path& folder, std::vector<std::string> args, std::string* console_out) {
+  const fs::path was = fs::current_path();
+  fs::current_path(folder);
+  args.insert(args.begin(), "kestrum");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  MemorySink out;
+  DiskFileSystem disk;
+  int status;
+  {
+    Console console(out, false);
+    status = run_kestrum(static_cast<int>(argv.size()), argv.data(), kDate, disk, console);
+  }
+  fs::current_path(was);
+  if (console_out != nullptr) *console_out = out.bytes();
+  return status;
+}
+
+// Every entry under `root`, links not followed: its kind, its target or its bytes.
+void take_snapshot(const fs::path& root, const fs::path& folder,
+                   std::map<std::string, std::string>& all) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().lexically_relative(root).generic_string();
+    const fs::file_status status = entry.symlink_status();
+    if (fs::is_symlink(status)) {
+      all[name] = "link " + fs::read_symlink(entry.path()).string();
+    } else if (fs::is_regular_file(status)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      all[name] = "file " + std::to_string(fs::hard_link_count(entry.path())) + " " +
+                  std::string(std::istreambuf_iterator<char>(in), {});
+    } else if (fs::is_directory(status)) {
+      all[name] = "folder";
+      take_snapshot(root, entry.path(), all);
+    } else {
+      all[name] = "kind " + std::to_string(static_cast<int>(status.type()));
+    }
+  }
+}
+
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+  std::map<std::string, std::string> all;
+  take_snapshot(root, root, all);
+  return all;
+}
+
+// Names that are one file on Windows, which looks them up without case and without trailing
+// blanks and dots, and two files elsewhere: the bulletins are made anew.
+TEST(CheckBoardNameTest, NamesAreComparedAsTheSystemComparesThem) {
+#if defined(_WIN32)
+  const bool one_file = true;
+#else
+  const bool one_file = false;
+#endif
+  struct Case {
+    const char* text;
+    const char* ansi;
+    int check_status;
+  };
+  const Case cases[] = {
+      {"NEW.BBS", "new.bbs", one_file ? kAnsiBulletinFailed : kComplete},
+      {"NEW.BBS", "NEW.BBS.", one_file ? kAnsiBulletinFailed : kComplete},
+      {"NEW.BBS", "./New.Bbs..", one_file ? kAnsiBulletinFailed : kComplete},
+      // A finding either way: the trailing blank.
+      {"NEW.BBS", "NEW.BBS ", one_file ? kAnsiBulletinFailed : kCheckFindings},
+      {"new.bbs", "NEW.SCR", kComplete},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory folder;
+    std::ofstream(folder.path() / "KESTRUM.CFG", std::ios::binary)
+        << settings("ACTIVITY.1", c.text, c.ansi);
+    std::ofstream(folder.path() / "ACTIVITY.1", std::ios::binary) << kLog;
+    const auto before = snapshot(folder.path());
+    std::string report;
+    EXPECT_EQ(run_in(folder.path(), {"--check"}, &report), c.check_status) << c.ansi << report;
+    EXPECT_EQ(snapshot(folder.path()), before) << c.ansi;
+    std::string console;
+    EXPECT_EQ(run_in(folder.path(), {}, &console),
+              c.check_status == kCheckFindings ? kComplete : c.check_status)
+        << c.ansi << console;
+  }
+}
+
+#if !defined(_WIN32)
+
+// A socket file at `path`; false when none could be made there.
+bool make_socket(const fs::path& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = path.string();
+  bool made = name.size() < sizeof address.sun_path;
+  if (made) {
+    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+    made = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+  ::close(fd);
+  return made;
+}
+
+// Holds every FIFO of a board open at both ends, so that a run's open for writing finds a
+// reader at once; what it writes waits in the pipe.
+class FifoHolder {
+ public:
+  void hold(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+    if (fd >= 0) fds_.push_back(fd);
+  }
+  ~FifoHolder() {
+    for (int fd : fds_) ::close(fd);
+  }
+
+ private:
+  std::vector<int> fds_;
+};
+
+// One board of the table: what lies in the folder, the parameter file, and the status the
+// check gives, written out from the rules.
+struct Board {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  std::vector<std::string> args;  // after the options
+  int check_status;
+  friend void PrintTo(const Board& b, std::ostream* os) { *os << b.name; }
+};
+
+std::vector<Board> boards() {
+  auto write = [](const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  };
+  auto board = [write](const fs::path& dir, const std::string& parameters) {
+    write(dir / "KESTRUM.CFG", parameters);
+    write(dir / "ACTIVITY.1", kLog);
+  };
+  const std::string plain = settings("ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR");
+  return {
+      {"SymlinkedLogAndBulletins",
+       [=](const fs::path& d) {
+         board(d, settings("LOG", "TXT", "ANS"));
+         fs::create_directory(d / "pub");
+         fs::create_symlink("ACTIVITY.1", d / "LOG");
+         fs::create_symlink("pub/KESTRUM.BBS", d / "TXT");  // to nothing, in a folder
+         write(d / "pub/KESTRUM.SCR", "old\r\n");
+         fs::create_symlink("pub/KESTRUM.SCR", d / "ANS");
+       },
+       {},
+       kComplete},
+      // The open follows the link and finds no folder to make the file in.
+      {"BulletinLinkIntoNoFolder",
+       [=](const fs::path& d) {
+         board(d, settings("ACTIVITY.1", "TXT", "KESTRUM.SCR"));
+         fs::create_symlink("gone/KESTRUM.BBS", d / "TXT");
+       },
+       {},
+       kTextBulletinFailed},
+      {"ErrorLogLinkIntoNoFolder",
+       [=](const fs::path& d) {
+         board(d, plain);
+         fs::create_symlink("gone/KESTRUM.ERR", d / "KESTRUM.ERR");
+       },
+       {},
+       kErrorLogFailed},
+      // Both bulletins end up as one file: the first makes it through the link.
+      {"AnsiBulletinIsWhereTheTextLinkPoints",
+       [=](const fs::path& d) {
+         board(d, settings("ACTIVITY.1", "TXT", "NEW.BBS"));
+         fs::create_symlink("NEW.BBS", d / "TXT");
+       },
+       {},
+       kAnsiBulletinFailed},
+      {"LogIsTheTextBulletinThroughALink",
+       [=](const fs::path& d) {
+         board(d, settings("LOG", "NEW.BBS", "KESTRUM.SCR"));
+         fs::create_symlink("NEW.BBS", d / "LOG");
+       },
+       {},
+       kLogFailed},
+      {"HardLinkedBulletinIsTheLog",
+       [=](const fs::path& d) {
+         board(d, plain);
+         fs::create_hard_link(d / "ACTIVITY.1", d / "KESTRUM.SCR");
+       },
+       {},
+       kAnsiBulletinFailed},
+      {"SymlinkLoopAsLog",
+       [=](const fs::path& d) {
+         board(d, settings("LOOP", "KESTRUM.BBS", "KESTRUM.SCR"));
+         fs::create_symlink("LOOP", d / "LOOP");
+       },
+       {},
+       kLogFailed},
+      {"LinkToAFolderAsTextBulletin",
+       [=](const fs::path& d) {
+         board(d, settings("ACTIVITY.1", "PUB", "KESTRUM.SCR"));
+         fs::create_directory(d / "pub");
+         fs::create_symlink("pub", d / "PUB");
+       },
+       {},
+       kTextBulletinFailed},
+      {"SocketAsLog",
+       [=](const fs::path& d) {
+         board(d, settings("SOCK", "KESTRUM.BBS", "KESTRUM.SCR"));
+         ASSERT_TRUE(make_socket(d / "SOCK"));
+       },
+       {},
+       kLogFailed},
+      {"SocketAsAnsiBulletin",
+       [=](const fs::path& d) {
+         board(d, settings("ACTIVITY.1", "KESTRUM.BBS", "SOCK"));
+         ASSERT_TRUE(make_socket(d / "SOCK"));
+       },
+       {},
+       kAnsiBulletinFailed},
+      {"SocketAsParameterFile",
+       [=](const fs::path& d) { ASSERT_TRUE(make_socket(d / "SOCK")); },
+       {"SOCK"},
+       kParameterFileNotFound},
+      // Something reads the FIFO: the bulletin goes into it, with a finding.
+      {"FifoAsTextBulletin",
+       [=](const fs::path& d) {
+         board(d, settings("ACTIVITY.1", "FIFO", "KESTRUM.SCR"));
+         ::mkfifo((d / "FIFO").c_str(), 0666);
+       },
+       {},
+       kCheckFindings},
+      {"DevicesAsBulletinsAndErrorLog",
+       [=](const fs::path& d) {
+         board(d, settings("ACTIVITY.1", "/dev/null", "NULL"));
+         fs::create_symlink("/dev/null", d / "NULL");
+         fs::create_symlink("/dev/null", d / "KESTRUM.ERR");
+       },
+       {},
+       kComplete},
+      // An endless parameter file: seven reads of NULs, every setting empty.
+      {"EndlessParameterFile",
+       [=](const fs::path& d) { write(d / "ACTIVITY.1", kLog); },
+       {"/dev/zero"},
+       kCheckFindings},
+      {"EndlessParameterFileThroughALink",
+       [=](const fs::path& d) {
+         write(d / "ACTIVITY.1", kLog);
+         fs::create_symlink("/dev/zero", d / "Z");
+       },
+       {"Z"},
+       kCheckFindings},
+      // The run makes the error log first, and then reads it: empty.
+      {"ErrorLogAsParameterFile", [](const fs::path&) {}, {"KESTRUM.ERR"}, kParameterLineMissing},
+      {"ExistingErrorLogAsParameterFile",
+       [=](const fs::path& d) {
+         write(d / "ACTIVITY.1", kLog);
+         write(d / "KESTRUM.ERR", plain);
+       },
+       {"KESTRUM.ERR"},
+       kCheckFindings},
+      {"LinkToTheErrorLogAsParameterFile",
+       [=](const fs::path& d) { fs::create_symlink("KESTRUM.ERR", d / "CFG"); },
+       {"CFG"},
+       kParameterLineMissing},
+      {"DanglingLinkAsParameterFile",
+       [=](const fs::path& d) { fs::create_symlink("NOWHERE", d / "CFG"); },
+       {"CFG"},
+       kParameterFileNotFound},
+      {"FolderAsLog",
+       [=](const fs::path& d) {
+         board(d, settings("LOGS", "KESTRUM.BBS", "KESTRUM.SCR"));
+         fs::create_directory(d / "LOGS");
+       },
+       {},
+       kLogFailed},
+      {"DeviceAsLog",
+       [=](const fs::path& d) { board(d, settings("/dev/null", "KESTRUM.BBS", "KESTRUM.SCR")); },
+       {},
+       kComplete},
+  };
+}
+
+class CheckBoardTest : public ::testing::TestWithParam<Board> {};
+
+TEST_P(CheckBoardTest, TheCheckForetellsTheRun) {
+  const Board& b = GetParam();
+  ScratchDirectory folder;
+  b.make(folder.path());
+  FifoHolder fifos;
+  for (const auto& [name, kind] : snapshot(folder.path())) {
+    if (kind == "kind " + std::to_string(static_cast<int>(fs::file_type::fifo))) {
+      fifos.hold(folder.path() / name);
+    }
+  }
+  const auto before = snapshot(folder.path());
+  std::vector<std::string> check_args = {"--check"};
+  check_args.insert(check_args.end(), b.args.begin(), b.args.end());
+  std::string report;
+  EXPECT_EQ(run_in(folder.path(), check_args, &report), b.check_status) << report;
+  EXPECT_EQ(snapshot(folder.path()), before);
+  std::string console;
+  EXPECT_EQ(run_in(folder.path(), b.args, &console),
+            b.check_status == kCheckFindings ? kComplete : b.check_status)
+      << console << "\nthe check said:\n"
+      << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CheckBoardTest, ::testing::ValuesIn(boards()),
+                         [](const ::testing::TestParamInfo<Board>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// A FIFO as the log: the run reads what a writer puts into it; the check cannot read it without
+// taking it, and says what a run does.
+TEST(CheckBoardFifoTest, AFifoLogIsReadAsItsWriterWritesIt) {
+  ScratchDirectory folder;
+  std::ofstream(folder.path() / "KESTRUM.CFG", std::ios::binary)
+      << settings("FIFO", "KESTRUM.BBS", "KESTRUM.SCR");
+  const fs::path fifo = folder.path() / "FIFO";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  std::string report;
+  EXPECT_EQ(run_in(folder.path(), {"--check"}, &report), kCheckFindings);
+  EXPECT_NE(report.find("a FIFO"), std::string::npos) << report;
+  std::thread writer([&fifo] { std::ofstream(fifo, std::ios::binary) << kLog; });
+  EXPECT_EQ(run_in(folder.path(), {}, nullptr), kComplete);
+  writer.join();
+  std::ifstream text(folder.path() / "KESTRUM.BBS", std::ios::binary);
+  EXPECT_NE(std::string(std::istreambuf_iterator<char>(text), {}).find("ROBIN EXAMPLE"),
+            std::string::npos);
+}
+
+// Random boards: every kind of path, and links to each, in every role.
+TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
+  const std::vector<std::string> names = {"KESTRUM.CFG", "KESTRUM.ERR", "ACTIVITY.1",
+                                          "KESTRUM.BBS", "KESTRUM.SCR", "A",
+                                          "B",           "sub/C",       "none/D"};
+  enum Kind {
+    kNothing,
+    kSettings,
+    kALog,
+    kFolder,
+    kFifo,
+    kSocket,
+    kLink,
+    kHardLink,
+    kDevice,
+    kKinds
+  };
+  const char* const devices[] = {"/dev/null", "/dev/zero"};
+  int compared = 0;
+  for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+    testing::Picks pick(seed, 19);
+    ScratchDirectory folder;
+    const fs::path& d = folder.path();
+    fs::create_directory(d / "sub");
+    auto any_name = [&] { return names[pick.below(names.size())]; };
+    auto path_setting = [&] {
+      switch (pick.below(4)) {
+        case 0:
+          return std::string();
+        case 1:
+          return "./" + any_name();
+        default:
+          return any_name();
+      }
+    };
+    auto parameters = [&] {
+      std::string file = "T1\r\nT2\r\nN\r\n" + path_setting() + "\r\nE\r\n" + path_setting() +
+                         "\r\n" + path_setting() + "\r\n";
+      // Now and then a line short.
+      if (pick.below(8) == 0) file.resize(file.rfind("\r\n", file.size() - 3) + 2);
+      return file;
+    };
+    for (const std::string& name : names) {
+      const fs::path path = d / name;
+      // Half the time each name is what a board usually has there.
+      int kind = static_cast<int>(pick.below(kKinds));
+      if (pick.below(2) == 0) {
+        kind = name == "KESTRUM.CFG"   ? kSettings
+               : name == "ACTIVITY.1"  ? kALog
+               : name == "KESTRUM.ERR" ? kNothing
+                                       : static_cast<int>(pick.below(2)) * kSettings;
+      }
+      switch (kind) {
+        case kNothing:
+          break;
+        case kSettings:
+          std::ofstream(path, std::ios::binary) << parameters();
+          break;
+        case kALog:
+          std::ofstream(path, std::ios::binary) << kLog;
+          break;
+        case kFolder:
+          fs::create_directories(path);
+          break;
+        case kFifo:
+          ::mkfifo(path.c_str(), 0666);
+          break;
+        case kSocket:
+          make_socket(path);
+          break;
+        case kLink: {
+          const std::string target = any_name();
+          std::error_code ignored;
+          fs::create_symlink(name.find('/') != std::string::npos ? "../" + target : target, path,
+                             ignored);
+          break;
+        }
+        case kHardLink: {
+          std::error_code ignored;
+          fs::create_hard_link(d / any_name(), path, ignored);
+          break;
+        }
+        default: {
+          std::error_code ignored;
+          fs::create_symlink(devices[pick.below(2)], path, ignored);
+          break;
+        }
+      }
+    }
+    std::vector<std::string> args;
+    if (pick.below(3) == 0) args.push_back(any_name());
+
+    // A run that reads a FIFO waits for a writer, and one that reads /dev/zero as its log
+    // never ends: those boards are the fixed cases' business.
+    const std::string parameter_path = args.empty() ? "KESTRUM.CFG" : args[0];
+    struct stat null_device;
+    ::stat("/dev/null", &null_device);
+    // 'w' for a FIFO, 'e' for an endless device, 'f' for anything else.
+    auto what = [&](const std::string& path) {
+      struct stat info;
+      if (::stat((d / path).c_str(), &info) != 0) return 'f';
+      if (S_ISFIFO(info.st_mode)) return 'w';
+      if (S_ISCHR(info.st_mode) && info.st_rdev != null_device.st_rdev) return 'e';
+      return 'f';
+    };
+    if (what(parameter_path) == 'w') continue;
+    std::string log_path = "ACTIVITY.1";
+    if (what(parameter_path) == 'f') {
+      std::ifstream in(d / parameter_path, std::ios::binary);
+      std::string line;
+      for (int i = 0; i < 4 && std::getline(in, line); ++i) {
+        if (i == 3 && line.size() > 1) log_path = line.substr(0, line.size() - 1);
+      }
+    }
+    if (what(log_path) != 'f') continue;
+
+    FifoHolder fifos;
+    for (const std::string& name : names) {
+      if (fs::is_fifo(fs::symlink_status(d / name))) fifos.hold(d / name);
+    }
+    const auto before = snapshot(d);
+    std::vector<std::string> check_args = {"--check"};
+    check_args.insert(check_args.end(), args.begin(), args.end());
+    std::string report;
+    const int check = run_in(d, check_args, &report);
+    EXPECT_EQ(snapshot(d), before) << "seed " << seed;
+    std::string console;
+    const int run = run_in(d, args, &console);
+    EXPECT_EQ(check == kCheckFindings ? kComplete : check, run) << "seed " << seed << "\n"
+                                                                << report << "\nthe run said:\n"
+                                                                << console;
+    ++compared;
+  }
+  EXPECT_GT(compared, 300);
+}
+
+#endif
+
+}  // namespace
+}  // namespace kestrum
