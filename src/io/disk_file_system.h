@@ -15,6 +15,7 @@ class FdSink : public ByteSink {
   ~FdSink() override;
   bool write_bytes(const char* data, std::size_t size) override;
   bool close() override;
+  std::error_code failure() const override { return error_; }
 
  private:
   bool store(const char* data, std::size_t size);
@@ -22,6 +23,7 @@ class FdSink : public ByteSink {
   int fd_;
   bool owned_;
   bool whole_writes_;
+  std::error_code error_;
 };
 
 class DiskFileSystem : public FileSystem {
@@ -33,6 +35,13 @@ class DiskFileSystem : public FileSystem {
   PathFacts examine(const std::string& path) override;
   bool rename_over(const std::string& from, const std::string& to) override;
   bool remove_file(const std::string& path) override;
+  std::error_code open_failure() const override { return open_failure_; }
+
+ private:
+  // The descriptor open_file gives, remembering why when it gives none.
+  int opened(const std::string& path, int flags);
+
+  std::error_code open_failure_;
 };
 
 }  // namespace kestrum

@@ -67,6 +67,8 @@ class FileSystem {
   virtual bool rename_over(const std::string& from, const std::string& to) = 0;
   // Removes the file at `path` (never a folder); false when it could not.
   virtual bool remove_file(const std::string& path) = 0;
+  // Why the last open that gave nothing failed, as the system said; empty when it said nothing.
+  virtual std::error_code open_failure() const { return {}; }
 };
 
 }  // namespace kestrum

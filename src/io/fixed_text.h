@@ -19,6 +19,11 @@ std::string_view stored_text(const char (&field)[N]) {
   return bounded_text(field, N);
 }
 
+// Whether `text` holds `part` anywhere: the one substring test.
+inline bool holds(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
 // The visible text of a line: its bytes up to the first NUL.
 inline std::string_view visible_text(const char* line) {
   return std::string_view(line);

@@ -36,11 +36,19 @@ class MemoryFileSystem : public FileSystem {
   PathFacts examine(const std::string& path) override;
   bool rename_over(const std::string& from, const std::string& to) override;
   bool remove_file(const std::string& path) override;
+  std::error_code open_failure() const override { return open_failure_; }
 
  private:
   std::unique_ptr<ByteSink> open_sink(const std::string& path, bool truncate);
   // Whether the folder of `path` takes new files and lets its files go.
   bool folder_writable(const std::string& path) const;
+  // Nothing, with the reason a real disk gives.
+  std::nullptr_t refuse(std::errc reason) {
+    open_failure_ = std::make_error_code(reason);
+    return nullptr;
+  }
+
+  std::error_code open_failure_;
 };
 
 }  // namespace kestrum
