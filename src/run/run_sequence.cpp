@@ -105,6 +105,7 @@ class Run {
   std::string json_temporary_path_;
   std::unique_ptr<ByteSink> json_sink_;
   std::optional<DayJson> json_;
+  std::string json_reason_;  // why the JSON file is not in place
 };
 
 void Run::report(std::string_view message, std::string_view detail) {
@@ -209,15 +210,25 @@ void Run::open_json() {
   const std::optional<FileId> placed = files_.identify(json_path_);
   if (names_a_run_file(json_path_) || names_a_run_file(json_temporary_path_) ||
       (placed && files_.identify(json_temporary_path_) == placed)) {
+    json_reason_ = kSameFileReason;
     return;
   }
   json_sink_ = files_.open_for_writing(json_temporary_path_);
-  if (json_sink_) json_.emplace(*json_sink_);
+  if (json_sink_) {
+    json_.emplace(*json_sink_);
+  } else {
+    json_reason_ = system_reason(files_.open_failure());
+  }
 }
 
 bool Run::place_json() {
   if (!json_) return false;
-  bool placed = json_->close() && files_.rename_over(json_temporary_path_, json_path_);
+  bool placed = json_->close();
+  if (!placed) {
+    json_reason_ = system_reason(json_sink_->failure());
+  } else if (!(placed = files_.rename_over(json_temporary_path_, json_path_))) {
+    json_reason_ = kJsonRenameReason;
+  }
   json_.reset();
   json_sink_.reset();
   if (!placed) files_.remove_file(json_temporary_path_);
@@ -252,6 +263,7 @@ int Run::finish() {
   // The old file stays as it was unless the new one was written whole.
   if (!options_.json_file.empty() && !place_json()) {
     report(kJsonWriteMessage, json_path_);
+    tell_reason(json_path_, json_reason_);
     if (status == kComplete) status = kJsonFailed;
   }
   close_all_files();
