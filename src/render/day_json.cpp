@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "render/caller_row.h"
 #include "render/day_summary.h"
 #include "render/number_format.h"
+#include "render/row_cells.h"
 
 namespace kestrum {
 namespace {
@@ -123,6 +123,7 @@ void DayJson::begin(const BulletinTitles& titles, const TodayDate& day) {
 }
 
 void DayJson::add_call(const CallRecord& call, const RunOptions& options) {
+  using namespace row_cells;
   put(calls_++ == 0 ? "\n    {" : ",\n    {");
   bool first = true;
   auto key = [&](std::string_view name) {
