@@ -4,6 +4,7 @@
 #include "io/disk_file_system.h"
 #include "io/standard_output.h"
 #include "io/system_date.h"
+#include "run/exit_status.h"
 #include "support/reference_run.h"
 
 int main(int argc, char** argv) {
@@ -12,8 +13,7 @@ int main(int argc, char** argv) {
   kestrum::Console console(out.sink(), out.is_terminal());
   kestrum::DiskFileSystem files;
   const char* first_argument = argc > 1 ? argv[1] : nullptr;
-  return kestrum::testing::reference_run(first_argument, kestrum::local_system_date(), files,
-                                         console)
-             ? 0
-             : 1;
+  const std::optional<kestrum::CalendarDate> date = kestrum::local_system_date();
+  if (!date) return kestrum::kClockFailed;
+  return kestrum::testing::reference_run(first_argument, *date, files, console) ? 0 : 1;
 }
