@@ -130,6 +130,7 @@ void accumulate_with(TextReader& log, CallRecord& call, DayTotals& totals, CallO
   char line[kLogLineBuffer];
   std::string_view visible;
   while (log_lines::next<kStrategy>(log, line, visible)) {
+    observer.call_line(visible);
     if (take_line<kStrategy>(visible, call, totals)) break;
   }
   totals.calls = saturating_add(totals.calls, 1);

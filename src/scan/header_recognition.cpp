@@ -110,6 +110,7 @@ bool pass_unlisted_calls(TextReader& log, const HeaderJudge<ScanStrategy::kFast>
       break;
     }
     if (verdict == HeaderVerdict::kOtherDay) ++dots;
+    observer.call_header(found.next_line, verdict);
     log.pass(found);
   }
   if (dots > 0) observer.progress_dots(dots);
@@ -131,18 +132,31 @@ void scan_with(TextReader& log, const TodayDate& today, const CallFilter& filter
     std::string_view header;
     if (!log_lines::next<kStrategy>(log, line, header)) return;
     const HeaderVerdict verdict = at_today ? HeaderVerdict::kToday : tests.verdict(header);
+    observer.call_header(header, verdict);
     if (verdict == HeaderVerdict::kNoCall) continue;
     observer.progress_dot();
     if (verdict == HeaderVerdict::kOtherDay) continue;
     const std::int16_t hour = two_char_number(header, 0);
     const std::int16_t minute = two_char_number(header, 3);
-    if (hour > kHourLimit || minute > kMinuteLimit) continue;
-    if (filter.hide_local_logons && holds(header, "locally")) continue;
-    if (!passes_tag_filter(header, filter)) continue;
+    if (hour > kHourLimit || minute > kMinuteLimit) {
+      observer.call_left_out(LeftOut::kLogonTime);
+      continue;
+    }
+    if (filter.hide_local_logons && holds(header, "locally")) {
+      observer.call_left_out(LeftOut::kLocalLogon);
+      continue;
+    }
+    if (!passes_tag_filter(header, filter)) {
+      observer.call_left_out(LeftOut::kTagFilter);
+      continue;
+    }
     call.logon_hour = hour;
     call.logon_minute = minute;
     copy_caller_name<kStrategy>(header, call);
-    if (filter.hidden_names != nullptr && filter.hidden_names->hides(call.caller_name)) continue;
+    if (filter.hidden_names != nullptr && filter.hidden_names->hides(call.caller_name)) {
+      observer.call_left_out(LeftOut::kHiddenName);
+      continue;
+    }
     accumulate_call(log, call, totals, observer, kStrategy);
   }
 }
