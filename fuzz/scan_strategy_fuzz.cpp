@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "io/cpu_features.h"
 #include "io/text_reader.h"
 #include "io/text_writer.h"
 #include "render/caller_row.h"
 #include "run/parameter_file.h"
 #include "scan/header_recognition.h"
+#include "scan/scan_room.h"
 #include "scan/today_date.h"
 #include "support/memory_file.h"
 #include "support/scan_test_support.h"

@@ -6,9 +6,11 @@
 #include "run/run_sequence.h"
 
 int main(int argc, char** argv) {
+  kestrum::keep_standard_descriptors_open();  // before anything is opened
   kestrum::keep_running_on_failed_writes();
   kestrum::StandardOutput out;
-  kestrum::Console console(out.sink(), out.is_terminal());
+  kestrum::StandardError errors;
+  kestrum::Console console(out.sink(), errors.sink(), out.is_terminal());
   kestrum::DiskFileSystem files;
   return kestrum::run_kestrum(argc, argv, kestrum::local_system_date(), files, console);
 }

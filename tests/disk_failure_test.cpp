@@ -22,8 +22,12 @@
 #include <utility>
 #include <vector>
 
+#include "io/disk_file_system.h"
 #include "render/bulletin_header.h"
+#include "run/run_sequence.h"
 #include "scan/today_date.h"
+#include "support/memory_file.h"
+#include "support/memory_file_system.h"
 #include "support/program_run.h"
 #include "support/run_invariants.h"
 
@@ -55,6 +59,7 @@ struct Launch {
   std::uint64_t file_size_limit = 0;
   bool unprivileged = false;  // as the user nobody, so that permissions bind under root too
   std::string program = KESTRUM_EXE;
+  int closed_descriptor = -1;  // 0, 1 or 2: started with that one closed, as daemons may
 };
 
 // Where a case can run: anywhere, on a POSIX system only, or there only where permissions bind.
@@ -94,6 +99,7 @@ testing::ProgramResult launch(const ScratchDirectory& directory,
     }
     if (out[0] >= 0) close(out[0]);
     close(out[1]);
+    if (how.closed_descriptor >= 0) close(how.closed_descriptor);
     if (how.file_size_limit != 0) {
       rlimit limit{static_cast<rlim_t>(how.file_size_limit),
                    static_cast<rlim_t>(how.file_size_limit)};
@@ -406,6 +412,39 @@ std::vector<DiskCase> disk_cases() {
        "",
        {},
        {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::complete_ansi}}},
+      // Started with a standard descriptor closed, the run's files must not take its place:
+      // the console's bytes would go into one of them.
+      {"StandardInputClosed",
+       kSettings,
+       {},
+       none,
+       Launch{.closed_descriptor = 0},
+       Needs::posix,
+       0,
+       ".\n\n",
+       {},
+       {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::complete_ansi}}},
+      {"StandardOutputClosed",
+       kSettings,
+       {},
+       // More dots than the console holds back, so that some are written during the run.
+       [](const ScratchDirectory& d) { d.write("ACTIVITY.1", many_calls(70000)); },
+       Launch{.closed_descriptor = 1},
+       Needs::posix,
+       0,
+       "",
+       {},
+       {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::complete_ansi}}},
+      {"StandardErrorClosedOnAFailure",
+       settings("ACTIVITY.1", "/dev/full", "KESTRUM.SCR"),
+       {},
+       none,
+       Launch{.closed_descriptor = 2},
+       Needs::posix,
+       5,
+       ".\n\n" + text_full + "\n",
+       {text_full},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::complete_ansi}}},
       // Bulletins larger than the limit fail to be written, and the run says so.
       {"FileSizeLimitIsAFailedWriteNotAKill",
        kSettings,
@@ -488,7 +527,8 @@ TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
   std::string date_after = dmy_today();
 
   EXPECT_EQ(result.status, c.status);
-  if (how.output == Output::captured) {
+  const bool captured = how.output == Output::captured && how.closed_descriptor != 1;
+  if (captured) {
     EXPECT_EQ(result.console, check::banner_lines() + c.console);
   }
   EXPECT_EQ(check::unchanged("the parameter file", parameters, read_if_file("KESTRUM.CFG")), "");
@@ -502,7 +542,7 @@ TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
   EXPECT_EQ(told, c.told);
   // A failure whose record found no room has no record for the console to match.
   const bool recorded = !told.empty() || result.status == 0 || result.status == 4;
-  if (how.output == Output::captured && recorded) {
+  if (captured && recorded) {
     EXPECT_EQ(check::console_tells(result.console, result.status, told), "");
   }
   for (const auto& [name, left] : c.files) {
@@ -540,6 +580,111 @@ std::string case_name(const ::testing::TestParamInfo<DiskCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DiskFailureTest, ::testing::ValuesIn(disk_cases()), case_name);
+
+#if !defined(_WIN32)
+// The real disk under a scratch directory, where the close(2) of one file fails: its
+// descriptor is gone by then, so the kernel refuses the close as it may refuse one on a full
+// quota or a network share.
+class CloseFailingDisk : public FileSystem {
+ public:
+  CloseFailingDisk(const ScratchDirectory& directory, std::string failing)
+      : directory_(directory.path().string() + "/"), failing_(std::move(failing)) {}
+
+  std::unique_ptr<ByteSource> open_for_reading(const std::string& path) override {
+    return disk_.open_for_reading(directory_ + path);
+  }
+  std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override {
+    if (path != failing_) return disk_.open_for_writing(directory_ + path);
+    // The run opens one file at a time: the file takes the lowest free descriptor.
+    const int fd = ::open("/dev/null", O_RDONLY);
+    ::close(fd);
+    std::unique_ptr<ByteSink> sink = disk_.open_for_writing(directory_ + path);
+    if (!sink || fcntl(fd, F_GETFD) == -1) throw std::runtime_error("no descriptor to take");
+    return std::make_unique<LosingSink>(std::move(sink), fd);
+  }
+  std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override {
+    return disk_.open_for_appending(directory_ + path);
+  }
+  std::optional<FileId> identify(const std::string& path) override {
+    return disk_.identify(directory_ + path);
+  }
+  PathFacts examine(const std::string& path) override { return disk_.examine(directory_ + path); }
+  std::error_code open_failure() const override { return disk_.open_failure(); }
+
+ private:
+  class LosingSink : public ByteSink {
+   public:
+    LosingSink(std::unique_ptr<ByteSink> sink, int fd) : sink_(std::move(sink)), fd_(fd) {}
+    bool write_bytes(const char* data, std::size_t size) override {
+      return sink_->write_bytes(data, size);
+    }
+    bool close() override {
+      ::close(fd_);
+      return sink_->close();
+    }
+    std::error_code failure() const override { return sink_->failure(); }
+
+   private:
+    std::unique_ptr<ByteSink> sink_;
+    int fd_;
+  };
+
+  DiskFileSystem disk_;
+  std::string directory_;
+  std::string failing_;
+};
+
+TEST(RealDiskTest, AFailedCloseIsReportedAsTheInMemoryCloseFaultIs) {
+  const CalendarDate date{2026, 12, 22, 2};
+  const char* argv[] = {"kestrum"};
+  struct Outcome {
+    int status;
+    std::string console, errors, error_log;
+  };
+  auto run_on = [&](FileSystem& files) {
+    MemorySink out;
+    MemorySink errors;
+    Outcome outcome;
+    {
+      Console console(out, errors, false);
+      outcome.status = run_kestrum(1, argv, date, files, console);
+    }
+    outcome.console = out.bytes();
+    outcome.errors = errors.bytes();
+    return outcome;
+  };
+  for (const char* failing : {"KESTRUM.BBS", "KESTRUM.SCR"}) {
+    MemoryFileSystem memory;
+    memory.files["KESTRUM.CFG"].bytes = kSettings;
+    memory.files["ACTIVITY.1"].bytes = kLog;
+    memory.files[failing].close_fails = true;
+    Outcome in_memory = run_on(memory);
+    in_memory.error_log = memory.bytes("KESTRUM.ERR");
+
+    ScratchDirectory d;
+    d.write("KESTRUM.CFG", kSettings);
+    d.write("ACTIVITY.1", kLog);
+    CloseFailingDisk disk(d, failing);
+    Outcome on_disk = run_on(disk);
+    on_disk.error_log = d.read("KESTRUM.ERR");
+
+    const bool text = std::string(failing) == "KESTRUM.BBS";
+    EXPECT_EQ(on_disk.status, text ? 5 : 6) << failing;
+    EXPECT_EQ(on_disk.status, in_memory.status) << failing;
+    EXPECT_EQ(on_disk.console, in_memory.console) << failing;
+    EXPECT_EQ(on_disk.error_log, in_memory.error_log) << failing;
+    EXPECT_EQ(on_disk.error_log, std::string("22-12-26\r\nCannot write ") +
+                                     (text ? "TEXT" : "ANSI") + " bulletin file : " + failing +
+                                     "\r\n");
+    EXPECT_EQ(on_disk.errors, std::string("kestrum: ") + failing + ": " +
+                                  std::make_error_code(std::errc::bad_file_descriptor).message() +
+                                  "; 'kestrum --check' tells more\n");
+    // Every byte was written before the close: the bulletins are those of the run in memory.
+    EXPECT_EQ(d.read("KESTRUM.BBS"), memory.bytes("KESTRUM.BBS")) << failing;
+    EXPECT_EQ(d.read("KESTRUM.SCR"), memory.bytes("KESTRUM.SCR")) << failing;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace kestrum

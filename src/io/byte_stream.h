@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <system_error>
 
 namespace kestrum {
 
@@ -13,6 +14,8 @@ class ByteSource {
   virtual std::size_t read_bytes(char* buffer, std::size_t size) = 0;
   // True once a read has failed for a reason other than the end of the file.
   virtual bool failed() const = 0;
+  // Why it failed, as the system said; empty when the system said nothing.
+  virtual std::error_code failure() const { return {}; }
 };
 
 class ByteSink {
@@ -22,6 +25,8 @@ class ByteSink {
   virtual bool write_bytes(const char* data, std::size_t size) = 0;
   // Ends the file; false when it could not be closed cleanly.
   virtual bool close() = 0;
+  // Why the last failed write or close failed, as the system said; empty when it said nothing.
+  virtual std::error_code failure() const { return {}; }
 };
 
 }  // namespace kestrum

@@ -16,6 +16,21 @@ ConsoleClock& steady_console_clock() {
   return clock;
 }
 
+ByteSink& no_standard_error() {
+  class Nowhere : public ByteSink {
+   public:
+    bool write_bytes(const char*, std::size_t) override { return true; }
+    bool close() override { return true; }
+  };
+  static Nowhere nowhere;
+  return nowhere;
+}
+
+void Console::tell(std::string_view line) {
+  flush();
+  errors_.write_bytes(line.data(), line.size());  // nothing to tell if it fails
+}
+
 void Console::write(std::string_view text) {
   while (!text.empty()) {
     if (used_ == sizeof buffer_) flush();

@@ -1,4 +1,5 @@
-// Standard output: banner, progress dots, final line ends and failure messages.
+// Standard output: banner, progress dots, final line ends and failure messages; standard
+// error: each failure's reason.
 #pragma once
 
 #include <chrono>
@@ -19,11 +20,18 @@ class ConsoleClock {
 // The steady clock, shared by every console that is given no other.
 ConsoleClock& steady_console_clock();
 
+// Standard error for a console that has none: what is told to it goes nowhere.
+ByteSink& no_standard_error();
+
 class Console {
  public:
   // On a terminal the dots show while the scan runs; redirected, they are buffered in full.
+  Console(ByteSink& out, ByteSink& errors, bool interactive,
+          ConsoleClock& clock = steady_console_clock())
+      : out_(out), errors_(errors), interactive_(interactive), clock_(clock) {}
+  // A console whose standard error is not looked at, as in tests of standard output alone.
   Console(ByteSink& out, bool interactive, ConsoleClock& clock = steady_console_clock())
-      : out_(out), interactive_(interactive), clock_(clock) {}
+      : Console(out, no_standard_error(), interactive, clock) {}
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   ~Console() { flush(); }
@@ -39,6 +47,8 @@ class Console {
   }
   void progress_dots(std::size_t count);
   void flush();
+  // One line on standard error, after everything written to standard output so far.
+  void tell(std::string_view line);
 
  private:
   void progress_dot_slowly();
@@ -49,6 +59,7 @@ class Console {
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
   ByteSink& out_;
+  ByteSink& errors_;
   bool interactive_;
   ConsoleClock& clock_;
   char buffer_[kBufferSize];

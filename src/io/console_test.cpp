@@ -68,27 +68,38 @@ TEST(ConsoleTest, OnATerminalTheFirstDotShowsAtOnce) {
 
 TEST(ConsoleTest, OnATerminalDotsKeepShowingThroughALongScan) {
   using std::chrono::milliseconds;
-  WriteLog out;
-  TestClock clock;
-  Console console(out, true, clock);
-  console.write("\nbanner\n");
-  // A minute of dots, 7 ms apart: a write about every 0.1 s all the way, never one per dot.
-  std::vector<std::chrono::steady_clock::time_point> shown;
-  for (int i = 0; i < 60000 / 7; ++i) {
-    clock.time += milliseconds(7);
-    const std::size_t before = out.writes.size();
-    console.progress_dot();
-    if (out.writes.size() != before) shown.push_back(clock.time);
+  // One dot at a time, as calls are found, or counted in bulk, as the fast pass over other
+  // days' calls gives them.
+  for (const std::size_t per_call : {std::size_t{0}, std::size_t{1}, std::size_t{40}}) {
+    WriteLog out;
+    TestClock clock;
+    Console console(out, true, clock);
+    console.write("\nbanner\n");
+    // A minute of dots, 7 ms apart: a write about every 0.1 s all the way, never one per dot.
+    std::vector<std::chrono::steady_clock::time_point> shown;
+    std::size_t dots = 0;
+    for (int i = 0; i < 60000 / 7; ++i) {
+      clock.time += milliseconds(7);
+      const std::size_t before = out.writes.size();
+      if (per_call == 0) {
+        console.progress_dot();
+        ++dots;
+      } else {
+        console.progress_dots(per_call);
+        dots += per_call;
+      }
+      if (out.writes.size() != before) shown.push_back(clock.time);
+    }
+    ASSERT_GE(shown.size(), 2u) << per_call;
+    EXPECT_EQ(out.writes[0].substr(0, 9), "\nbanner\n.") << per_call;
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+      EXPECT_GE(shown[i] - shown[i - 1], milliseconds(100)) << per_call << ": write " << i;
+      EXPECT_LE(shown[i] - shown[i - 1], milliseconds(107)) << per_call << ": write " << i;
+    }
+    EXPECT_LE(clock.time - shown.back(), milliseconds(107)) << per_call;
+    console.flush();
+    EXPECT_EQ(joined(out.writes), "\nbanner\n" + std::string(dots, '.')) << per_call;
   }
-  ASSERT_GE(shown.size(), 2u);
-  EXPECT_EQ(out.writes[0], "\nbanner\n.");
-  for (std::size_t i = 1; i < shown.size(); ++i) {
-    EXPECT_GE(shown[i] - shown[i - 1], milliseconds(100)) << "write " << i;
-    EXPECT_LE(shown[i] - shown[i - 1], milliseconds(107)) << "write " << i;
-  }
-  EXPECT_LE(clock.time - shown.back(), milliseconds(107));
-  console.flush();
-  EXPECT_EQ(joined(out.writes), "\nbanner\n" + std::string(60000 / 7, '.'));
 }
 
 TEST(ConsoleTest, OnATerminalABurstOfDotsWithNoTimePassingIsOneWrite) {

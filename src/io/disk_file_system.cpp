@@ -28,6 +28,10 @@
 namespace kestrum {
 namespace {
 
+std::error_code last_error() {
+  return {errno, std::generic_category()};
+}
+
 #if defined(_WIN32)
 // Windows' read and write take an unsigned int count and return an int.
 using IoCount = unsigned int;
@@ -54,14 +58,17 @@ class FdSource : public ByteSource {
       if (got >= 0) return static_cast<std::size_t>(got);
       if (errno == EINTR) continue;
       failed_ = true;
+      error_ = last_error();
       return 0;
     }
   }
   bool failed() const override { return failed_; }
+  std::error_code failure() const override { return error_; }
 
  private:
   int fd_;
   bool failed_ = false;
+  std::error_code error_;
 };
 
 // Opens `path` with `flags`, refusing directories (POSIX opens them for reading).
@@ -74,6 +81,7 @@ int open_file(const std::string& path, int flags) {
   struct stat info;
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     ::close(fd);
+    errno = EISDIR;
     return -1;
   }
   return fd;
@@ -131,6 +139,7 @@ bool FdSink::store(const char* data, std::size_t size) {
   while (size > 0) {
     auto put = ::write(fd_, data, io_count(size));
     if (put < 0 && errno == EINTR) continue;
+    if (put < 0) error_ = last_error();
     if (put <= 0) return false;
     data += put;
     size -= static_cast<std::size_t>(put);
@@ -141,22 +150,29 @@ bool FdSink::store(const char* data, std::size_t size) {
 bool FdSink::close() {
   if (!owned_ || fd_ < 0) return true;
   int result = ::close(fd_);
+  if (result != 0) error_ = last_error();
   fd_ = -1;
   return result == 0;
 }
 
+int DiskFileSystem::opened(const std::string& path, int flags) {
+  int fd = open_file(path, flags);
+  if (fd < 0) open_failure_ = last_error();
+  return fd;
+}
+
 std::unique_ptr<ByteSource> DiskFileSystem::open_for_reading(const std::string& path) {
-  int fd = open_file(path, O_RDONLY);
+  int fd = opened(path, O_RDONLY);
   if (fd < 0) return nullptr;
   return std::make_unique<FdSource>(fd);
 }
 
 std::unique_ptr<ByteSink> DiskFileSystem::open_for_writing(const std::string& path) {
-  return sink_for(open_file(path, O_WRONLY | O_CREAT | O_TRUNC), false);
+  return sink_for(opened(path, O_WRONLY | O_CREAT | O_TRUNC), false);
 }
 
 std::unique_ptr<ByteSink> DiskFileSystem::open_for_appending(const std::string& path) {
-  return sink_for(open_file(path, O_WRONLY | O_CREAT | O_APPEND), true);
+  return sink_for(opened(path, O_WRONLY | O_CREAT | O_APPEND), true);
 }
 
 #if defined(_WIN32)

@@ -15,6 +15,7 @@ class FdSink : public ByteSink {
   ~FdSink() override;
   bool write_bytes(const char* data, std::size_t size) override;
   bool close() override;
+  std::error_code failure() const override { return error_; }
 
  private:
   bool store(const char* data, std::size_t size);
@@ -22,6 +23,7 @@ class FdSink : public ByteSink {
   int fd_;
   bool owned_;
   bool whole_writes_;
+  std::error_code error_;
 };
 
 class DiskFileSystem : public FileSystem {
@@ -31,6 +33,13 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override;
   std::optional<FileId> identify(const std::string& path) override;
   PathFacts examine(const std::string& path) override;
+  std::error_code open_failure() const override { return open_failure_; }
+
+ private:
+  // The descriptor open_file gives, remembering why when it gives none.
+  int opened(const std::string& path, int flags);
+
+  std::error_code open_failure_;
 };
 
 }  // namespace kestrum

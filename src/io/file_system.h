@@ -61,6 +61,8 @@ class FileSystem {
   virtual std::optional<FileId> identify(const std::string& path) = 0;
   // What `path` names and what could be done with it, as far as the system tells in advance.
   virtual PathFacts examine(const std::string& path) = 0;
+  // Why the last open that gave nothing failed, as the system said; empty when it said nothing.
+  virtual std::error_code open_failure() const { return {}; }
 };
 
 }  // namespace kestrum

@@ -1,4 +1,6 @@
-// Standard output as the program's console writes to it, the same bytes on every system.
+// Standard output and standard error as the program's console writes to them, the same bytes
+// on every system. Each system's pieces are in standard_output_posix.cpp and
+// standard_output_windows.cpp, the build taking the one for its system.
 #pragma once
 
 #include "io/disk_file_system.h"
@@ -16,6 +18,20 @@ class StandardOutput {
   int fd_;
   FdSink sink_;
 };
+
+// Where a failure's reason goes, apart from the console's messages.
+class StandardError {
+ public:
+  StandardError();
+  ByteSink& sink() { return sink_; }
+
+ private:
+  FdSink sink_;
+};
+
+// Descriptors 0, 1 and 2 opened on the null device where they are closed, so that no file of
+// the run takes the place of the console; called before anything else is opened.
+void keep_standard_descriptors_open();
 
 // A console nobody reads and a file larger than the size limit are failed writes, not reasons
 // to stop halfway: the run finishes and reports what it could not write.

@@ -31,6 +31,17 @@ inline constexpr std::string_view kTextBulletinMessage = "Cannot open TEXT bulle
 inline constexpr std::string_view kAnsiBulletinMessage = "Cannot open ANSI bulletin file : ";
 inline constexpr std::string_view kLogMessage = "Cannot find logfile : ";
 
+// What a run says, alone, when the system clock gives no date to list or to record.
+inline constexpr std::string_view kClockMessage =
+    "kestrum: the system clock gives no date; set the clock and run again";
+
+// After each failure's message, one line on standard error: "kestrum: ", the path, ": ", the
+// reason the system gave (or one of those below where it gave none) and this pointer.
+inline constexpr std::string_view kReasonPointer = "; 'kestrum --check' tells more";
+inline constexpr std::string_view kNoSystemReason = "the system gave no reason";
+inline constexpr std::string_view kSameFileReason = "the same file as another file of the run";
+inline constexpr std::string_view kLineMissingReason = "the file ends before line ";
+
 // What a run says when a file fails after it was opened, followed by the path.
 inline constexpr std::string_view kTextWriteMessage = "Cannot write TEXT bulletin file : ";
 inline constexpr std::string_view kAnsiWriteMessage = "Cannot write ANSI bulletin file : ";

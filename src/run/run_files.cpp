@@ -2,6 +2,10 @@
 
 namespace kestrum {
 
+std::string system_reason(std::error_code error) {
+  return error ? error.message() : std::string(kNoSystemReason);
+}
+
 RunOpening::RunOpening(FileSystem& files, const char* parameter_argument, ParameterSet& settings)
     : files_(files), parameter_argument_(parameter_argument), settings_(settings) {}
 
@@ -45,8 +49,8 @@ std::optional<FileFailure> RunOpening::open_all(bool every_step) {
   every_step_ = every_step;
   std::optional<FileFailure> first;
   auto failed = [&first](const RunFileRow& file, ExitStatus status, std::string_view message,
-                         std::string detail) {
-    if (!first) first = FileFailure{&file, status, message, std::move(detail)};
+                         std::string detail, std::string reason) {
+    if (!first) first = FileFailure{&file, status, message, std::move(detail), std::move(reason)};
   };
   paths_[index(RunFileRole::kErrorLog)] = kErrorLogFile;
   paths_[index(RunFileRole::kParameterFile)] = parameter_file_path(parameter_argument_);
@@ -54,7 +58,9 @@ std::optional<FileFailure> RunOpening::open_all(bool every_step) {
     const std::string& path = paths_[index(file.role)];
     if (!open(file)) {
       const bool with_path = file.role != RunFileRole::kErrorLog;
-      failed(file, file.status, file.message, with_path ? path : std::string());
+      failed(file, file.status, file.message, with_path ? path : std::string(),
+             step(file.role).named ? std::string(kSameFileReason)
+                                   : system_reason(files_.open_failure()));
       // Without its settings there is nothing further to try.
       if (!every_step || file.role == RunFileRole::kParameterFile) return first;
       continue;
@@ -64,7 +70,8 @@ std::optional<FileFailure> RunOpening::open_all(bool every_step) {
       missing_ = read_parameter_file(*parameter_reader_, settings_, &reads_);
       if (missing_ != 0) {
         failed(file, kParameterLineMissing, kParameterLineMessage,
-               "line " + std::to_string(missing_));
+               "line " + std::to_string(missing_),
+               std::string(kLineMissingReason) + std::to_string(missing_));
         if (!every_step) return first;
       }
       // Every later file is named by now, and each is asked about the others before it opens.

@@ -146,7 +146,12 @@ struct FileFailure {
   ExitStatus status = kComplete;
   std::string_view message;
   std::string detail;  // the path tried, "line N", or nothing for the error log
+  // Why: the reason the system gave for the failed open, or why the run refused the file.
+  std::string reason;
 };
+
+// The system's reason for a failure, in its own words; a text of ours when it gave none.
+std::string system_reason(std::error_code error);
 
 // The run's opens and the reading of its settings, in the table's order.
 class RunOpening {

@@ -62,10 +62,14 @@ class Run {
   int execute();
 
  private:
-  // Reports on the console and as a dated record in the error log, closes every file.
-  int fail_run(std::string_view message, std::string_view detail, int status);
+  // Reports on the console and as a dated record in the error log, closes every file, then
+  // tells why `path` failed.
+  int fail_run(std::string_view message, std::string_view detail, int status, std::string_view path,
+               std::string_view reason);
   // Console message and error-log record; the error log stays open for further records.
   void report(std::string_view message, std::string_view detail);
+  // The line on standard error that says why `path` failed.
+  void tell_reason(std::string_view path, std::string_view reason);
   void close_all_files();
   int finish();
 
@@ -99,10 +103,22 @@ void Run::report(std::string_view message, std::string_view detail) {
   error_log_->put('\n');
 }
 
-int Run::fail_run(std::string_view message, std::string_view detail, int status) {
+int Run::fail_run(std::string_view message, std::string_view detail, int status,
+                  std::string_view path, std::string_view reason) {
   report(message, detail);
   close_all_files();
+  tell_reason(path, reason);
   return status;
+}
+
+void Run::tell_reason(std::string_view path, std::string_view reason) {
+  std::string line = "kestrum: ";
+  line += path;
+  line += ": ";
+  line += reason;
+  line += kReasonPointer;
+  line += '\n';
+  console_.tell(line);
 }
 
 void Run::close_all_files() {
@@ -131,10 +147,13 @@ int Run::execute() {
     // Nowhere to record it: the console alone tells.
     console_.write(failure->message);
     console_.write("\n");
-    console_.flush();
+    tell_reason(kErrorLogFile, failure->reason);
     return failure->status;
   }
-  if (failure) return fail_run(failure->message, failure->detail, failure->status);
+  if (failure) {
+    return fail_run(failure->message, failure->detail, failure->status,
+                    opening_->path(failure->file->role), failure->reason);
+  }
 
   const ParameterSet& settings = record_.parameters;
   text_path_ = opening_->path(RunFileRole::kTextBulletin);
@@ -159,20 +178,24 @@ int Run::finish() {
   bool text_written = text_bulletin_->close();
   bool ansi_written = ansi_bulletin_->close();
   bool log_read = !log_->failed();
+  const std::error_code log_failure = opening_->source(RunFileRole::kActivityLog)->failure();
   log_.reset();
   opening_->close_sources();
 
   int status = kComplete;
   if (!text_written) {
     report(kTextWriteMessage, text_path_);
+    tell_reason(text_path_, system_reason(opening_->sink(RunFileRole::kTextBulletin)->failure()));
     status = kTextBulletinFailed;
   }
   if (!ansi_written) {
     report(kAnsiWriteMessage, ansi_path_);
+    tell_reason(ansi_path_, system_reason(opening_->sink(RunFileRole::kAnsiBulletin)->failure()));
     if (status == kComplete) status = kAnsiBulletinFailed;
   }
   if (!log_read) {
     report(kLogReadMessage, log_path_);
+    tell_reason(log_path_, system_reason(log_failure));
     if (status == kComplete) status = kLogFailed;
   }
   close_all_files();
@@ -189,8 +212,8 @@ int refuse(std::string_view complaint, Console& console) {
 
 }  // namespace
 
-int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
-                Console& console) {
+int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarDate>& date,
+                FileSystem& files, Console& console) {
   RunOptions options = parse_command_line(argc, argv);
   if (options.action == RunOptions::Action::kRun || options.action == RunOptions::Action::kCheck) {
     // The names to hide are all known before the first file of the run is touched.
@@ -215,14 +238,23 @@ int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, Fil
     case RunOptions::Action::kRefuse:
       return refuse(options.complaint, console);
     case RunOptions::Action::kCheck:
-      return check_parameter_file(options, date, files, console);
     case RunOptions::Action::kRun:
       break;
   }
-  if (std::string complaint = listed_day_complaint(options, date); !complaint.empty()) {
+  // A run, and the check that foretells it, need today's date.
+  if (!date) {
+    console.write(kClockMessage);
+    console.write("\n");
+    console.flush();
+    return kClockFailed;
+  }
+  if (options.action == RunOptions::Action::kCheck) {
+    return check_parameter_file(options, *date, files, console);
+  }
+  if (std::string complaint = listed_day_complaint(options, *date); !complaint.empty()) {
     return refuse(complaint, console);
   }
-  auto run = std::make_unique<Run>(options, date, files, console);
+  auto run = std::make_unique<Run>(options, *date, files, console);
   return run->execute();
 }
 

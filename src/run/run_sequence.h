@@ -1,6 +1,8 @@
 // The whole run: banner, date, the five files in their fixed order, bulletins, exit status.
 #pragma once
 
+#include <optional>
+
 #include "io/console.h"
 #include "io/file_system.h"
 #include "run/exit_status.h"
@@ -10,8 +12,8 @@ namespace kestrum {
 
 // Runs once with the command line and today's date; returns the exit status. Nothing here
 // exits the process or reads the clock. The options may choose another day to list; the
-// error log's records keep `date`.
-int run_kestrum(int argc, const char* const* argv, const CalendarDate& date, FileSystem& files,
-                Console& console);
+// error log's records keep `date`. Without a date a run touches no file.
+int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarDate>& date,
+                FileSystem& files, Console& console);
 
 }  // namespace kestrum

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "support/memory_file.h"
@@ -304,6 +306,104 @@ TEST(RunSequenceTest, TheOperatorsNameChoosesTheWhiteNames) {
   swapped.replace(swapped.find(white + anna), white.size(), cyan);
   EXPECT_EQ(swapped, before);
   EXPECT_EQ(chosen.bytes("KESTRUM.BBS"), plain.bytes("KESTRUM.BBS"));
+}
+
+TEST(RunSequenceTest, AClockThatGivesNoDateStopsTheRunBeforeAnyFile) {
+  struct Case {
+    std::vector<const char*> args;
+    int status;
+    std::string console_start;
+  };
+  const std::string no_date =
+      "kestrum: the system clock gives no date; set the clock and run again\n";
+  const Case cases[] = {
+      {{"kestrum"}, 9, no_date},
+      {{"kestrum", "-q", "KESTRUM.CFG"}, 9, no_date},
+      {{"kestrum", "--yesterday"}, 9, no_date},
+      {{"kestrum", "--date", "2026-12-24"}, 9, no_date},
+      // What needs no date goes on without one.
+      {{"kestrum", "--bogus"}, 7, "kestrum: unknown option '--bogus'"},
+      {{"kestrum", "--help"}, 0, "Usage: kestrum"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files = board();
+    const MemoryFileSystem before = files;
+    MemorySink out;
+    int status;
+    {
+      Console console(out, false);
+      status =
+          run_kestrum(static_cast<int>(c.args.size()), c.args.data(), std::nullopt, files, console);
+    }
+    EXPECT_EQ(status, c.status) << c.console_start;
+    EXPECT_EQ(out.bytes().substr(0, c.console_start.size()), c.console_start);
+    if (c.status == 9) {
+      EXPECT_EQ(out.bytes(), no_date);
+    }
+    EXPECT_EQ(files.files.size(), before.files.size()) << c.console_start;
+    for (const auto& [name, file] : before.files) EXPECT_EQ(files.bytes(name), file.bytes);
+  }
+}
+
+TEST(RunSequenceTest, EachFailureTellsItsReasonOnStandardError) {
+  const auto system = [](std::errc reason) { return std::make_error_code(reason).message(); };
+  struct Case {
+    std::function<void(MemoryFileSystem&)> setup;
+    int status;
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {[](MemoryFileSystem& f) { f.files.erase("KESTRUM.CFG"); }, 2, "KESTRUM.CFG",
+       system(std::errc::no_such_file_or_directory)},
+      {[](MemoryFileSystem& f) { f.files["KESTRUM.CFG"].bytes = "1\n2\n3\n"; }, 3, "KESTRUM.CFG",
+       "the file ends before line 4"},
+      {[](MemoryFileSystem& f) { f.files["KESTRUM.ERR"].directory = true; }, 4, "KESTRUM.ERR",
+       system(std::errc::is_a_directory)},
+      {[](MemoryFileSystem& f) { f.files["KESTRUM.BBS"].unwritable = true; }, 5, "KESTRUM.BBS",
+       system(std::errc::permission_denied)},
+      {[](MemoryFileSystem& f) { f.files["KESTRUM.CFG"].bytes = settings_with(7, "KESTRUM.BBS"); },
+       6, "KESTRUM.BBS", "the same file as another file of the run"},
+      {[](MemoryFileSystem& f) { f.files["ACTIVITY.1"].unreadable = true; }, 1, "ACTIVITY.1",
+       system(std::errc::permission_denied)},
+      {[](MemoryFileSystem& f) { f.files["KESTRUM.BBS"].capacity = 10; }, 5, "KESTRUM.BBS",
+       system(std::errc::no_space_on_device)},
+      {[](MemoryFileSystem& f) { f.files["KESTRUM.SCR"].close_fails = true; }, 6, "KESTRUM.SCR",
+       system(std::errc::io_error)},
+      {[](MemoryFileSystem& f) { f.files["ACTIVITY.1"].read_fails_at = 1; }, 1, "ACTIVITY.1",
+       system(std::errc::io_error)},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files = board();
+    c.setup(files);
+    MemoryFileSystem untold = files;
+    MemorySink out;
+    MemorySink errors;
+    int status;
+    {
+      Console console(out, errors, false);
+      const char* argv[] = {"kestrum"};
+      status = run_kestrum(1, argv, kDate, files, console);
+    }
+    EXPECT_EQ(status, c.status) << c.reason;
+    EXPECT_EQ(errors.bytes(),
+              "kestrum: " + c.path + ": " + c.reason + "; 'kestrum --check' tells more\n");
+    // The console and the error log are those of a run whose standard error nobody reads.
+    const RunResult plain = run(untold);
+    EXPECT_EQ(out.bytes(), plain.console) << c.reason;
+    for (const auto& [name, file] : untold.files) {
+      EXPECT_EQ(files.bytes(name), file.bytes) << c.reason << ": " << name;
+    }
+  }
+  MemoryFileSystem files = board();
+  MemorySink out;
+  MemorySink errors;
+  {
+    Console console(out, errors, false);
+    const char* argv[] = {"kestrum"};
+    EXPECT_EQ(run_kestrum(1, argv, kDate, files, console), 0);
+  }
+  EXPECT_EQ(errors.bytes(), "");
 }
 
 TEST(RunSequenceTest, HelpAndVersionTouchNoFile) {

@@ -41,22 +41,36 @@ struct Accumulated {
   std::vector<std::string> rows;
   std::string totals;
   std::string next_line;  // what the log holds after the call
+  friend bool operator==(const Accumulated&, const Accumulated&) = default;
 };
 
-// Runs accumulate_call on `events` (the lines after an accepted header) and checks that the
-// call was reported once, with the totals already counted.
-Accumulated accumulate(std::string_view events, DayTotals totals = {}) {
-  MemorySource source(events);
-  TextReader log(source);
-  CallRecord call = record_after_header();
-  scan_test::RecordingObserver observer(totals);
-  accumulate_call(log, call, totals, observer);
-  Accumulated result{observer.rows, scan_test::describe(totals), ""};
-  EXPECT_EQ(observer.dots, 0);
-  EXPECT_EQ(observer.totals_at_row, std::vector<std::string>{result.totals});
-  char line[kLogLineBuffer];
-  if (read_log_line(log, line)) result.next_line = line;
-  return result;
+// Reads the call's events on `events` (the lines after an accepted header) the plain way, and
+// checks that the call was reported once, with the totals already counted, and that the fast
+// way of every instruction set that runs here gives the same.
+Accumulated accumulate(std::string_view events, DayTotals start = {}) {
+  auto run = [&](const ScanRoom* room) {
+    MemorySource source(events);
+    TextReader log(source);
+    CallRecord call = record_after_header();
+    DayTotals totals = start;
+    scan_test::RecordingObserver observer(totals);
+    if (room == nullptr) {
+      accumulate_call_plain(log, call, totals, observer);
+    } else {
+      room->accumulate_call(log, call, totals, observer);
+    }
+    Accumulated result{observer.rows, scan_test::describe(totals), ""};
+    EXPECT_EQ(observer.dots, 0);
+    EXPECT_EQ(observer.totals_at_row, std::vector<std::string>{result.totals});
+    char line[kLogLineBuffer];
+    if (read_log_line(log, line)) result.next_line = line;
+    return result;
+  };
+  const Accumulated plain = run(nullptr);
+  for (const ScanRoom* room : testing::runnable_rooms()) {
+    EXPECT_EQ(run(room), plain) << instruction_set_name(room->set);
+  }
+  return plain;
 }
 
 const std::string kRobin = row("14:02", "ROBIN EXAMPLE       ", "");
@@ -262,14 +276,23 @@ TEST(AccumulateCallTest, FailedReadEndsTheCallWithWhatItHas) {
       "14:11 Signed off NORMALLY   Time Logged: 9\n";
   // Reads of one byte, the one for the sign-off line's line end failing: like fgets, that
   // read gives no line at all, so the call has no sign-off.
-  MemorySource source(events, 1, events.size() - 1);
-  TextReader log(source);
-  CallRecord call = record_after_header();
-  DayTotals totals;
-  scan_test::RecordingObserver observer(totals);
-  accumulate_call(log, call, totals, observer);
-  EXPECT_EQ(observer.rows, std::vector<std::string>{kRobin + "off 00:00 bulletins=1"});
-  EXPECT_EQ(scan_test::describe(totals), "calls=1 bulletins=1");
+  std::vector<const ScanRoom*> ways = testing::runnable_rooms();
+  ways.push_back(nullptr);  // the plain way
+  for (const ScanRoom* room : ways) {
+    MemorySource source(events, 1, events.size() - 1);
+    TextReader log(source);
+    CallRecord call = record_after_header();
+    DayTotals totals;
+    scan_test::RecordingObserver observer(totals);
+    if (room == nullptr) {
+      accumulate_call_plain(log, call, totals, observer);
+    } else {
+      room->accumulate_call(log, call, totals, observer);
+    }
+    const char* way = room == nullptr ? "plain" : instruction_set_name(room->set);
+    EXPECT_EQ(observer.rows, std::vector<std::string>{kRobin + "off 00:00 bulletins=1"}) << way;
+    EXPECT_EQ(scan_test::describe(totals), "calls=1 bulletins=1") << way;
+  }
 }
 
 struct SignOffCase {
@@ -381,8 +404,7 @@ TEST_P(FirstEventPhraseTest, OnePassGivesWhatPlainSearchesGive) {
     const std::size_t size = pick.below(90);
     while (line.size() < size) line += pieces[pick.below(pieces.size())];
     line.resize(size);
-    ASSERT_EQ(first_event_phrase(line, ScanStrategy::kFast),
-              first_event_phrase(line, ScanStrategy::kPlain))
+    ASSERT_EQ(chosen_room().first_event_phrase(line), first_event_phrase_plain(line))
         << '"' << line << '"';
   }
 }

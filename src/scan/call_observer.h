@@ -5,14 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "scan/call_filter.h"
 #include "scan/call_record.h"
 #include "scan/header_verdict.h"
 
 namespace kestrum {
-
-// Why a call of the listed day stays out of the bulletin, in the order the scan asks.
-enum class LeftOut : std::uint8_t { kLogonTime, kLocalLogon, kTagFilter, kHiddenName };
-inline constexpr std::size_t kLeftOutReasons = 4;
 
 class CallObserver {
  public:

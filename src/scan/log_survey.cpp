@@ -187,7 +187,7 @@ void LogSurvey::call_header(std::string_view header, HeaderVerdict verdict) {
 }
 
 void LogSurvey::call_line(std::string_view line) {
-  if (log_lines::holds(line, log_lines::kSeparator)) call_took_in_next_ = true;
+  if (holds(line, log_lines::kSeparator)) call_took_in_next_ = true;
 }
 
 void LogSurvey::call_complete(const CallRecord&) {

@@ -20,8 +20,7 @@ namespace kestrum {
 // any place in the block just read, the physical line it lies on.
 class SurveyedSource : public ByteSource {
  public:
-  explicit SurveyedSource(ByteSource& inner)
-      : inner_(inner), raw_(std::make_unique<ReadBlock>()) {}
+  explicit SurveyedSource(ByteSource& inner) : inner_(inner), raw_(std::make_unique<ReadBlock>()) {}
   std::size_t read_bytes(char* buffer, std::size_t size) override;
   bool failed() const override { return inner_.failed(); }
 

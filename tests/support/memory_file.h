@@ -19,6 +19,10 @@ class MemorySource : public ByteSource {
 
   std::size_t read_bytes(char* buffer, std::size_t size) override;
   bool failed() const override { return failed_; }
+  // A bad sector, as a real disk says it.
+  std::error_code failure() const override {
+    return failed_ ? std::make_error_code(std::errc::io_error) : std::error_code();
+  }
 
  private:
   std::string_view bytes_;

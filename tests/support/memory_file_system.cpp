@@ -18,32 +18,41 @@ class FileSink : public ByteSink {
                            ? size
                            : file_.capacity - std::min(file_.capacity, file_.bytes.size());
     std::size_t count = std::min(size, room);
+    if (count < size) error_ = std::make_error_code(std::errc::no_space_on_device);
     if (count < size && whole_writes_) return false;
     file_.bytes.append(data, count);
     return count == size;
   }
   // The bytes stay where they were put: only the close is told that they may be lost.
-  bool close() override { return !file_.close_fails; }
+  bool close() override {
+    if (file_.close_fails) error_ = std::make_error_code(std::errc::io_error);
+    return !file_.close_fails;
+  }
+  std::error_code failure() const override { return error_; }
 
  private:
   MemoryFileSystem::File& file_;
   bool whole_writes_;
+  std::error_code error_;
 };
 
 }  // namespace
 
 std::unique_ptr<ByteSource> MemoryFileSystem::open_for_reading(const std::string& path) {
   auto found = files.find(path);
-  if (found == files.end() || found->second.directory || found->second.unreadable) return nullptr;
+  if (found == files.end()) return refuse(std::errc::no_such_file_or_directory);
+  if (found->second.directory) return refuse(std::errc::is_a_directory);
+  if (found->second.unreadable) return refuse(std::errc::permission_denied);
   const File& file = found->second;
   return std::make_unique<MemorySource>(file.bytes, kReadBlockSize, file.read_fails_at);
 }
 
 std::unique_ptr<ByteSink> MemoryFileSystem::open_sink(const std::string& path, bool truncate) {
-  if (path.empty()) return nullptr;
+  if (path.empty()) return refuse(std::errc::no_such_file_or_directory);
   auto found = files.find(path);
-  if (found != files.end() && (found->second.directory || found->second.unwritable)) {
-    return nullptr;
+  if (found != files.end() && found->second.directory) return refuse(std::errc::is_a_directory);
+  if (found != files.end() && found->second.unwritable) {
+    return refuse(std::errc::permission_denied);
   }
   File& file = files[path];
   if (truncate) file.bytes.clear();

@@ -31,9 +31,17 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override;
   std::optional<FileId> identify(const std::string& path) override;
   PathFacts examine(const std::string& path) override;
+  std::error_code open_failure() const override { return open_failure_; }
 
  private:
   std::unique_ptr<ByteSink> open_sink(const std::string& path, bool truncate);
+  // Nothing, with the reason a real disk gives.
+  std::nullptr_t refuse(std::errc reason) {
+    open_failure_ = std::make_error_code(reason);
+    return nullptr;
+  }
+
+  std::error_code open_failure_;
 };
 
 }  // namespace kestrum
