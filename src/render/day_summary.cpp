@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "render/grid_lines.h"
 #include "render/number_format.h"
 #include "render/twin_line.h"
 
