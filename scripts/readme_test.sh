@@ -252,6 +252,17 @@ check "hide: the totals without it" grep -qa "Calls:  4 New:  1 Carrier:  1" "$b
 check "hide: the hide file" equal "$(cat "$board/HIDDEN.TXT")" \
   "$(printf '%s\n' "# the sysop and the test account" "TAVO MERK" "TEST USER")"
 
+echo "== the day as JSON"
+board=$scratch/json
+new_board "$board"
+sh_block "$board" "$scratch/json.out" "$(take "$publishing" json)"
+check "json: exit status" equal "$status" 0
+check "json: python3 reads it" has_line "$scratch/json.out" "bulletin.json is well-formed"
+check "json: the five calls of the example board" equal \
+  "$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["calls"]))' \
+    "$board/bulletin.json")" 5
+check "json: no temporary file left" missing "$board/bulletin.json.tmp"
+
 echo "== publishing"
 # The packages come from the recipe's own line; apt-get asks before it installs what they
 # need, and the sysop says yes.

@@ -1,6 +1,7 @@
 // The caller row, described once as the cells of the twelve grid columns, and the walk that
 // lays a row out from them: the general row walks the cells over the call, the prebuilt row
-// (render/caller_row.cpp) walks them once over a blank call.
+// (render/caller_row.cpp) walks them once over a blank call, and the day's JSON
+// (render/day_json.cpp) names each cell by its key.
 #pragma once
 
 #include <algorithm>
@@ -39,44 +40,48 @@ constexpr bool is_figure(CellContent content) {
 }
 
 struct RowCell {
+  std::string_view key;  // the cell's name in the day's JSON; the Stat cell's flags have theirs
   CellContent content;
   std::int16_t CallRecord::*field = nullptr;   // the count, the hour, the flag or the status
   std::int16_t CallRecord::*minute = nullptr;  // a time's minute
   std::span<const std::string_view> labels{};  // a label cell's labels; the first is blank
+  std::span<const std::string_view> words{};   // a status cell's value in words, by status
 };
 
 constexpr std::array<std::string_view, 2> kNewsLabels = {"", "Yes"};
 // By MailStatus; kNoMail leaves the cell blank.
 constexpr std::array<std::string_view, 4> kMailLabels = {"", "Upl", "Dnl", "U&D"};
-static_assert(kMailLabels.size() == kMailBoth + 1);
+constexpr std::array<std::string_view, 4> kMailWords = {"none", "uploaded", "downloaded", "both"};
+static_assert(kMailLabels.size() == kMailBoth + 1 && kMailWords.size() == kMailLabels.size());
 
 // The Stat cell: one position per flag, each letter in its own colour.
 struct StatFlag {
+  std::string_view key;
   std::int16_t CallRecord::*flag;
   std::string_view letter;
   Colour colour;
 };
 constexpr std::array<StatFlag, 4> kStatFlags = {{
-    {&CallRecord::new_user, "N", Colour::YELLOW},
-    {&CallRecord::fast_login, "F", Colour::WHITE},
-    {&CallRecord::paged_sysop, "P", Colour::GREEN},
-    {&CallRecord::dropped_carrier, "C", Colour::BLINK_MAGENTA},
+    {"new_user", &CallRecord::new_user, "N", Colour::YELLOW},
+    {"fast_login", &CallRecord::fast_login, "F", Colour::WHITE},
+    {"paged_sysop", &CallRecord::paged_sysop, "P", Colour::GREEN},
+    {"dropped_carrier", &CallRecord::dropped_carrier, "C", Colour::BLINK_MAGENTA},
 }};
 
 // The row, one cell a column of ColumnGrid, in its order.
 constexpr std::array<RowCell, 12> kRowCells = {{
-    {CellContent::kTime, &CallRecord::logon_hour, &CallRecord::logon_minute},
-    {CellContent::kTime, &CallRecord::logoff_hour, &CallRecord::logoff_minute},
-    {CellContent::kName},
-    {CellContent::kCount, &CallRecord::minutes_online},
-    {CellContent::kCount, &CallRecord::messages},
-    {CellContent::kCount, &CallRecord::uploads},
-    {CellContent::kCount, &CallRecord::downloads},
-    {CellContent::kCount, &CallRecord::bulletins},
-    {CellContent::kCount, &CallRecord::questionnaires},
-    {CellContent::kFlagLabel, &CallRecord::newsletter, nullptr, kNewsLabels},
-    {CellContent::kStatusLabel, &CallRecord::mail_status, nullptr, kMailLabels},
-    {CellContent::kStatFlags},
+    {"logon", CellContent::kTime, &CallRecord::logon_hour, &CallRecord::logon_minute},
+    {"logoff", CellContent::kTime, &CallRecord::logoff_hour, &CallRecord::logoff_minute},
+    {"name", CellContent::kName},
+    {"minutes", CellContent::kCount, &CallRecord::minutes_online},
+    {"messages", CellContent::kCount, &CallRecord::messages},
+    {"uploads", CellContent::kCount, &CallRecord::uploads},
+    {"downloads", CellContent::kCount, &CallRecord::downloads},
+    {"bulletins", CellContent::kCount, &CallRecord::bulletins},
+    {"questionnaires", CellContent::kCount, &CallRecord::questionnaires},
+    {"newsletter", CellContent::kFlagLabel, &CallRecord::newsletter, nullptr, kNewsLabels},
+    {"mail", CellContent::kStatusLabel, &CallRecord::mail_status, nullptr, kMailLabels, kMailWords},
+    {"stat", CellContent::kStatFlags},
 }};
 
 constexpr std::size_t kNameWidth = sizeof(CallRecord::caller_name) - 1;
