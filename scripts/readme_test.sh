@@ -262,6 +262,9 @@ check "json: the five calls of the example board" equal \
   "$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["calls"]))' \
     "$board/bulletin.json")" 5
 check "json: no temporary file left" missing "$board/bulletin.json.tmp"
+check "json: the page's example has the example board's titles" quotes "$publishing" \
+  "\"titles\": $(python3 -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1]))["titles"]))' \
+    "$board/bulletin.json")"
 
 echo "== publishing"
 # The packages come from the recipe's own line; apt-get asks before it installs what they
