@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "io/cpu_features.h"
+#include "scan/scan_room.h"
 
 namespace {
 
-// Initialized after the set that cpu_features.h chooses, whose definition comes first here.
+// The room chosen first (scan/scan_room.cpp) is chosen when it is first asked for, so this
+// choice stands whatever the order of initialisation.
 [[maybe_unused]] const bool kInstructionSetChosen = [] {
   const char* name = std::getenv("KESTRUM_INSTRUCTION_SET");
   if (name == nullptr) return false;

@@ -6,6 +6,7 @@
 
 #include "activity_log_generator.h"
 #include "io/text_reader.h"
+#include "scan/scan_room.h"
 #include "support/memory_file.h"
 
 namespace {
@@ -48,7 +49,7 @@ void BM_ReadLineView(benchmark::State& state) {
   read_sample_log(state, [](kestrum::TextReader& reader, char* line) {
     std::size_t lines = 0;
     std::string_view visible;
-    while (reader.read_line_view(line, 89, visible) != 0) ++lines;
+    while (kestrum::chosen_room().read_line_view(reader, line, 89, visible) != 0) ++lines;
     return lines;
   });
 }
@@ -58,7 +59,7 @@ BENCHMARK(BM_ReadLineView)->Unit(benchmark::kMillisecond);
 void BM_PassLineHoldingRun(benchmark::State& state) {
   read_sample_log(state, [](kestrum::TextReader& reader, char* line) {
     std::size_t lines = 0;
-    while (reader.pass_line_holding_run(line, 89, '-', 10) != 0) ++lines;
+    while (kestrum::chosen_room().pass_line_holding_run(reader, line, 89) != 0) ++lines;
     return lines;
   });
 }
@@ -68,16 +69,18 @@ BENCHMARK(BM_PassLineHoldingRun)->Unit(benchmark::kMillisecond);
 // other days; the lines that the block cannot tell about go the line by line way.
 void BM_FindRunAndNextLine(benchmark::State& state) {
   read_sample_log(state, [](kestrum::TextReader& reader, char* line) {
+    const kestrum::ScanRoom& room = kestrum::chosen_room();
     std::size_t headers = 0;
-    kestrum::TextReader::RunAndNextLine found;
+    kestrum::SeparatorCache cache;
+    kestrum::SeparatorAndHeader found;
     for (;;) {
-      while (reader.find_run_and_next_line(89, '-', 10, found)) {
+      while (room.find_separator_and_header(reader, cache, 89, found)) {
         ++headers;
-        reader.pass(found);
+        reader.skip(found.after);
       }
-      if (reader.pass_line_holding_run(line, 89, '-', 10) == 0) break;
+      if (room.pass_line_holding_run(reader, line, 89) == 0) break;
       std::string_view header;
-      if (reader.read_line_view(line, 89, header) == 0) break;
+      if (room.read_line_view(reader, line, 89, header) == 0) break;
       ++headers;
     }
     return headers;

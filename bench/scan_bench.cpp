@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "activity_log_generator.h"
@@ -15,6 +16,7 @@
 #include "scan/header_recognition.h"
 #include "scan/header_verdict.h"
 #include "scan/log_lines.h"
+#include "scan/scan_room.h"
 #include "scan/today_date.h"
 #include "support/memory_file.h"
 
@@ -62,12 +64,19 @@ const SampleLines& sample_lines() {
 template <ScanStrategy kStrategy>
 void BM_HeaderVerdict(benchmark::State& state) {
   const kestrum::TodayDate today = bench_today();
-  const kestrum::HeaderJudge<kStrategy> tests(today);
-  const auto& headers = sample_lines().headers;
+  const kestrum::HeaderJudge plain(today);
+  const std::vector<std::string_view> headers(sample_lines().headers.begin(),
+                                              sample_lines().headers.end());
+  std::vector<kestrum::HeaderVerdict> verdicts(headers.size());
   for (auto _ : state) {
+    if constexpr (kStrategy == ScanStrategy::kFast) {
+      kestrum::chosen_room().header_verdicts(today, headers, verdicts.data());
+    } else {
+      for (std::size_t i = 0; i < headers.size(); ++i) verdicts[i] = plain.verdict(headers[i]);
+    }
     int today_calls = 0;
-    for (const std::string& header : headers) {
-      today_calls += tests.verdict(header) == kestrum::HeaderVerdict::kToday;
+    for (const kestrum::HeaderVerdict verdict : verdicts) {
+      today_calls += verdict == kestrum::HeaderVerdict::kToday;
     }
     benchmark::DoNotOptimize(today_calls);
   }
@@ -81,7 +90,12 @@ void BM_FirstEventPhrase(benchmark::State& state) {
   const auto& events = sample_lines().events;
   for (auto _ : state) {
     int rows = 0;
-    for (const std::string& line : events) rows += kestrum::first_event_phrase(line, kStrategy);
+    if constexpr (kStrategy == ScanStrategy::kFast) {
+      const auto first = kestrum::chosen_room().first_event_phrase;
+      for (const std::string& line : events) rows += first(line);
+    } else {
+      for (const std::string& line : events) rows += kestrum::first_event_phrase_plain(line);
+    }
     benchmark::DoNotOptimize(rows);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Every include of the product goes down its layers, io <- scan <- render <- run: a file may
-# include its own layer and those below it, and no product file includes test support.
+# include its own layer and those below it, and no product file includes test support. A file
+# in a folder of a layer (src/scan/sets/) belongs to that layer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rank() { case "$1" in io) echo 0 ;; scan) echo 1 ;; render) echo 2 ;; run) echo 3 ;; *) echo 9 ;; esac; }
 bad=0
-for file in src/*/*.h src/*/*.cpp; do
+while read -r file; do
   case "$file" in *_test.cpp) continue ;; esac
-  layer=$(basename "$(dirname "$file")")
+  layer=${file#src/}
+  layer=${layer%%/*}
+  if [ "$(rank "$layer")" -eq 9 ]; then
+    echo "$file is in no layer: io, scan, render or run" >&2
+    bad=1
+  fi
   while read -r included; do
     if [ "$(rank "$included")" -gt "$(rank "$layer")" ]; then
       echo "$file includes $included/, which is not below $layer/" >&2
       bad=1
     fi
   done < <(sed -n 's|^#include "\([a-z_]*\)/.*|\1|p' "$file")
-done
+done < <(find src -mindepth 2 \( -name '*.h' -o -name '*.cpp' \) | sort)
 [ "$bad" -eq 0 ] && echo "layers: every include goes down io <- scan <- render <- run"
 exit "$bad"

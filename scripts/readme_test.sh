@@ -68,6 +68,7 @@ check "the opening: the demo, then the whole test run" equal \
 sh_block "$root" "$scratch/demo.log" "$(sed -n 1p <<<"$opening")"
 check "the demo: exit status" equal "$status" 0
 check "the demo: shows the text bulletin" grep -q '^│Calls:  5 New:  1 Carrier:  1' "$scratch/demo.log"
+example_bulletins "the demo" "$root/build/demo"
 check "the demo: needs only CMake and a compiler" grep -q 'cmake g++)$' "$root/scripts/setup.sh"
 
 echo "== build and install"
@@ -106,13 +107,7 @@ for page in "$prefix"/share/doc/kestrum/README.md "$prefix"/share/doc/kestrum/do
     links_resolve "$page"
 done
 
-echo "== try it, from the source tree and installed"
-sh_block "$root" "$scratch/try-built" "$(take "$readme" try-built)"
-check "try it in the source tree: exit status" equal "$status" 0
-board_0=$(try_it_board "$scratch/try-built")
-check "try it in the source tree: shows the text bulletin" \
-  grep -q 'Calls:  5 New:  1 Carrier:  1' "$scratch/try-built"
-example_bulletins "try it in the source tree" "$board_0"
+echo "== try the installed program"
 take "$installing" try-it >/dev/null
 status=0
 try_it "$bin" "$home" "$scratch/try-1" || status=$?
@@ -256,6 +251,17 @@ check "hide: the operator's call left out" equal \
 check "hide: the totals without it" grep -qa "Calls:  4 New:  1 Carrier:  1" "$board/KESTRUM.BBS"
 check "hide: the hide file" equal "$(cat "$board/HIDDEN.TXT")" \
   "$(printf '%s\n' "# the sysop and the test account" "TAVO MERK" "TEST USER")"
+
+echo "== the day as JSON"
+board=$scratch/json
+new_board "$board"
+sh_block "$board" "$scratch/json.out" "$(take "$publishing" json)"
+check "json: exit status" equal "$status" 0
+check "json: python3 reads it" has_line "$scratch/json.out" "bulletin.json is well-formed"
+check "json: the five calls of the example board" equal \
+  "$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["calls"]))' \
+    "$board/bulletin.json")" 5
+check "json: no temporary file left" missing "$board/bulletin.json.tmp"
 
 echo "== publishing"
 # The packages come from the recipe's own line; apt-get asks before it installs what they
@@ -526,6 +532,30 @@ cross_build() {
 }
 cross_build windows x86_64-w64-mingw32-g++-posix build/windows/kestrum.exe
 cross_build aarch64 aarch64-linux-gnu-g++ build/aarch64/kestrum
+
+echo "== the Windows batch file under wine"
+# The scheduling page's BULLETIN.BAT in C:\BBS beside kestrum.exe and the example board of
+# yesterday, started from another folder, as Task Scheduler starts it.
+wine=$(command -v wine64 || true)
+[ -n "$wine" ] || [ ! -x /usr/lib/wine/wine64 ] || wine=/usr/lib/wine/wine64
+take "$scheduling" bulletin-bat >"$scratch/BULLETIN.BAT"
+if [ -n "$wine" ] && [ -f "$root/build/windows/kestrum.exe" ]; then
+  export WINEDEBUG=-all WINEPREFIX=$scratch/wine
+  "$wine" wineboot -i >/dev/null 2>&1 || true
+  board=$WINEPREFIX/drive_c/BBS
+  new_board "$board" yesterday
+  cp "$root/build/windows/kestrum.exe" "$scratch/BULLETIN.BAT" "$board/"
+  status=0
+  (cd "$scratch" && "$wine" cmd /c 'C:\BBS\BULLETIN.BAT') >"$scratch/bat.out" 2>&1 || status=$?
+  check "BULLETIN.BAT: exit status" equal "$status" 0
+  example_bulletins "BULLETIN.BAT" "$board"
+  wineserver=$(dirname "$wine")/wineserver
+  [ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
+  if [ -n "$wineserver" ]; then "$wineserver" -k >/dev/null 2>&1 || true; fi
+  unset WINEPREFIX
+else
+  echo "wine or kestrum.exe missing: BULLETIN.BAT not run"
+fi
 
 echo "== removing a cmake --install"
 rm "$bin/kestrum-publish"

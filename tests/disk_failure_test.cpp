@@ -609,6 +609,12 @@ class CloseFailingDisk : public FileSystem {
     return disk_.identify(directory_ + path);
   }
   PathFacts examine(const std::string& path) override { return disk_.examine(directory_ + path); }
+  bool rename_over(const std::string& from, const std::string& to) override {
+    return disk_.rename_over(directory_ + from, directory_ + to);
+  }
+  bool remove_file(const std::string& path) override {
+    return disk_.remove_file(directory_ + path);
+  }
   std::error_code open_failure() const override { return disk_.open_failure(); }
 
  private:

@@ -70,7 +70,7 @@ TEST(ConsoleTest, OnATerminalDotsKeepShowingThroughALongScan) {
   using std::chrono::milliseconds;
   // One dot at a time, as calls are found, or counted in bulk, as the fast pass over other
   // days' calls gives them.
-  for (const std::size_t per_call : {0, 1, 40}) {
+  for (const std::size_t per_call : {std::size_t{0}, std::size_t{1}, std::size_t{40}}) {
     WriteLog out;
     TestClock clock;
     Console console(out, true, clock);

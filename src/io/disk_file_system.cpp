@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #ifndef O_BINARY
@@ -315,6 +316,26 @@ PathFacts DiskFileSystem::examine(const std::string& path) {
   facts.readable = ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
   facts.writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
   return facts;
+}
+#endif
+
+#if defined(_WIN32)
+// rename() on Windows refuses an existing target; MoveFileEx replaces it as POSIX rename does.
+bool DiskFileSystem::rename_over(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool DiskFileSystem::remove_file(const std::string& path) {
+  return DeleteFileA(path.c_str()) != 0;
+}
+#else
+bool DiskFileSystem::rename_over(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool DiskFileSystem::remove_file(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
 }
 #endif
 

@@ -33,6 +33,8 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override;
   std::optional<FileId> identify(const std::string& path) override;
   PathFacts examine(const std::string& path) override;
+  bool rename_over(const std::string& from, const std::string& to) override;
+  bool remove_file(const std::string& path) override;
   std::error_code open_failure() const override { return open_failure_; }
 
  private:

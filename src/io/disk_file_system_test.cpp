@@ -185,6 +185,39 @@ TEST_F(DiskFileSystemTest, TheFolderOfANewFile) {
 }
 
 #if !defined(_WIN32)
+// MoveFileEx on Windows, rename elsewhere: an existing file is replaced, never merged or kept.
+TEST_F(DiskFileSystemTest, RenameOverReplacesTheFileInOneStep) {
+  write_file("NEW", "new content");
+  write_file("OLD", "old content, longer than the new");
+  ASSERT_TRUE(files_.rename_over(path("NEW"), path("OLD")));
+  EXPECT_EQ(read_file("OLD"), "new content");
+  EXPECT_FALSE(fs::exists(path("NEW")));
+  write_file("NEW", "again");
+  ASSERT_TRUE(files_.rename_over(path("NEW"), path("MISSING")));
+  EXPECT_EQ(read_file("MISSING"), "again");
+
+  // What cannot be done leaves both paths as they were.
+  EXPECT_FALSE(files_.rename_over(path("NONE"), path("OLD")));
+  EXPECT_EQ(read_file("OLD"), "new content");
+  fs::create_directory(path("SUB"));
+  write_file("SUB/IN", "in");
+  EXPECT_FALSE(files_.rename_over(path("OLD"), path("SUB")));
+  EXPECT_EQ(read_file("OLD"), "new content");
+  EXPECT_EQ(read_file("SUB/IN"), "in");
+  EXPECT_FALSE(files_.rename_over(path("OLD"), path("NO/SUCH/DIR")));
+  EXPECT_EQ(read_file("OLD"), "new content");
+}
+
+TEST_F(DiskFileSystemTest, RemoveFileRemovesFilesOnly) {
+  write_file("GONE", "x");
+  EXPECT_TRUE(files_.remove_file(path("GONE")));
+  EXPECT_FALSE(fs::exists(path("GONE")));
+  EXPECT_FALSE(files_.remove_file(path("GONE")));
+  fs::create_directory(path("SUB"));
+  EXPECT_FALSE(files_.remove_file(path("SUB")));
+  EXPECT_TRUE(fs::is_directory(path("SUB")));
+}
+
 TEST_F(DiskFileSystemTest, AFullDiskIsAFailedWrite) {
   auto full = files_.open_for_writing("/dev/full");
   ASSERT_NE(full, nullptr);

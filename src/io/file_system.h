@@ -61,6 +61,12 @@ class FileSystem {
   virtual std::optional<FileId> identify(const std::string& path) = 0;
   // What `path` names and what could be done with it, as far as the system tells in advance.
   virtual PathFacts examine(const std::string& path) = 0;
+  // Puts the file at `from` in the place of `to` in one step, replacing the file there, so a
+  // reader of `to` finds the old file or the new one and never a part. False when it could not
+  // be done; both paths are then as they were.
+  virtual bool rename_over(const std::string& from, const std::string& to) = 0;
+  // Removes the file at `path` (never a folder); false when it could not.
+  virtual bool remove_file(const std::string& path) = 0;
   // Why the last open that gave nothing failed, as the system said; empty when it said nothing.
   virtual std::error_code open_failure() const { return {}; }
 };

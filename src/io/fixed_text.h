@@ -19,6 +19,17 @@ std::string_view stored_text(const char (&field)[N]) {
   return bounded_text(field, N);
 }
 
+// Whether `text` holds `part` anywhere: the one substring test.
+inline bool holds(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// Two decimal digits of `value` (0 to 99) at `out`.
+inline void write_two_digits(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+}
+
 // The visible text of a line: its bytes up to the first NUL.
 inline std::string_view visible_text(const char* line) {
   return std::string_view(line);

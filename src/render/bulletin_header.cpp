@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "render/grid_lines.h"
 #include "render/number_format.h"
 #include "render/twin_line.h"
 

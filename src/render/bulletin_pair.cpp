@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "render/twin_line.h"
-
 namespace kestrum {
 namespace {
 
@@ -58,9 +56,6 @@ constexpr bool grid_tiles_the_interior() {
 }
 static_assert(grid_tiles_the_interior());
 
-// The widest text that write_centred_line places: a longer one would start on the left frame.
-constexpr std::size_t kCentredTextLimit = 71;
-
 }  // namespace
 
 char glyph_byte(Glyph glyph) {
@@ -69,50 +64,6 @@ char glyph_byte(Glyph glyph) {
 
 std::string_view palette_sequence(Colour colour) {
   return AnsiPalette[static_cast<std::size_t>(colour)];
-}
-
-void repeat_glyph(TextWriter& stream, Glyph glyph, std::int16_t from_column,
-                  std::int16_t to_column) {
-  char chunk[80];
-  std::memset(chunk, glyph_byte(glyph), sizeof chunk);
-  std::int32_t left = glyph_run_length(from_column, to_column);
-  while (left > 0) {
-    const std::int32_t count = std::min<std::int32_t>(left, std::int32_t{sizeof chunk});
-    stream.write(std::string_view(chunk, static_cast<std::size_t>(count)));
-    left -= count;
-  }
-}
-
-void draw_grid_rule(BulletinPair& bulletins, Glyph left, const JunctionPattern& junctions,
-                    Glyph right) {
-  TwinLine line;
-  line.both(left);
-  for (std::size_t i = 0; i < ColumnGrid.size(); ++i) {
-    line.run(Glyph::rule, ColumnGrid[i].from_column, ColumnGrid[i].to_column);
-    line.both(i < junctions.size() ? junctions[i] : right);
-  }
-  line.end_line();
-  line.write(bulletins);
-}
-
-void write_centred_line(BulletinPair& bulletins, std::string_view text, Colour opening,
-                        Colour closing) {
-  text = text.substr(0, kCentredTextLimit);
-  const auto length = static_cast<std::int16_t>(text.size());
-  // (75 - L) / 2 drops the remainder, so the blanks after the text are two or three more.
-  const auto start = static_cast<std::int16_t>((kLastColumn - length) / 2);
-  const auto after = static_cast<std::int16_t>(start + length);
-
-  TwinLine line;
-  line.both(Glyph::bar);
-  line.ansi(opening);
-  line.run(Glyph::blank, kFirstInterior, start);
-  line.both(text);
-  line.run(Glyph::blank, after, kLastColumn);
-  line.ansi(closing);
-  line.both(Glyph::bar);
-  line.end_line();
-  line.write(bulletins);
 }
 
 }  // namespace kestrum

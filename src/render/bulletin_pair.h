@@ -1,4 +1,4 @@
-// The two bulletins written in step on one 75-column grid, and the drawing operations.
+// The two bulletins written in step on one 75-column grid: their glyphs, palette and columns.
 #pragma once
 
 #include <array>
@@ -47,7 +47,7 @@ enum class Colour : std::uint8_t {
 };
 
 // One of the twelve grid columns of the 75-column line: its heading label, exactly as wide as
-// the column, and the repeat_glyph run that fills it (from_column up to to_column - 1, so
+// the column, and the run of glyphs that fills it (from_column up to to_column - 1, so
 // to_column is the boundary after it).
 struct GridColumn {
   std::string_view label;
@@ -84,27 +84,5 @@ std::string_view palette_sequence(Colour colour);
 inline constexpr std::int32_t glyph_run_length(std::int16_t from_column, std::int16_t to_column) {
   return to_column > from_column ? std::int32_t{to_column} - from_column : 0;
 }
-
-// Writes `glyph` (to_column - from_column) times, nothing when to_column <= from_column.
-void repeat_glyph(TextWriter& stream, Glyph glyph, std::int16_t from_column,
-                  std::int16_t to_column);
-
-// Junction glyphs for the eleven inner boundary columns 7, 14, 35, ... 70, in that order.
-using JunctionPattern = std::array<Glyph, 11>;
-
-// The same junction at all eleven boundaries.
-constexpr JunctionPattern uniform_junctions(Glyph junction) {
-  JunctionPattern pattern{};
-  pattern.fill(junction);
-  return pattern;
-}
-
-// One whole rule line, the same bytes in both bulletins, in the colour in force.
-void draw_grid_rule(BulletinPair& bulletins, Glyph left, const JunctionPattern& junctions,
-                    Glyph right);
-
-// One framed line with `text` (at most 71 characters, no line end) centred.
-void write_centred_line(BulletinPair& bulletins, std::string_view text, Colour opening,
-                        Colour closing);
 
 }  // namespace kestrum

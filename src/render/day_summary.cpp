@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "render/grid_lines.h"
 #include "render/number_format.h"
 #include "render/twin_line.h"
 
@@ -25,33 +26,6 @@ constexpr JunctionPattern kBelowTotals = {
     Glyph::rule,   Glyph::rule,   Glyph::up_tee, Glyph::up_tee, Glyph::up_tee, Glyph::up_tee,
     Glyph::up_tee, Glyph::up_tee, Glyph::up_tee, Glyph::up_tee, Glyph::up_tee,
 };
-
-// The labelled counts of the merged first cell, each label CYAN and its number GREEN.
-struct LabelledTotal {
-  std::string_view label;
-  std::int16_t DayTotals::*count;
-};
-constexpr std::array<LabelledTotal, 3> kLabelledTotals = {{
-    {"Calls:", &DayTotals::calls},
-    {"New:", &DayTotals::new_users},
-    {"Carrier:", &DayTotals::carrier_drops},
-}};
-
-// The totals under the grid columns from Time to Mail, each GREEN with a RED bar after it.
-struct ColumnTotal {
-  std::int16_t DayTotals::*count;
-  DecimalFormat format;
-};
-constexpr std::array<ColumnTotal, 8> kColumnTotals = {{
-    {&DayTotals::minutes, kWidth4},
-    {&DayTotals::messages, kWidth3},
-    {&DayTotals::uploads, kWidth3},
-    {&DayTotals::downloads, kWidth3},
-    {&DayTotals::bulletins, kWidth3},
-    {&DayTotals::questionnaires, kWidth3},
-    {&DayTotals::newsletters, kWidth4},
-    {&DayTotals::mail_calls, kWidth4},
-}};
 
 // The two legend lines: the text in BLUE, then the Stat letters it explains in the colours of
 // the caller rows, but "C" in MAGENTA.

@@ -29,6 +29,8 @@ struct RunOptions {
   // reads before it touches any file.
   HiddenNames hidden_names;
   std::vector<std::string> hide_files;
+  // --json: the file that gets the listed day as JSON besides the bulletins; empty for none.
+  std::string json_file;
 };
 
 }  // namespace kestrum

@@ -52,7 +52,7 @@ class TwinLine {
   }
   void both(Glyph glyph) { both_byte(glyph_byte(glyph)); }
   void both(std::int32_t value, DecimalFormat format) { both(Decimal(value, format).view()); }
-  // The run of repeat_glyph: columns from_column to to_column - 1.
+  // One glyph for each of the columns from_column to to_column - 1.
   void run(Glyph glyph, std::int16_t from_column, std::int16_t to_column) {
     const char c = glyph_byte(glyph);
     const std::int32_t count = glyph_run_length(from_column, to_column);

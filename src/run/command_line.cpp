@@ -94,6 +94,13 @@ std::optional<std::string> take_hide_file(RunOptions& line, std::string_view,
   return std::nullopt;
 }
 
+std::optional<std::string> take_json_file(RunOptions& line, std::string_view option,
+                                          std::string_view path) {
+  if (!line.json_file.empty()) return quoted("option ", option, " given twice: give one file");
+  line.json_file = path;
+  return std::nullopt;
+}
+
 // Every option, in the order --help lists them.
 constexpr OptionRule kOptionRules[] = {
     {"--date", "", "a date, YYYY-MM-DD", take_date},
@@ -104,6 +111,7 @@ constexpr OptionRule kOptionRules[] = {
     {"--operator", "", "a name", take_operator},
     {"--hide", "", "a name", take_hidden_name},
     {"--hide-file", "", "a file", take_hide_file},
+    {"--json", "", "a file", take_json_file},
     {"--quiet", "-q", "",
      [](RunOptions& line, std::string_view, std::string_view) -> std::optional<std::string> {
        line.quiet = true;

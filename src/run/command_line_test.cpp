@@ -186,6 +186,8 @@ TEST(CommandLineTest, NamesToHideAndHideFilesGatherInTheirOrder) {
   EXPECT_EQ(line.hide_files, (std::vector<std::string>{"A.TXT", "B.TXT"}));
   EXPECT_STREQ(line.parameter_file, "B.CFG");
   EXPECT_EQ(parse({}).hidden_names.size(), 0u);
+  EXPECT_EQ(parse({"B.CFG", "--json=pub/day.json"}).json_file, "pub/day.json");
+  EXPECT_EQ(parse({}).json_file, "");
 }
 
 TEST(CommandLineTest, ABadNameToHideIsRefused) {
@@ -208,6 +210,9 @@ TEST(CommandLineTest, ABadNameToHideIsRefused) {
       // The name is not echoed: its control byte would reach the terminal.
       {{"--hide=TAVO\x1b[2JMERK"}, "kestrum: --hide: a name that holds a control byte" + help},
       {{"--hidden", "X"}, "kestrum: unknown option '--hidden'" + help},
+      {{"--json"}, "kestrum: option '--json' needs a file" + help},
+      {{"--json", "A.JSON", "--json=B.JSON"},
+       "kestrum: option '--json' given twice: give one file" + help},
       {{"--hide-files=X"}, "kestrum: unknown option '--hide-files=X'" + help},
   };
   for (const Refused& c : cases) {

@@ -100,4 +100,12 @@ PathFacts ForeseenFiles::examine(const std::string& path) {
   return facts;
 }
 
+bool ForeseenFiles::rename_over(const std::string&, const std::string&) {
+  return false;
+}
+
+bool ForeseenFiles::remove_file(const std::string&) {
+  return false;
+}
+
 }  // namespace kestrum

@@ -20,6 +20,9 @@ class ForeseenFiles : public FileSystem {
   std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override;
   std::optional<FileId> identify(const std::string& path) override;
   PathFacts examine(const std::string& path) override;
+  // Nothing is renamed or removed here: both only say they were not done.
+  bool rename_over(const std::string& from, const std::string& to) override;
+  bool remove_file(const std::string& path) override;
 
   // Whether a run would have made `path`'s file by now.
   bool made(const std::string& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "io/fixed_text.h"
 #include "run/run_files.h"
 
 namespace kestrum {
@@ -32,9 +33,8 @@ std::string resolve_path(const char* setting, const char* default_name) {
 }
 
 std::string_view title_text(const char (&stored)[ParameterSet::kTitleLimit + 1]) {
-  const char* end = std::find(stored, stored + sizeof stored, '\0');
-  const auto length = static_cast<std::size_t>(end - stored);
-  return std::string_view(stored, length == 0 ? 0 : length - 1);
+  const std::string_view text = stored_text(stored);
+  return text.substr(0, text.empty() ? 0 : text.size() - 1);
 }
 
 BulletinTitles bulletin_titles(const ParameterSet& settings) {

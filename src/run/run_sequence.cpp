@@ -8,6 +8,7 @@
 #include "render/bulletin_header.h"
 #include "render/bulletin_pair.h"
 #include "render/caller_row.h"
+#include "render/day_json.h"
 #include "render/day_summary.h"
 #include "run/command_line.h"
 #include "run/hide_file.h"
@@ -31,8 +32,10 @@ struct RunRecord {
 // Rows go out to both bulletins as each call completes; dots go to the console.
 class BulletinObserver : public CallObserver {
  public:
-  BulletinObserver(Console& console, BulletinPair& bulletins, const RunOptions& options)
-      : console_(console), bulletins_(bulletins), options_(options) {}
+  // `json`, when there is one, gets each call too.
+  BulletinObserver(Console& console, BulletinPair& bulletins, const RunOptions& options,
+                   DayJson* json)
+      : console_(console), bulletins_(bulletins), options_(options), json_(json) {}
   void progress_dot() override {
     if (!options_.quiet) console_.progress_dot();
   }
@@ -41,12 +44,14 @@ class BulletinObserver : public CallObserver {
   }
   void call_complete(const CallRecord& call) override {
     write_caller_row(bulletins_, call, options_);
+    if (json_ != nullptr) json_->add_call(call, options_);
   }
 
  private:
   Console& console_;
   BulletinPair& bulletins_;
   const RunOptions& options_;
+  DayJson* json_;
 };
 
 class Run {
@@ -71,6 +76,13 @@ class Run {
   // The line on standard error that says why `path` failed.
   void tell_reason(std::string_view path, std::string_view reason);
   void close_all_files();
+  // True when `path` names the same existing file as one of the run's five.
+  bool names_a_run_file(const std::string& path);
+  // The --json file's temporary twin, opened once the bulletins and the log are; nothing is
+  // opened when either name would reach a file of the run.
+  void open_json();
+  // Puts the finished JSON in place of the old file, or removes it; true when it is in place.
+  bool place_json();
   int finish();
 
   const RunOptions& options_;
@@ -89,6 +101,11 @@ class Run {
   std::optional<TextWriter> text_bulletin_;
   std::optional<TextWriter> ansi_bulletin_;
   std::optional<TextReader> log_;
+  std::string json_path_;
+  std::string json_temporary_path_;
+  std::unique_ptr<ByteSink> json_sink_;
+  std::optional<DayJson> json_;
+  std::string json_reason_;  // why the JSON file is not in place
 };
 
 void Run::report(std::string_view message, std::string_view detail) {
@@ -161,16 +178,61 @@ int Run::execute() {
   log_path_ = opening_->path(RunFileRole::kActivityLog);
   log_.emplace(*opening_->source(RunFileRole::kActivityLog));
 
+  if (!options_.json_file.empty()) open_json();
+
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
-  BulletinObserver observer(console_, bulletins, options_);
+  if (json_) json_->begin(bulletin_titles(settings), record_.today);
+  BulletinObserver observer(console_, bulletins, options_, json_ ? &*json_ : nullptr);
   CallFilter filter = call_filter(settings);
   filter.hidden_names = &options_.hidden_names;
   scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
+  if (json_) json_->finish(record_.totals);
   if (!options_.quiet) console_.write("\n\n");
   return finish();
+}
+
+bool Run::names_a_run_file(const std::string& path) {
+  const std::optional<FileId> target = files_.identify(path);
+  if (!target) return false;
+  for (const RunFileRow& file : kRunFiles) {
+    if (files_.identify(opening_->path(file.role)) == target) return true;
+  }
+  return false;
+}
+
+void Run::open_json() {
+  json_path_ = options_.json_file;
+  json_temporary_path_ = json_path_ + std::string(kJsonTemporarySuffix);
+  // Renamed over at the end, the file must not be one of the run's, nor its temporary name.
+  const std::optional<FileId> placed = files_.identify(json_path_);
+  if (names_a_run_file(json_path_) || names_a_run_file(json_temporary_path_) ||
+      (placed && files_.identify(json_temporary_path_) == placed)) {
+    json_reason_ = kSameFileReason;
+    return;
+  }
+  json_sink_ = files_.open_for_writing(json_temporary_path_);
+  if (json_sink_) {
+    json_.emplace(*json_sink_);
+  } else {
+    json_reason_ = system_reason(files_.open_failure());
+  }
+}
+
+bool Run::place_json() {
+  if (!json_) return false;
+  bool placed = json_->close();
+  if (!placed) {
+    json_reason_ = system_reason(json_sink_->failure());
+  } else if (!(placed = files_.rename_over(json_temporary_path_, json_path_))) {
+    json_reason_ = kJsonRenameReason;
+  }
+  json_.reset();
+  json_sink_.reset();
+  if (!placed) files_.remove_file(json_temporary_path_);
+  return placed;
 }
 
 int Run::finish() {
@@ -197,6 +259,12 @@ int Run::finish() {
     report(kLogReadMessage, log_path_);
     tell_reason(log_path_, system_reason(log_failure));
     if (status == kComplete) status = kLogFailed;
+  }
+  // The old file stays as it was unless the new one was written whole.
+  if (!options_.json_file.empty() && !place_json()) {
+    report(kJsonWriteMessage, json_path_);
+    tell_reason(json_path_, json_reason_);
+    if (status == kComplete) status = kJsonFailed;
   }
   close_all_files();
   return status;

@@ -482,5 +482,101 @@ TEST(RunSequenceTest, HiddenCallersAreLeftOutOfTheRunAndNamedByTheCheck) {
   EXPECT_EQ(result.console.find("left out by name"), std::string::npos);
 }
 
+const std::string kJsonOfEmptyDay =
+    "{\n"
+    "  \"version\": 1,\n"
+    "  \"date\": \"2026-12-22\",\n"
+    "  \"titles\": [\"Title one\", \"Title two\"],\n"
+    "  \"calls\": [],\n"
+    "  \"totals\": {\"calls\": 0, \"new_users\": 0, \"carrier_drops\": 0, \"minutes\": 0, "
+    "\"messages\": 0, \"uploads\": 0, \"downloads\": 0, \"bulletins\": 0, "
+    "\"questionnaires\": 0, \"newsletters\": 0, \"mail_calls\": 0}\n"
+    "}\n";
+
+TEST(RunSequenceTest, TheJsonFileIsWrittenWholeAndPutInPlaceOfTheOldOne) {
+  for (bool old_file : {false, true}) {
+    MemoryFileSystem files = board();
+    files.files["pub"].directory = true;
+    if (old_file) files.files["pub/day.json"].bytes = "old";
+    RunResult result = run(files, {"kestrum", "--json", "pub/day.json"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(files.bytes("pub/day.json"), kJsonOfEmptyDay);
+    EXPECT_FALSE(files.exists("pub/day.json.tmp"));
+    EXPECT_EQ(files.bytes("KESTRUM.ERR"), "");
+  }
+}
+
+TEST(RunSequenceTest, AJsonFileThatCannotBeWrittenIsStatus10AndLeavesTheOldOne) {
+  const std::string message = "Cannot write JSON file : pub/day.json";
+  struct Case {
+    const char* name;
+    void (*fault)(MemoryFileSystem&);
+    int status;
+  };
+  const Case cases[] = {
+      {"full disk", [](MemoryFileSystem& f) { f.new_file_capacity = 100; }, 10},
+      {"folder takes no new file", [](MemoryFileSystem& f) { f.files["pub"].unwritable = true; },
+       10},
+      {"a folder where the file should be",
+       [](MemoryFileSystem& f) {
+         f.files.erase("pub/day.json");
+         f.files["pub/day.json"].directory = true;
+       },
+       10},
+      {"the temporary name is a folder",
+       [](MemoryFileSystem& f) { f.files["pub/day.json.tmp"].directory = true; }, 10},
+      {"the text bulletin fails too",
+       [](MemoryFileSystem& f) {
+         f.new_file_capacity = 100;
+         f.files["KESTRUM.BBS"].capacity = 10;
+       },
+       5},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files = board();
+    files.files["pub"].directory = true;
+    files.files["pub/day.json"].bytes = "old";
+    // The run's other files are there already, so a full disk only fails the new one.
+    for (const char* name : {"KESTRUM.BBS", "KESTRUM.SCR", "KESTRUM.ERR"}) files.files[name];
+    c.fault(files);
+    const bool folder_target = files.files["pub/day.json"].directory;
+    RunResult result = run(files, {"kestrum", "--json", "pub/day.json"});
+    EXPECT_EQ(result.status, c.status) << c.name;
+    ASSERT_GE(result.console.size(), message.size() + 1) << c.name;
+    EXPECT_EQ(result.console.substr(result.console.size() - message.size() - 1), message + "\n")
+        << c.name;
+    const std::string& log = files.bytes("KESTRUM.ERR");
+    ASSERT_GE(log.size(), record(message).size()) << c.name;
+    EXPECT_EQ(log.substr(log.size() - record(message).size()), record(message)) << c.name;
+    if (!folder_target) {
+      EXPECT_EQ(files.bytes("pub/day.json"), "old") << c.name;
+    }
+    EXPECT_TRUE(!files.exists("pub/day.json.tmp") || files.files["pub/day.json.tmp"].directory)
+        << c.name;
+    EXPECT_NE(files.bytes("KESTRUM.SCR"), "") << c.name;  // the bulletins stand
+  }
+}
+
+TEST(RunSequenceTest, AJsonFileNamingAFileOfTheRunIsNeverWritten) {
+  for (const char* target : {"ACTIVITY.1", "KESTRUM.CFG", "KESTRUM.ERR", "KESTRUM.BBS"}) {
+    MemoryFileSystem files = board();
+    const std::string before = files.files.count(target) ? files.bytes(target) : "";
+    RunResult result = run(files, {"kestrum", "--json", target});
+    EXPECT_EQ(result.status, 10) << target;
+    if (std::string(target) == "ACTIVITY.1" || std::string(target) == "KESTRUM.CFG") {
+      EXPECT_EQ(files.bytes(target), before);
+    }
+    EXPECT_FALSE(files.exists(std::string(target) + ".tmp")) << target;
+  }
+  // Nor one whose temporary name is one: the log would be emptied.
+  MemoryFileSystem files = board();
+  files.files["KESTRUM.CFG"].bytes = settings_with(4, "day.json.tmp");
+  files.files["day.json.tmp"].bytes = kLog;
+  RunResult result = run(files, {"kestrum", "--json", "day.json"});
+  EXPECT_EQ(result.status, 10);
+  EXPECT_EQ(files.bytes("day.json.tmp"), kLog);
+  EXPECT_FALSE(files.exists("day.json"));
+}
+
 }  // namespace
 }  // namespace kestrum

@@ -11,7 +11,8 @@
 namespace kestrum {
 
 // Reads the log to its end. For each kept call sets the logon time and name in `call` and
-// hands the stream to accumulate_call, which fills the rest and adds to `totals`.
+// reads its event lines, which fill the rest and add to `totals`. The fast scan is the one of
+// the instruction set chosen for the run (scan/scan_room.h).
 void scan_activity_log(TextReader& log, const TodayDate& today, const CallFilter& filter,
                        CallRecord& call, DayTotals& totals, CallObserver& observer,
                        ScanStrategy strategy = ScanStrategy::kFast);

@@ -48,24 +48,29 @@ std::string header_like_line(testing::Picks& pick) {
   return line;
 }
 
+// The verdict of the chosen instruction set's fast scan.
+HeaderVerdict fast_verdict(const TodayDate& today, std::string_view line) {
+  HeaderVerdict verdict;
+  chosen_room().header_verdicts(today, {&line, 1}, &verdict);
+  return verdict;
+}
+
 class HeaderVerdictTest : public testing::EachInstructionSet {};
 KESTRUM_EACH_INSTRUCTION_SET(HeaderVerdictTest);
 
 TEST_P(HeaderVerdictTest, PairsGiveWhatPlainSearchesGive) {
   const TodayDate today = compute_today({2026, 12, 22, 2});
-  const HeaderJudge<ScanStrategy::kFast> fast(today);
-  const HeaderJudge<ScanStrategy::kPlain> plain(today);
+  const HeaderJudge plain(today);
   testing::Picks pick(1, 7);
   for (int i = 0; i < 200000; ++i) {
     const std::string line = header_like_line(pick);
-    ASSERT_EQ(fast.verdict(line), plain.verdict(line)) << '"' << line << '"';
+    ASSERT_EQ(fast_verdict(today, line), plain.verdict(line)) << '"' << line << '"';
   }
 }
 
 TEST_P(HeaderVerdictTest, PhrasesAtTheEdgesOfEveryLineLength) {
   const TodayDate today = compute_today({2026, 12, 22, 2});
-  const HeaderJudge<ScanStrategy::kFast> fast(today);
-  const HeaderJudge<ScanStrategy::kPlain> plain(today);
+  const HeaderJudge plain(today);
   for (const std::string phrase :
        {"READY FOR CALLS", "EVENT", "12-22-26", "12/22/26", "12.22.26"}) {
     for (std::size_t size = phrase.size(); size <= 89; ++size) {
@@ -73,7 +78,7 @@ TEST_P(HeaderVerdictTest, PhrasesAtTheEdgesOfEveryLineLength) {
         std::string line(size, 'a');
         line[2] = ':';
         line.replace(at, phrase.size(), phrase);
-        ASSERT_EQ(fast.verdict(line), plain.verdict(line)) << '"' << line << '"';
+        ASSERT_EQ(fast_verdict(today, line), plain.verdict(line)) << '"' << line << '"';
       }
     }
   }

@@ -2,22 +2,18 @@
 
 #include <algorithm>
 
+#include "io/fixed_text.h"
+
 namespace kestrum {
 namespace {
 
-// Two decimal digits of `value` (0 to 99) at `out`.
-void put_two_digits(char* out, int value) {
-  out[0] = static_cast<char>('0' + value / 10);
-  out[1] = static_cast<char>('0' + value % 10);
-}
-
 // "AA?BB?CC" with the separator `sep`.
 void put_date_form(char (&out)[9], int first, int second, int year_digits, char sep) {
-  put_two_digits(out, first);
+  write_two_digits(out, first);
   out[2] = sep;
-  put_two_digits(out + 3, second);
+  write_two_digits(out + 3, second);
   out[5] = sep;
-  put_two_digits(out + 6, year_digits);
+  write_two_digits(out + 6, year_digits);
   out[8] = '\0';
 }
 

@@ -17,5 +17,5 @@ constexpr kestrum::PhraseSet kPhrases = []() consteval {
 }  // namespace
 
 int main() {
-  return kPhrases.first("AN EVENT");
+  return static_cast<int>(kPhrases.anchors().count) - 1;
 }

@@ -6,8 +6,9 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "io/cpu_features.h"
+#include "scan/scan_room.h"
 
 namespace kestrum::testing {
 
@@ -26,6 +27,15 @@ class EachInstructionSet : public ::testing::TestWithParam<InstructionSet> {
   void SetUp() override { use_or_skip(GetParam()); }
   void TearDown() override { use_instruction_set(best_instruction_set()); }
 };
+
+// The rooms of every instruction set this build and this processor run, slowest first.
+inline std::vector<const ScanRoom*> runnable_rooms() {
+  std::vector<const ScanRoom*> rooms;
+  for (InstructionSet set : kInstructionSets) {
+    if (can_run(set)) rooms.push_back(&room_of(set));
+  }
+  return rooms;
+}
 
 inline std::string instruction_set_test_name(const ::testing::TestParamInfo<InstructionSet>& info) {
   return instruction_set_name(info.param);

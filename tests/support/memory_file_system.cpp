@@ -1,6 +1,7 @@
 #include "support/memory_file_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "support/memory_file.h"
 
@@ -54,6 +55,10 @@ std::unique_ptr<ByteSink> MemoryFileSystem::open_sink(const std::string& path, b
   if (found != files.end() && found->second.unwritable) {
     return refuse(std::errc::permission_denied);
   }
+  if (found == files.end()) {
+    if (!folder_writable(path)) return refuse(std::errc::permission_denied);
+    files[path].capacity = new_file_capacity;
+  }
   File& file = files[path];
   if (truncate) file.bytes.clear();
   return std::make_unique<FileSink>(file, !truncate);
@@ -80,7 +85,7 @@ PathFacts MemoryFileSystem::examine(const std::string& path) {
   PathFacts facts;
   auto found = files.find(path);
   if (found == files.end()) {
-    facts.writable = !path.empty();
+    facts.writable = !path.empty() && folder_writable(path);
     // Every spelling is a place of its own.
     if (facts.writable) facts.new_file = NewFilePlace{FileId{0, 0}, path};
     return facts;
@@ -91,6 +96,33 @@ PathFacts MemoryFileSystem::examine(const std::string& path) {
   facts.writable = !file.directory && !file.unwritable;
   facts.id = identify(path);
   return facts;
+}
+
+bool MemoryFileSystem::folder_writable(const std::string& path) const {
+  const std::size_t cut = path.rfind('/');
+  if (cut == std::string::npos) return true;
+  auto folder = files.find(path.substr(0, cut));
+  return folder == files.end() || !folder->second.unwritable;
+}
+
+bool MemoryFileSystem::rename_over(const std::string& from, const std::string& to) {
+  auto source = files.find(from);
+  if (source == files.end() || source->second.directory) return false;
+  auto target = files.find(to);
+  if (target != files.end() && target->second.directory) return false;
+  if (!folder_writable(from) || !folder_writable(to)) return false;
+  if (from == to) return true;
+  File moved = std::move(source->second);
+  files.erase(source);
+  files[to] = std::move(moved);
+  return true;
+}
+
+bool MemoryFileSystem::remove_file(const std::string& path) {
+  auto found = files.find(path);
+  if (found == files.end() || found->second.directory || !folder_writable(path)) return false;
+  files.erase(found);
+  return true;
 }
 
 }  // namespace kestrum

@@ -20,8 +20,11 @@ class MemoryFileSystem : public FileSystem {
     bool close_fails = false;  // the close reports an error, as a quota or a network share can
   };
 
-  // Paths are compared as spelt; every path is one file.
+  // Paths are compared as spelt; every path is one file. A folder is a directory entry: one
+  // marked unwritable takes no new file and gives up none (its files' paths begin "NAME/").
   std::map<std::string, File> files;
+  // Room in each file created from now on, as on a disk that is full or nearly.
+  std::size_t new_file_capacity = std::string::npos;
 
   bool exists(const std::string& path) const { return files.count(path) != 0; }
   const std::string& bytes(const std::string& path) const { return files.at(path).bytes; }
@@ -31,10 +34,14 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override;
   std::optional<FileId> identify(const std::string& path) override;
   PathFacts examine(const std::string& path) override;
+  bool rename_over(const std::string& from, const std::string& to) override;
+  bool remove_file(const std::string& path) override;
   std::error_code open_failure() const override { return open_failure_; }
 
  private:
   std::unique_ptr<ByteSink> open_sink(const std::string& path, bool truncate);
+  // Whether the folder of `path` takes new files and lets its files go.
+  bool folder_writable(const std::string& path) const;
   // Nothing, with the reason a real disk gives.
   std::nullptr_t refuse(std::errc reason) {
     open_failure_ = std::make_error_code(reason);

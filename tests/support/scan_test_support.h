@@ -15,10 +15,12 @@
 #include "scan/call_record.h"
 #include "scan/header_recognition.h"
 #include "scan/log_lines.h"
+#include "scan/scan_room.h"
 #include "scan/today_date.h"
+#include "support/instruction_sets.h"
 #include "support/memory_file.h"
 
-namespace kestrum::scan_test {
+namespace kestrum::testing {
 
 inline void append_field(std::string& out, const char* name, int value) {
   if (value == 0) return;
@@ -135,18 +137,33 @@ struct ScanResult {
   int dots = 0;
   std::vector<std::string> rows;
   std::string totals;
+  friend bool operator==(const ScanResult&, const ScanResult&) = default;
 };
 
+// The plain scan of `log`, checked to be what the fast scan of every instruction set that runs
+// here gives too.
 inline ScanResult run_scan(std::string_view log, const char* tag_filter = "E[Line 9]\n",
                            const char* local_logons = "Y\n") {
-  MemorySource source(log);
-  TextReader reader(source);
   const ParameterSet settings = settings_with(tag_filter, local_logons);
-  CallRecord call;
-  DayTotals totals;
-  RecordingObserver observer(totals);
-  scan_activity_log(reader, scan_day(), call_filter(settings), call, totals, observer);
-  return {observer.dots, observer.rows, describe(totals)};
+  auto run = [&](const ScanRoom* room) {
+    MemorySource source(log);
+    TextReader reader(source);
+    CallRecord call;
+    DayTotals totals;
+    RecordingObserver observer(totals);
+    if (room == nullptr) {
+      scan_activity_log(reader, scan_day(), call_filter(settings), call, totals, observer,
+                        ScanStrategy::kPlain);
+    } else {
+      room->scan(reader, scan_day(), call_filter(settings), call, totals, observer);
+    }
+    return ScanResult{observer.dots, observer.rows, describe(totals)};
+  };
+  const ScanResult plain = run(nullptr);
+  for (const ScanRoom* room : testing::runnable_rooms()) {
+    EXPECT_EQ(run(room), plain) << instruction_set_name(room->set);
+  }
+  return plain;
 }
 
-}  // namespace kestrum::scan_test
+}  // namespace kestrum::testing

@@ -1,4 +1,5 @@
-// The fast reads against the plain read_line they stand for, over adversarial bytes.
+// The separator search and the in-place line reads of each instruction set against the plain
+// read_line they stand for, over adversarial bytes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "io/text_reader.h"
+#include "scan/scan_room.h"
 #include "support/instruction_sets.h"
 #include "support/memory_file.h"
 
@@ -137,6 +139,8 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
                          std::uint64_t seed, bool fast, std::size_t limit = kLimit) {
   MemorySource source(bytes, piece, fail_at);
   TextReader reader(source);
+  const ScanRoom& room = chosen_room();
+  SeparatorCache cache;
   Bytes choice(seed);
   std::vector<Step> steps;
   char line[kLimit + 1];  // limit is at most kLimit
@@ -144,7 +148,7 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
   auto view_line = [&](std::size_t& taken, std::string& text) {
     std::string_view visible;
     if (fast) {
-      taken = reader.read_line_view(line, limit, visible);
+      taken = room.read_line_view(reader, line, limit, visible);
     } else {
       taken = reader.read_line(line, limit);
       visible = visible_text(line);
@@ -157,14 +161,14 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
     const std::size_t op = choice.below(6);
     if (op == 5) {
       // The line after the next one that holds a run, as its visible text without a line end.
-      TextReader::RunAndNextLine found;
-      if (fast && reader.find_run_and_next_line(limit, '-', kRun, found)) {
+      SeparatorAndHeader found;
+      if (fast && room.find_separator_and_header(reader, cache, limit, found)) {
         taken = 1;
         text = found.next_line;
-        reader.pass(found);
+        reader.skip(found.after);
       } else {
         if (fast) {
-          taken = reader.pass_line_holding_run(line, limit, '-', kRun);
+          taken = room.pass_line_holding_run(reader, line, limit);
         } else {
           while ((taken = reader.read_line(line, limit)) != 0 && !holds_run(line)) {
           }
@@ -180,7 +184,7 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
       view_line(taken, text);
     } else {
       if (fast) {
-        taken = reader.pass_line_holding_run(line, limit, '-', kRun);
+        taken = room.pass_line_holding_run(reader, line, limit);
       } else {
         while ((taken = reader.read_line(line, limit)) != 0 && !holds_run(line)) {
         }
@@ -192,10 +196,10 @@ std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t 
   }
 }
 
-class TextReaderFastTest : public testing::EachInstructionSet {};
-KESTRUM_EACH_INSTRUCTION_SET(TextReaderFastTest);
+class SeparatorSearchTest : public testing::EachInstructionSet {};
+KESTRUM_EACH_INSTRUCTION_SET(SeparatorSearchTest);
 
-TEST_P(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
+TEST_P(SeparatorSearchTest, FastReadsGiveWhatPlainReadsGive) {
   for (std::size_t seed = 1; seed <= 300; ++seed) {
     const std::string log = adversarial_log(seed, 200 + seed * 40);
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{89}, std::size_t{90},
@@ -207,7 +211,7 @@ TEST_P(TextReaderFastTest, FastReadsGiveWhatPlainReadsGive) {
   }
 }
 
-TEST_P(TextReaderFastTest, BlockPassOverCallShapedLogsGivesWhatPlainReadsGive) {
+TEST_P(SeparatorSearchTest, BlockPassOverCallShapedLogsGivesWhatPlainReadsGive) {
   for (std::size_t seed = 1; seed <= 200; ++seed) {
     const std::string log = call_shaped_log(seed, 300 + seed * 60);
     for (std::size_t limit : {kLimit, std::size_t{40}, std::size_t{64}}) {
@@ -244,7 +248,7 @@ TEST_P(PassLineHoldingRunTest, PassesTheLinesThatHoldTheRun) {
     TextReader reader(source);
     std::vector<std::size_t> passed;
     char line[kLimit + 1];
-    while (std::size_t taken = reader.pass_line_holding_run(line, kLimit, '-', kRun)) {
+    while (std::size_t taken = chosen_room().pass_line_holding_run(reader, line, kLimit)) {
       passed.push_back(taken);
     }
     EXPECT_EQ(passed, expected) << "piece " << piece;

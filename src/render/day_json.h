@@ -1,0 +1,58 @@
+// The listed day as JSON for web pages and scripts: the date, both titles, one object per
+// listed call with every cell of its row, and the totals row, in UTF-8. Fed from the same
+// records and the same descriptions of the row and the totals as the bulletins.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "io/byte_stream.h"
+#include "render/bulletin_header.h"
+#include "render/run_options.h"
+#include "scan/call_record.h"
+#include "scan/today_date.h"
+
+namespace kestrum {
+
+// The form's version: a reader checks it; fields are only ever added under the same number.
+inline constexpr int kDayJsonVersion = 1;
+
+// The Unicode code point that a CP437 byte shows as; bytes below 128 are ASCII.
+char32_t cp437_code_point(unsigned char byte);
+
+// Written as the bulletins are: begun with the header, one call as each row goes out, finished
+// with the totals. No allocation per call: one block, stored when full.
+class DayJson {
+ public:
+  explicit DayJson(ByteSink& sink);
+  DayJson(const DayJson&) = delete;
+  DayJson& operator=(const DayJson&) = delete;
+
+  void begin(const BulletinTitles& titles, const TodayDate& day);
+  void add_call(const CallRecord& call, const RunOptions& options);
+  void finish(const DayTotals& totals);
+  // Stores what is buffered and closes the sink; false when any write or the close failed.
+  bool close();
+
+ private:
+  void put(std::string_view bytes);
+  void put(char c);
+  // `text` in CP437, as a JSON string in UTF-8: control bytes, quotes and backslashes escaped.
+  void put_string(std::string_view text);
+  void put_number(std::int32_t value);
+  void put_key(std::string_view key);
+  void put_bool(bool value);
+  void store();
+
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+
+  ByteSink& sink_;
+  std::unique_ptr<char[]> block_;
+  std::size_t used_ = 0;
+  bool failed_ = false;
+  std::size_t calls_ = 0;
+};
+
+}  // namespace kestrum

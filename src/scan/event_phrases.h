@@ -1,0 +1,106 @@
+// The event phrases of a call, described once: what each does to the call and to the day, and
+// the byte the one-pass search anchors it on. The plain search, the fast search, the tests, the
+// fuzz dictionary and the log generator all take the phrases from this table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <span>
+#include <string_view>
+
+#include "scan/call_observer.h"
+#include "scan/call_record.h"
+#include "scan/phrase_set.h"
+
+namespace kestrum {
+
+enum class CallEffect : std::uint8_t { kSetFlag, kCount };
+
+// What one event phrase does to the call and to the day when a line holds it.
+struct EventPhrase {
+  std::string_view text;
+  // The byte of `text` the one-pass search looks for first, rare in event lines ("*" for the
+  // starred ones); any anchor gives the same answers, a rare one fewer comparisons.
+  std::size_t anchor;
+  CallEffect effect;
+  std::int16_t CallRecord::*field;  // null when the call keeps nothing of it
+  std::int16_t DayTotals::*total;   // null when the day keeps nothing of it
+  bool signs_off;                   // the call's last line: logoff time and minutes
+};
+
+namespace event_phrase_rows {
+constexpr CallEffect kSet = CallEffect::kSetFlag;
+constexpr CallEffect kCount = CallEffect::kCount;
+using C = CallRecord;
+using D = DayTotals;
+
+// Tested in this order against every event line; the first phrase that occurs is the line's
+// only event. The leading blanks of the starred lines are part of their phrase.
+inline constexpr EventPhrase kRows[] = {
+    {"      * New user added", 6, kSet, &C::new_user, &D::new_users, false},
+    {"* Fast Login access allowed", 0, kSet, &C::fast_login, nullptr, false},
+    {"* Paged sysop at", 0, kSet, &C::paged_sysop, nullptr, false},
+    {"      * Bulletin", 6, kCount, &C::bulletins, &D::bulletins, false},
+    {"      * QUES", 9, kCount, &C::questionnaires, &D::questionnaires, false},
+    {"      * Newsletter", 6, kSet, &C::newsletter, &D::newsletters, false},
+    {"UPLOADED", 0, kCount, &C::uploads, &D::uploads, false},
+    {"downloaded from", 14, kCount, &C::downloads, &D::downloads, false},
+    {"message left", 0, kCount, &C::messages, &D::messages, false},
+    {"comment to sysop left", 2, kCount, &C::messages, &D::messages, false},
+    {"* Packet download successful", 0, kSet, &C::packet_line_seen, nullptr, false},
+    {"*   Msg #", 0, kSet, &C::msg_line_seen, nullptr, false},
+    {"Signed off NORMALLY", 15, kSet, nullptr, nullptr, true},
+    {"Auto logoff", 0, kSet, nullptr, nullptr, true},
+    {"Off by DROPPING CARRIER", 17, kSet, &C::dropped_carrier, &D::carrier_drops, true},
+    {"FORCED OFF", 0, kSet, nullptr, nullptr, true},
+    {"EXCEEDED their time", 17, kSet, nullptr, nullptr, true},
+};
+}  // namespace event_phrase_rows
+
+inline constexpr std::span<const EventPhrase> kEventPhrases = event_phrase_rows::kRows;
+
+// The table's phrases for the one-pass search, made while compiling: a bad anchor stops the
+// build.
+consteval PhraseSet event_phrase_set() {
+  PhraseSet set;
+  for (const EventPhrase& phrase : event_phrase_rows::kRows) set.add(phrase.text, phrase.anchor);
+  return set;
+}
+inline constexpr PhraseSet kEventPhraseSet = event_phrase_set();
+
+// Logoff time and minutes from a sign-off line (its visible text); adds the minutes to `totals`.
+void parse_sign_off(std::string_view line, CallRecord& call, DayTotals& totals);
+
+// Takes the event of table row `row` (from either search) that `line` holds; true when the
+// line signs the caller off.
+inline bool take_event(int row, std::string_view line, CallRecord& call, DayTotals& totals) {
+  const EventPhrase& event = kEventPhrases[static_cast<std::size_t>(row)];
+  if (event.field != nullptr) {
+    std::int16_t& value = call.*event.field;
+    value = event.effect == CallEffect::kCount ? saturating_add(value, 1) : std::int16_t{1};
+  }
+  if (event.total != nullptr) totals.*event.total = saturating_add(totals.*event.total, 1);
+  if (event.signs_off) parse_sign_off(line, call, totals);
+  return event.signs_off;
+}
+
+// Every figure back to 0, logoff time included; the logon time and name belong to the header.
+inline void reset_figures(CallRecord& call) {
+  CallRecord fresh;
+  fresh.logon_hour = call.logon_hour;
+  fresh.logon_minute = call.logon_minute;
+  std::memcpy(fresh.caller_name, call.caller_name, sizeof fresh.caller_name);
+  call = fresh;
+}
+
+// The call's lines are all read: it counts, and goes to `observer`.
+inline void finish_call(CallRecord& call, DayTotals& totals, CallObserver& observer) {
+  totals.calls = saturating_add(totals.calls, 1);
+  call.mail_status = mail_status_of(call.msg_line_seen, call.packet_line_seen);
+  if (call.mail_status != kNoMail) totals.mail_calls = saturating_add(totals.mail_calls, 1);
+  observer.call_complete(call);
+}
+
+}  // namespace kestrum

@@ -1,0 +1,144 @@
+// The whole fast scan, written once over an instruction set `Set`, and the room that holds it.
+// Templates only, included by the per-set files (scan/sets/) inside their target region. Each
+// includes scan/fast_scan_base.h before it opens that region, so that the include below adds
+// nothing there: no function but the templates' is built with a set's target options.
+#pragma once
+
+#include "scan/fast_scan_base.h"
+// The other templates of the fast scan.
+#include "io/line_view.h"
+#include "scan/header_pairs.h"
+#include "scan/phrase_search.h"
+#include "scan/separator_search.h"
+
+namespace kestrum::fast_scan {
+
+// The caller's name as call_header::copy_caller_name copies it: with a set that cleans sixteen
+// columns at once, two overlapping words of them do all 20 when the line holds them.
+template <class Set>
+void copy_caller_name(std::string_view header, CallRecord& call) {
+  using namespace call_header;
+  if constexpr (requires { Set::clean_name_16(header.data(), call.caller_name); }) {
+    static_assert(kNameLength > 16 && kNameLength <= 32);
+    constexpr std::size_t kSecond = kNameLength - 16;
+    const std::string_view body = body_of(header);
+    if (body.size() >= kNameColumn + kNameLength) {
+      const char* from = body.data() + kNameColumn;
+      call.caller_name[kNameLength] = '\0';
+      const std::uint32_t tags = Set::clean_name_16(from, call.caller_name) |
+                                 Set::clean_name_16(from + kSecond, call.caller_name + kSecond)
+                                     << kSecond;
+      const std::size_t tag =
+          tags == 0 ? kNameLength : static_cast<std::size_t>(std::countr_zero(tags));
+      std::fill(call.caller_name + tag, call.caller_name + kNameLength, ' ');
+      return;
+    }
+  }
+  call_header::copy_caller_name(header, call);
+}
+
+// The next line's visible text, valid until the next read; false at the end of the log or on a
+// failed read.
+template <class Set>
+[[gnu::always_inline]] inline bool next_line(TextReader& log, char (&line)[kLogLineBuffer],
+                                             std::string_view& visible) {
+  return read_line_view<Set>(log, line, kLogLineLimit, visible) != 0 && !log.failed();
+}
+
+template <class Set>
+int first_event_phrase(std::string_view line) {
+  return first_phrase<Set>(kEventPhraseSet, line);
+}
+
+template <class Set>
+void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals, CallObserver& observer) {
+  reset_figures(call);
+  char line[kLogLineBuffer];
+  std::string_view visible;
+  while (next_line<Set>(log, line, visible)) {
+    observer.call_line(visible);
+    const int row = first_phrase<Set>(kEventPhraseSet, visible);
+    if (row >= 0 && take_event(row, visible, call, totals)) break;
+  }
+  finish_call(call, totals, observer);
+}
+
+// Passes the calls of the current block that are certainly not listed: a separator line and a
+// header that is not today's. They only give their dots, counted and shown at once. Stops
+// wherever the block cannot tell, for the line by line scan, and right before a header of
+// today, with its separator passed: then true.
+template <class Set>
+bool pass_unlisted_calls(TextReader& log, SeparatorCache& cache, const HeaderPairs& pairs,
+                         CallObserver& observer) {
+  std::size_t dots = 0;
+  bool at_today = false;
+  SeparatorAndHeader found;
+  while (find_separator_and_header<Set>(log, cache, kLogLineLimit, found)) {
+    const HeaderVerdict verdict = pair_verdict<Set>(pairs, found.next_line);
+    if (verdict == HeaderVerdict::kToday) {
+      log.skip(found.next);
+      at_today = true;
+      break;
+    }
+    if (verdict == HeaderVerdict::kOtherDay) ++dots;
+    observer.call_header(found.next_line, verdict);
+    log.skip(found.after);
+  }
+  if (dots > 0) observer.progress_dots(dots);
+  return at_today;
+}
+
+template <class Set>
+void scan(TextReader& log, const TodayDate& today, const CallFilter& filter, CallRecord& call,
+          DayTotals& totals, CallObserver& observer) {
+  char line[kLogLineBuffer];
+  const HeaderPairs pairs(today);
+  SeparatorCache cache;
+  for (;;) {
+    const bool at_today = pass_unlisted_calls<Set>(log, cache, pairs, observer);
+    if (!at_today && (pass_line_holding_run<Set>(log, line, kLogLineLimit) == 0 || log.failed())) {
+      return;
+    }
+    // The line after a separator is the call header; a drop goes on looking from the next line.
+    std::string_view header;
+    if (!next_line<Set>(log, line, header)) return;
+    const HeaderVerdict verdict =
+        at_today ? HeaderVerdict::kToday : pair_verdict<Set>(pairs, header);
+    observer.call_header(header, verdict);
+    if (verdict == HeaderVerdict::kNoCall) continue;
+    observer.progress_dot();
+    if (verdict == HeaderVerdict::kOtherDay) continue;
+    if (const auto reason = call_header::refusal(header, filter, call)) {
+      observer.call_left_out(*reason);
+      continue;
+    }
+    copy_caller_name<Set>(header, call);
+    if (call_header::hides(filter, call)) {
+      observer.call_left_out(LeftOut::kHiddenName);
+      continue;
+    }
+    accumulate_call<Set>(log, call, totals, observer);
+  }
+}
+
+template <class Set>
+void header_verdicts(const TodayDate& today, std::span<const std::string_view> headers,
+                     HeaderVerdict* verdicts) {
+  const HeaderPairs pairs(today);
+  for (const std::string_view header : headers) *verdicts++ = pair_verdict<Set>(pairs, header);
+}
+
+template <class Set>
+constexpr ScanRoom room(bool (*runs_here)()) {
+  return {Set::kSet,
+          runs_here,
+          &scan<Set>,
+          &accumulate_call<Set>,
+          &first_event_phrase<Set>,
+          &header_verdicts<Set>,
+          &read_line_view<Set>,
+          &pass_line_holding_run<Set>,
+          &find_separator_and_header<Set>};
+}
+
+}  // namespace kestrum::fast_scan

@@ -1,0 +1,48 @@
+// The fast scan built with the AVX2 set, on x86-64 only; elsewhere a room without code. Every
+// function from here to the end of the region is built for AVX2, and runs only when the
+// processor has it: the same executable runs on any x86-64 processor.
+#include "scan/fast_scan_base.h"
+
+#if defined(__x86_64__)
+
+#include <immintrin.h>
+
+namespace kestrum {
+namespace {
+// Outside the region: it runs on every processor.
+bool has_avx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}
+}  // namespace
+}  // namespace kestrum
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+#include "scan/fast_scan.h"
+#include "scan/sets/avx2.h"
+
+namespace kestrum {
+
+constexpr ScanRoom kAvx2Room = fast_scan::room<Avx2>(&has_avx2);
+
+}  // namespace kestrum
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#else
+
+namespace kestrum {
+constexpr ScanRoom kAvx2Room = room_without_code(InstructionSet::kAvx2);
+}  // namespace kestrum
+
+#endif

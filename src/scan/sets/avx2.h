@@ -1,0 +1,117 @@
+// The AVX2 set: 32 bytes at a time, and 64 in two looks. Included by the per-set files only,
+// after scan/fast_scan_base.h and inside a target region with AVX2.
+#pragma once
+
+#include <immintrin.h>
+
+#include "scan/fast_scan_base.h"
+#include "scan/sets/sse2.h"
+
+namespace kestrum {
+namespace {
+
+struct Avx2 {
+  static constexpr InstructionSet kSet = InstructionSet::kAvx2;
+  using Below = Sse2;
+  static constexpr std::size_t kWidth = 32;
+
+  static __m256i load(const char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  static std::uint32_t mask(__m256i bytes) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
+  }
+
+  static std::uint64_t marks(const char* p, char c) {
+    return mask(_mm256_cmpeq_epi8(load(p), _mm256_set1_epi8(c)));
+  }
+
+  static std::uint64_t pair_marks(const char* p, char a, char b) {
+    return mask(pair(load(p), load(p + 1), a, b));
+  }
+
+  static std::uint64_t either_pair_marks(const char* p, char a, char b, char c, char d) {
+    const __m256i first = load(p);
+    const __m256i second = load(p + 1);
+    return mask(_mm256_or_si256(pair(first, second, a, b), pair(first, second, c, d)));
+  }
+
+  // With up to eight anchor bytes, two nibble look-ups classify every byte at once.
+  static std::uint64_t anchor_marks(const char* p, const PhraseSet::Anchors& anchors) {
+    const __m256i chunk = load(p);
+    if (anchors.count <= PhraseSet::kNibbleKeys) {
+      using Bytes = const __m128i*;
+      const __m256i low_table = _mm256_broadcastsi128_si256(
+          _mm_load_si128(reinterpret_cast<Bytes>(anchors.nibble_low.data())));
+      const __m256i high_table = _mm256_broadcastsi128_si256(
+          _mm_load_si128(reinterpret_cast<Bytes>(anchors.nibble_high.data())));
+      const __m256i nibble = _mm256_set1_epi8(0x0f);
+      const __m256i low = _mm256_shuffle_epi8(low_table, _mm256_and_si256(chunk, nibble));
+      const __m256i high =
+          _mm256_shuffle_epi8(high_table, _mm256_and_si256(_mm256_srli_epi16(chunk, 4), nibble));
+      const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256());
+      return ~mask(none);
+    }
+    __m256i hits = _mm256_setzero_si256();
+    for (std::size_t k = 0; k < anchors.count; ++k) {
+      hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(chunk, _mm256_set1_epi8(anchors.keys[k][0])));
+    }
+    return mask(hits);
+  }
+
+  static std::uint64_t marks_64(const char* p, char c) {
+    const __m256i key = _mm256_set1_epi8(c);
+    return std::uint64_t{mask(_mm256_cmpeq_epi8(load(p), key))} |
+           std::uint64_t{mask(_mm256_cmpeq_epi8(load(p + 32), key))} << 32;
+  }
+
+  // 32 to 128 bytes (a separator line at most) in 32-byte words, the last 32 ending with them
+  // and overlapping the ones before; fewer the SSE2 way.
+  static bool same_bytes(const char* a, const char* b, std::size_t size) {
+    if (size < 32 || size > 128) return Sse2::same_bytes(a, b, size);
+    auto differ_at = [a, b](std::size_t at) {
+      return _mm256_xor_si256(load(a + at), load(b + at));
+    };
+    __m256i differ = _mm256_or_si256(differ_at(0), differ_at(size - 32));
+    if (size > 64) {
+      differ = _mm256_or_si256(differ, _mm256_or_si256(differ_at(32), differ_at(size - 64)));
+    }
+    return _mm256_testz_si256(differ, differ) != 0;
+  }
+
+  // The usual line in one look: its line end within the next 64 bytes (the marks of its LFs
+  // and NULs); any other line the SSE2 way.
+  static bool find_line_end(const char* start, std::size_t available, std::size_t limit,
+                            LineMeasure& line) {
+    if (available >= 64) {
+      const std::uint64_t lfs = marks_64(start, '\n');
+      // No LF in 64 bytes tells the line only when the window is no wider.
+      if (lfs != 0 || limit < 64) {
+        const std::uint64_t nuls = marks_64(start, '\0');
+        const auto lf = static_cast<std::size_t>(std::countr_zero(lfs));    // 64 when none
+        const auto nul = static_cast<std::size_t>(std::countr_zero(nuls));  // 64 when none
+        // With 64 bytes available, an LF among them lies within min(available, limit + 1)
+        // exactly when it lies within limit + 1.
+        return measure_from(start, available, limit, limit + 1, lf, nul, line);
+      }
+    }
+    // Through a copy, so that `line` itself can stay in registers the usual way.
+    LineMeasure other;
+    const bool told = measure_line<Sse2>(start, available, limit, other);
+    line = other;
+    return told;
+  }
+
+  static std::uint32_t clean_name_16(const char* from, char* to) {
+    return Sse2::clean_name_16(from, to);
+  }
+
+ private:
+  static __m256i pair(__m256i first, __m256i second, char a, char b) {
+    return _mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8(a)),
+                            _mm256_cmpeq_epi8(second, _mm256_set1_epi8(b)));
+  }
+};
+
+}  // namespace
+}  // namespace kestrum

@@ -1,0 +1,107 @@
+// The portable set: no intrinsics at all, built on every target. Eight bytes as one 64-bit
+// word look at eight places at once, read in the same byte order on every machine; the long
+// searches (the separator's hyphens, a line's LF and NUL, the separator compare) are the C
+// library's memchr and memcmp, vectorised on every platform it supports.
+// Included by the per-set files only, after scan/fast_scan_base.h.
+#pragma once
+
+#include "scan/fast_scan_base.h"
+
+namespace kestrum {
+namespace {
+
+namespace byte_words {
+
+inline constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+
+// The eight bytes at `p`, byte k in bits 8k to 8k + 7 whatever the machine's byte order.
+inline std::uint64_t load(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+inline std::uint64_t each_byte(char c) {
+  return kEachByte * static_cast<unsigned char>(c);
+}
+
+// The top bit of each byte of `x` that is 0, and no other bit. Exact: no carry crosses from
+// one byte into the next, as it does in the shorter form of this test.
+inline std::uint64_t zero_bytes(std::uint64_t x) {
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The top bit of each byte of `word` that is `c`.
+inline std::uint64_t equal_bytes(std::uint64_t word, char c) {
+  return zero_bytes(word ^ each_byte(c));
+}
+
+// A word whose byte k is 0 exactly where byte k of `first` is `a` and byte k of `second` is
+// `b`; zero_bytes of it marks those places.
+inline std::uint64_t pair_differences(std::uint64_t first, std::uint64_t second, char a, char b) {
+  return (first ^ each_byte(a)) | (second ^ each_byte(b));
+}
+
+// Bit k set when the top bit of byte k is set, for the marks that zero_bytes gives. Every
+// product term is a distinct power of two, so nothing carries into the top byte.
+inline std::uint64_t places(std::uint64_t marks) {
+  return ((marks >> 7) * 0x0102040810204080u) >> 56;
+}
+
+}  // namespace byte_words
+
+struct Portable {
+  static constexpr InstructionSet kSet = InstructionSet::kPortable;
+  using Below = void;
+  static constexpr std::size_t kWidth = 8;
+
+  static std::uint64_t marks(const char* p, char c) {
+    return byte_words::places(byte_words::equal_bytes(byte_words::load(p), c));
+  }
+
+  static std::uint64_t pair_marks(const char* p, char a, char b) {
+    using namespace byte_words;
+    const std::uint64_t marks = zero_bytes(pair_differences(load(p), load(p + 1), a, b));
+    return marks == 0 ? 0 : places(marks);
+  }
+
+  // Both pairs go through one zero test: a byte that is 0 in either difference is 0 in their
+  // AND. The few places where neither stands but the AND is 0 anyway are settled by the checks.
+  static std::uint64_t either_pair_marks(const char* p, char a, char b, char c, char d) {
+    using namespace byte_words;
+    const std::uint64_t first = load(p);
+    const std::uint64_t second = load(p + 1);
+    const std::uint64_t marks =
+        zero_bytes(pair_differences(first, second, a, b) & pair_differences(first, second, c, d));
+    return marks == 0 ? 0 : places(marks);
+  }
+
+  static std::uint64_t anchor_marks(const char* p, const PhraseSet::Anchors& anchors) {
+    using namespace byte_words;
+    const std::uint64_t word = load(p);
+    std::uint64_t marks = 0;
+    for (std::size_t k = 0; k < anchors.count; ++k) marks |= equal_bytes(word, anchors.keys[k][0]);
+    return places(marks);
+  }
+
+  static bool same_bytes(const char* a, const char* b, std::size_t size) {
+    return std::memcmp(a, b, size) == 0;
+  }
+
+  static bool find_line_end(const char* start, std::size_t available, std::size_t limit,
+                            LineMeasure& line) {
+    const std::size_t window = line_window(available, limit);
+    const void* lf = std::memchr(start, '\n', window);
+    const std::size_t lf_at =
+        lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : window;
+    const void* nul = std::memchr(start, '\0', lf_at);
+    const std::size_t nul_at =
+        nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : window;
+    return measure_from(start, available, limit, window, lf_at, nul_at, line);
+  }
+};
+
+}  // namespace
+}  // namespace kestrum
