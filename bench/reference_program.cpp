@@ -4,16 +4,17 @@
 #include "io/disk_file_system.h"
 #include "io/standard_output.h"
 #include "io/system_date.h"
+#include "run/exit_status.h"
 #include "support/reference_run.h"
 
 int main(int argc, char** argv) {
+  kestrum::keep_standard_descriptors_open();
   kestrum::keep_running_on_failed_writes();
   kestrum::StandardOutput out;
   kestrum::Console console(out.sink(), out.is_terminal());
   kestrum::DiskFileSystem files;
   const char* first_argument = argc > 1 ? argv[1] : nullptr;
-  return kestrum::testing::reference_run(first_argument, kestrum::local_system_date(), files,
-                                         console)
-             ? 0
-             : 1;
+  const std::optional<kestrum::CalendarDate> today = kestrum::local_system_date();
+  if (!today) return kestrum::kClockFailed;
+  return kestrum::testing::reference_run(first_argument, *today, files, console) ? 0 : 1;
 }
