@@ -52,8 +52,8 @@ class Recorder : public kestrum::CallObserver {
       std::fprintf(stderr, "scan_strategy: the two row writers differ\n");
       std::abort();
     }
-    events.push_back(kestrum::scan_test::describe(call) + " / " +
-                     kestrum::scan_test::describe(totals_));
+    events.push_back(kestrum::testing::describe(call) + " / " +
+                     kestrum::testing::describe(totals_));
   }
   std::vector<std::string> events;
 
@@ -77,7 +77,7 @@ Outcome scan(std::string_view log, std::size_t piece, std::size_t fail_at,
   const kestrum::TodayDate today = kestrum::compute_today({1994, 12, 21, 3});
   kestrum::scan_activity_log(reader, today, kestrum::call_filter(settings), call, totals, recorder,
                              strategy);
-  return {recorder.events, kestrum::scan_test::describe(totals), reader.failed()};
+  return {recorder.events, kestrum::testing::describe(totals), reader.failed()};
 }
 
 }  // namespace

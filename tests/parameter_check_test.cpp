@@ -85,6 +85,7 @@ struct CheckCase {
   std::vector<std::string> args;             // after --check
   std::string output;
   int status;
+  std::string log = {};  // the log the check reads, when it reads one (kLog in each case)
   friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -119,7 +120,8 @@ std::vector<CheckCase> cases() {
                    {6, "line 6", "\"KESTRUM.BBS\"", "writes KESTRUM.BBS: " + kEmptied},
                    {7, "line 7", "\"KESTRUM.SCR\"", "writes KESTRUM.SCR: a new file"}}),
               {}, kComplete),
-       0},
+       0,
+       "ACTIVITY.1"},
       // The README's pitfall: four letters on line 3 shift every later setting.
       {"NoneOnLineThree",
        lines({kTitle1, kTitle2, "NONE", "ACTIVITY.1", "E [Line 9]", "KESTRUM.BBS", "KESTRUM.SCR"}),
@@ -138,7 +140,8 @@ std::vector<CheckCase> cases() {
                "setting 5 (tag filter) begins with \"A\", not E or I: no call will ever be listed",
                "line 7 is never read, starting \"KESTRUM.SCR\""},
               kCompleteWithFindings),
-       8},
+       8,
+       "ACTIVITY.1"},
       // A missing middle line: line 3's four-character read takes the start of the log path.
       {"MissingLocalLogonsLine",
        lines({kTitle1, kTitle2, "ACTIVITY.1", "E [Line 9]", "KESTRUM.BBS", "KESTRUM.SCR"}),
@@ -176,7 +179,8 @@ std::vector<CheckCase> cases() {
                "setting 5 (tag filter) is empty: no call will ever be listed",
                "line 7 is never read, starting \"KESTRUM.SCR\""},
               kCompleteWithFindings),
-       8},
+       8,
+       kPath59},
       {"SevenEmptyLines",
        lines({"", "", "", "", "", "", ""}),
        {},
@@ -192,7 +196,8 @@ std::vector<CheckCase> cases() {
                {7, "line 7", "\"\"", "writes KESTRUM.SCR (the default): a new file"}},
               {"setting 5 (tag filter) is empty: no call will ever be listed"},
               kCompleteWithFindings),
-       8},
+       8,
+       "ACTIVITY.1"},
       {"LowerCaseLetters",
        lines({kTitle1, kTitle2, "no", "ACTIVITY.1", "e [Line 9]", "KESTRUM.BBS", "KESTRUM.SCR"}),
        {},
@@ -208,7 +213,8 @@ std::vector<CheckCase> cases() {
                "only an upper-case N hides them",
                "setting 5 (tag filter) begins with \"e\", not E or I: no call will ever be listed"},
               kCompleteWithFindings),
-       8},
+       8,
+       "ACTIVITY.1"},
       {"MissingFolders",
        lines({kTitle1, kTitle2, "N", "old/ACTIVITY.1", "I [Line 1],[Line 2]", "pub/KESTRUM.BBS",
               "pub/KESTRUM.SCR"}),
@@ -267,7 +273,8 @@ std::vector<CheckCase> cases() {
                "setting 7 (ANSI bulletin) names the parameter file: a run refuses it with status "
                "6"},
               stops(5, "Cannot open TEXT bulletin file : ./ACTIVITY.1")),
-       5},
+       5,
+       "ACTIVITY.1"},
       // New files count as the same when a run would have made the first before the second.
       {"NewFilesInOnePlace",
        lines({kTitle1, kTitle2, "N", "NEW.BBS", "E", "NEW.BBS", "./NEW.BBS"}),
@@ -298,7 +305,8 @@ std::vector<CheckCase> cases() {
                            {7, "line 7", "\"KESTRUM.SCR\"", "writes KESTRUM.SCR: a new file"}}),
               {"setting 6 (text bulletin) names the error log: a run refuses it with status 5"},
               stops(5, "Cannot open TEXT bulletin file : KESTRUM.ERR")),
-       5},
+       5,
+       "ACTIVITY.1"},
       {"MissingParameterFile",
        "",
        {},
@@ -342,7 +350,8 @@ std::vector<CheckCase> cases() {
                    {6, "line 6", "\"KESTRUM.BBS\"", "writes KESTRUM.BBS: " + kEmptied},
                    {7, "line 7", "\"KESTRUM.SCR\"", "writes KESTRUM.SCR: a new file"}}),
               {"lines 8 to 10 are never read, starting \"Notes:\""}, kCompleteWithFindings),
-       8},
+       8,
+       "ACTIVITY.1"},
       // Bytes that would not show are written out: an escape sequence, a tab, trailing blanks,
       // a byte-order mark and UTF-8.
       {"BytesMadeVisible",
@@ -373,7 +382,8 @@ std::vector<CheckCase> cases() {
             "with its brackets, as in [Line 9]",
             "setting 6 (text bulletin) ends in 2 blanks, " + kTrailingBlanksFinding},
            kCompleteWithFindings),
-       8},
+       8,
+       "ACTIVITY.1"},
       {"ErrorLogIsAFolder",
        the_example,
        {"KESTRUM.ERR"},
@@ -388,7 +398,8 @@ std::vector<CheckCase> cases() {
                    {7, "line 7", "\"KESTRUM.SCR\"", "writes KESTRUM.SCR: a new file"}}),
               {"KESTRUM.ERR cannot be opened for appending here: a run stops at once"},
               stops(4, "Cannot open KESTRUM.ERR")),
-       4},
+       4,
+       "ACTIVITY.1"},
   };
 }
 
@@ -420,11 +431,22 @@ TEST_P(ParameterCheckTest, ReportsWhatARunWillDoAndChangesNothing) {
   for (const auto& [name, bytes] : c.files) board.write(name, bytes);
   const auto before = snapshot(board.path());
 
-  std::vector<std::string> args = {"--check"};
+  // The day is given, so that the log's report does not depend on the clock.
+  std::vector<std::string> args = {"--check", "--date", "2026-12-22"};
   args.insert(args.end(), c.args.begin(), c.args.end());
   ProgramResult result = run_program(board, args);
 
-  EXPECT_EQ(result.console, c.output);
+  std::string output = c.output;
+  if (!c.log.empty()) {
+    // One separator line and no call.
+    output.insert(output.find("\nFindings"),
+                  "\nThe activity log " + c.log +
+                      ", as a run reads it:\n"
+                      "  62 bytes, 1 line, line ends CR LF\n"
+                      "  no calls\n"
+                      "  12-22-26, the day a run lists: 0 calls, 0 listed\n");
+  }
+  EXPECT_EQ(result.console, output);
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(snapshot(board.path()), before);
 }

@@ -130,10 +130,10 @@ ScanOutcome scan(std::string_view log, std::size_t piece, std::size_t fail_at,
   TextReader reader(source);
   CallRecord call;
   DayTotals totals;
-  scan_test::RecordingObserver observer(totals);
+  testing::RecordingObserver observer(totals);
   scan_activity_log(reader, compute_today(kToday), call_filter(settings), call, totals, observer,
                     strategy);
-  return {observer.dots, observer.rows, observer.totals_at_row, scan_test::describe(totals),
+  return {observer.dots, observer.rows, observer.totals_at_row, testing::describe(totals),
           reader.failed()};
 }
 
@@ -143,9 +143,8 @@ KESTRUM_EACH_INSTRUCTION_SET(ScanStrategyTest);
 
 TEST_P(ScanStrategyTest, FastScanReportsWhatThePlainScanReports) {
   const std::array<ParameterSet, 4> settings = {
-      scan_test::settings_with("E [Line 9]\n", "N\n"), scan_test::settings_with("E\n", "Y\n"),
-      scan_test::settings_with("I [Line 2][Line 3]\n", "Y\n"),
-      scan_test::settings_with("I", "n\n")};
+      testing::settings_with("E [Line 9]\n", "N\n"), testing::settings_with("E\n", "Y\n"),
+      testing::settings_with("I [Line 2][Line 3]\n", "Y\n"), testing::settings_with("I", "n\n")};
   std::size_t index = 0;
   for (const std::string& log : logs()) {
     ++index;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "scan/event_phrases.h"
+
 namespace kestrum::tools {
 namespace {
 
@@ -27,6 +29,15 @@ class Random {
  private:
   std::uint64_t state_;
 };
+
+// How often each phrase of the event table stands in an event line, in hundredths, in the
+// table's order; the sign-off phrases only end a call, as often as kSignOffWeights says. Every
+// row of the table has its weight, so a new phrase reaches the generated logs.
+constexpr std::array<int, 17> kEventWeights = {3, 8, 3, 14, 3, 4, 6, 14, 9, 2, 4, 4, 0, 0, 0, 0, 0};
+constexpr std::array<int, 17> kSignOffWeights = {0, 0, 0, 0,  0, 0,  0, 0, 0,
+                                                 0, 0, 0, 70, 8, 12, 4, 6};
+static_assert(kEventWeights.size() == kEventPhrases.size());
+static_assert(kSignOffWeights.size() == kEventPhrases.size());
 
 struct Day {
   int month = 1;
@@ -210,58 +221,95 @@ class Writer {
     sign_off();
   }
 
+  // The table's phrase of `row`, as the scan reads it.
+  static std::string_view phrase(std::size_t row) { return kEventPhrases[row].text; }
+
+  // The row of the table that a draw of 0 to 99 picks from `weights`, or the table's size
+  // when it picks none.
+  template <std::size_t N>
+  static std::size_t row_of(int draw, const std::array<int, N>& weights) {
+    for (std::size_t row = 0; row < N; ++row) {
+      draw -= weights[row];
+      if (draw < 0) return row;
+    }
+    return N;
+  }
+
+  // An event line in the form a board writes it around the phrase of table row `row`.
   void event() {
     tick();
     std::string s;
-    int kind = random_.below(100);
-    if (kind < 3) {
-      s = "      * New user added";
-    } else if (kind < 11) {
-      s = "      * Fast Login access allowed";
-    } else if (kind < 14) {
-      s = "      * Paged sysop at ";
-      time(s);
-    } else if (kind < 28) {
-      s = "      * Bulletin ";
-      s += std::to_string(1 + random_.below(12));
-      s += " read";
-    } else if (kind < 31) {
-      s = "      * QUES";
-      s += std::to_string(1 + random_.below(3));
-      s += " answered";
-    } else if (kind < 35) {
-      s = "      * Newsletter read";
-    } else if (kind < 41) {
-      time(s);
-      s += ' ';
-      s += random_.pick(kFiles);
-      s += " UPLOADED";
-    } else if (kind < 55) {
-      time(s);
-      s += ' ';
-      s += random_.pick(kFiles);
-      s += " downloaded from area ";
-      s += std::to_string(1 + random_.below(20));
-    } else if (kind < 64) {
-      time(s);
-      s += random_.chance(0.5) ? " Public message left in area " : " Private message left in area ";
-      s += std::to_string(1 + random_.below(20));
-    } else if (kind < 66) {
-      time(s);
-      s += " A comment to sysop left";
-    } else if (kind < 70) {
-      time(s);
-      s += "      * Packet download successful";
-    } else if (kind < 74) {
-      s = "      *   Msg # ";
-      s += std::to_string(1 + random_.below(5000));
-      s += " uploaded";
-    } else {
-      time(s);
-      s += ' ';
-      s += random_.pick(kNeutral);
-      s += ' ';
-      s += std::to_string(1 + random_.below(20));
+    const std::size_t row = row_of(random_.below(100), kEventWeights);
+    switch (row) {
+      case 0:  // new user
+      case 5:  // newsletter
+        s = phrase(row);
+        if (row == 5) s += " read";
+        break;
+      case 1:  // fast login
+        s = "      ";
+        s += phrase(row);
+        break;
+      case 2:  // paged
+        s = "      ";
+        s += phrase(row);
+        s += ' ';
+        time(s);
+        break;
+      case 3:  // bulletin
+        s = phrase(row);
+        s += ' ';
+        s += std::to_string(1 + random_.below(12));
+        s += " read";
+        break;
+      case 4:  // questionnaire
+        s = phrase(row);
+        s += std::to_string(1 + random_.below(3));
+        s += " answered";
+        break;
+      case 6:  // upload
+      case 7:  // download
+        time(s);
+        s += ' ';
+        s += random_.pick(kFiles);
+        s += ' ';
+        s += phrase(row);
+        if (row == 7) {
+          s += " area ";
+          s += std::to_string(1 + random_.below(20));
+        }
+        break;
+      case 8:  // message
+        time(s);
+        s += random_.chance(0.5) ? " Public " : " Private ";
+        s += phrase(row);
+        s += " in area ";
+        s += std::to_string(1 + random_.below(20));
+        break;
+      case 9:  // comment
+        time(s);
+        s += " A ";
+        s += phrase(row);
+        break;
+      case 10:  // packet
+        time(s);
+        s += "      ";
+        s += phrase(row);
+        break;
+      case 11:  // mail
+        s = "      ";
+        s += phrase(row);
+        s += ' ';
+        s += std::to_string(1 + random_.below(5000));
+        s += " uploaded";
+        break;
+      default:  // a line with no phrase
+        time(s);
+        s += ' ';
+        s += random_.pick(kNeutral);
+        s += ' ';
+        s += std::to_string(1 + random_.below(20));
+        break;
     }
     if (random_.chance(0.01)) s += random_.pick(kTails);  // longer than one read
     line(s);
@@ -271,18 +319,8 @@ class Writer {
     tick();
     std::string s;
     time(s);
-    int kind = random_.below(100);
-    if (kind < 70) {
-      s += " Signed off NORMALLY";
-    } else if (kind < 78) {
-      s += " Auto logoff";
-    } else if (kind < 90) {
-      s += " Off by DROPPING CARRIER";
-    } else if (kind < 94) {
-      s += " FORCED OFF";
-    } else {
-      s += " EXCEEDED their time";
-    }
+    s += ' ';
+    s += phrase(row_of(random_.below(100), kSignOffWeights));
     if (!random_.chance(0.01)) {
       s += "   Time Logged: ";
       s += std::to_string(1 + random_.below(120));

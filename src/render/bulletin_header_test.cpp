@@ -11,7 +11,7 @@
 namespace kestrum {
 namespace {
 
-using namespace test;
+using namespace testing;
 
 TodayDate date_of(int year, int month, int day, int weekday) {
   return compute_today({year, month, day, weekday});

@@ -15,7 +15,7 @@
 namespace kestrum {
 namespace {
 
-using namespace test;
+using namespace testing;
 
 TEST(BoxGlyphsTest, EveryGlyphIsItsCp437Byte) {
   const std::pair<Glyph, std::string> cases[] = {

@@ -10,7 +10,7 @@
 namespace kestrum {
 namespace {
 
-using namespace test;
+using namespace testing;
 
 void set_name(CallRecord& call, const char* name) {
   std::memset(call.caller_name, ' ', 20);

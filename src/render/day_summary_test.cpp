@@ -9,7 +9,7 @@
 namespace kestrum {
 namespace {
 
-using namespace test;
+using namespace testing;
 
 struct Summary {
   std::string text;

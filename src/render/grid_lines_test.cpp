@@ -11,7 +11,7 @@
 namespace kestrum {
 namespace {
 
-using namespace test;
+using namespace testing;
 
 TEST(DrawGridRuleTest, EveryRuleOfTheFamily) {
   const JunctionPattern above_totals = {Glyph::up_tee, Glyph::up_tee, Glyph::cross, Glyph::cross,

@@ -10,7 +10,7 @@
 namespace kestrum {
 namespace {
 
-using namespace test;
+using namespace testing;
 
 TEST(TwinLineTest, ARunHoldsOneGlyphPerColumnInBothBulletins) {
   struct Case {

@@ -111,7 +111,10 @@ TEST(ParameterCheckFaultTest, FaultsOfTheDiskAndStatusAsARunEnds) {
        {"setting 1 (first title), line 1: \"<DEL><85><C3>(<E2><82>\"",
         "setting 2 (second title), line 2: \"<C0><AF><01>\"", "Findings: none"}},
       {"control bytes in the tags",
-       lines({"T", "T", "N", "ACTIVITY.1", "E [\x1b" "1] [x\x7f] [\x9b]", "", ""}),
+       lines({"T", "T", "N", "ACTIVITY.1",
+              "E [\x1b"
+              "1] [x\x7f] [\x9b]",
+              "", ""}),
        nullptr,
        0,
        {"  lists every call but those tagged [<ESC>1], [x<DEL>], [<9B>]"}},
@@ -168,6 +171,149 @@ TEST(ParameterCheckFaultTest, FaultsOfTheDiskAndStatusAsARunEnds) {
     EXPECT_EQ(run(for_a_run, {}, console), c.status == kCheckFindings ? kComplete : c.status)
         << c.name << "\n"
         << console;
+  }
+}
+
+}  // namespace
+}  // namespace kestrum
+
+namespace kestrum {
+namespace {
+
+const std::string kSeparator(60, '-');
+
+// One call: separator, header, and a sign-off line unless `signs_off` is false.
+std::string call(const std::string& header, bool signs_off = true) {
+  std::string lines = kSeparator + "\r\n" + header + "\r\n      * Bulletin 1 read\r\n";
+  if (signs_off) lines += "14:11 Signed off NORMALLY   Time Logged: 9\r\n";
+  return lines;
+}
+
+struct LogCase {
+  const char* name;
+  std::string log;
+  std::vector<const char*> options;  // besides --check, and --date 2026-12-22 when none is given
+  int status;
+  std::vector<std::string> lines_shown;  // whole lines of the report
+};
+
+// The log as a run reads it: its bytes, its calls by date, and why the listed day's calls are
+// or are not in the bulletin.
+TEST(ParameterCheckLogTest, TheLogAsARunReadsIt) {
+  const std::string listed = call("14:02 ROBIN EXAMPLE       [Line 2]  12-22-26");
+  const std::string local = call("15:02 SYSOP locally       [Local]   12-22-26");
+  const std::string earlier = call("09:00 ANNA OLDER         [Line 1]  12-21-26");
+  const std::string three = listed + local + earlier;
+  auto lf_only = [](std::string text) {
+    std::string out;
+    for (char c : text)
+      if (c != '\r') out += c;
+    return out;
+  };
+  auto cr_only = [](std::string text) {
+    std::string out;
+    for (char c : text)
+      if (c != '\n') out += c;
+    return out;
+  };
+  std::string nine_dates;
+  for (const char* date : {"12-31-99", "01-01-00", "03-05-94", "12-20-26", "12-21-26", "06-01-26",
+                           "01-01-80", "12-19-26", "11-30-26"}) {
+    nine_dates += call(std::string("10:00 ROBIN EXAMPLE       [Line 2]  ") + date);
+  }
+  const LogCase cases[] = {
+      {"three calls, one left out as local",
+       three,
+       {},
+       0,
+       {"  " + std::to_string(three.size()) + " bytes, 12 lines, line ends CR LF",
+        "  3 calls; the newest dates: 12-22-26 (2), 12-21-26 (1)",
+        "  12-22-26, the day a run lists: 2 calls, 1 listed, 1 left out: 1 as local logons"}},
+      {"LF alone, and another day asked for",
+       lf_only(three),
+       {"--date=2026-12-21"},
+       0,
+       {"  " + std::to_string(lf_only(three).size()) + " bytes, 12 lines, line ends LF",
+        "  12-21-26, the day a run lists: 1 call, 1 listed"}},
+      {"CR alone: one line",
+       cr_only(three),
+       {},
+       8,
+       {"  " + std::to_string(cr_only(three).size()) + " bytes, 1 line, line ends CR alone",
+        "  the log holds 12 CRs without an LF after it: a run takes no line end there, and reads "
+        "the lines on either side as one"}},
+      {"mixed line ends",
+       listed + lf_only(earlier),
+       {},
+       0,
+       {"  " + std::to_string(listed.size() + lf_only(earlier).size()) +
+        " bytes, 8 lines, line ends mixed: 4 CR LF, 4 LF alone, 0 CR alone"}},
+      {"a Ctrl-Z before the end",
+       listed + "\x1a" + earlier,
+       {},
+       8,
+       {"  a Ctrl-Z on line 5 (byte " + std::to_string(listed.size() + 1) + ") ends it for a run",
+        "  1 call; the newest dates: 12-22-26 (1)",
+        "  a Ctrl-Z on line 5 of the log ends it for a run: the " + std::to_string(earlier.size()) +
+            " bytes after it are never read"}},
+      {"a Ctrl-Z as the last byte is no finding", three + "\x1a", {}, 0, {"Findings: none"}},
+      {"NUL bytes",
+       listed + "09:00 NOTE" + std::string(2, '\0') + "\r\n",
+       {},
+       8,
+       {"  2 NUL bytes, the first on line 5",
+        "  the log holds 2 NUL bytes, the first on line 5: a run's tests of a line stop at a "
+        "NUL"}},
+      {"a call without a sign-off takes in the next",
+       earlier + call("14:02 ROBIN EXAMPLE       [Line 2]  12-22-26", false) + listed + local,
+       {},
+       8,
+       {"  12-22-26, the day a run lists: 2 calls, 1 listed, 1 left out: 1 as local logons",
+        "  1 call of 12-22-26 has no sign-off line and takes in the call after it, header on "
+        "line 6"}},
+      {"dates in other forms",
+       call("14:02 ROBIN EXAMPLE       [Line 2]  2026-12-22") +
+           call("14:02 ROBIN EXAMPLE       [Line 2]  22-12-26") +
+           call("14:02 ROBIN EXAMPLE       [Line 2]  12_22_26") +
+           call("14:02 ROBIN EXAMPLE       [Line 2]  12-22-2026") + listed,
+       {},
+       8,
+       {"  5 calls; the newest dates: 12-22-26 (1)",
+        "  4 call header lines carry the date in another form: line 2 \"2026-12-22\" (a "
+        "four-digit year), line 6 \"22-12-26\" (the day first), line 10 \"12_22_26\" (another "
+        "separator), ...; a run looks for MM-DD-YY, MM/DD/YY or MM.DD.YY"}},
+      {"every reason to leave a call out",
+       listed + local + call("25:00 ROBIN EXAMPLE       [Line 2]  12-22-26") +
+           call("14:02 ROBIN EXAMPLE       [Line 9]  12-22-26") +
+           call("14:02 HIDE ME             [Line 2]  12-22-26"),
+       {"--hide", "Hide Me"},
+       0,
+       {"  12-22-26, the day a run lists: 5 calls, 1 listed, 4 left out: 1 with a logon time out "
+        "of range, 1 as local logons, 1 by the tag filter, 1 by name (--hide)"}},
+      {"the newest seven dates, 2000 after 1999",
+       nine_dates,
+       {},
+       0,
+       {"  9 calls; the newest dates: 12-21-26 (1), 12-20-26 (1), 12-19-26 (1), 11-30-26 (1), "
+        "06-01-26 (1), 01-01-00 (1), 12-31-99 (1)"}},
+  };
+  for (const LogCase& c : cases) {
+    MemoryFileSystem files;
+    files.files["KESTRUM.CFG"].bytes =
+        lines({"Title one", "Title two", "N", "ACTIVITY.1", "E [Line 9]", "", ""});
+    files.files["ACTIVITY.1"].bytes = c.log;
+    std::vector<const char*> args = {"--check"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    if (c.options.empty() || std::string_view(c.options[0]).substr(0, 6) != "--date") {
+      args.insert(args.end(), {"--date", "2026-12-22"});
+    }
+    std::string report;
+    EXPECT_EQ(run(files, args, report), c.status) << c.name << "\n" << report;
+    for (const std::string& line : c.lines_shown) {
+      EXPECT_NE(report.find("\n" + line + "\n"), std::string::npos) << c.name << ": no line\n"
+                                                                    << line << "\nin\n"
+                                                                    << report;
+    }
   }
 }
 

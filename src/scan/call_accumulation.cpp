@@ -39,6 +39,7 @@ void accumulate_call_plain(TextReader& log, CallRecord& call, DayTotals& totals,
   char line[kLogLineBuffer];
   while (read_log_line(log, line)) {
     const std::string_view visible = visible_text(line);
+    observer.call_line(visible);
     const int row = first_event_phrase_plain(visible);
     if (row >= 0 && take_event(row, visible, call, totals)) break;
   }

@@ -15,8 +15,8 @@ namespace kestrum {
 namespace {
 
 using namespace std::string_literals;
-using scan_test::blanks;
-using scan_test::row;
+using testing::blanks;
+using testing::row;
 
 // A record left over from an earlier call: every figure 7, logoff 23:59. The header has just
 // set the logon time and name.
@@ -53,13 +53,13 @@ Accumulated accumulate(std::string_view events, DayTotals start = {}) {
     TextReader log(source);
     CallRecord call = record_after_header();
     DayTotals totals = start;
-    scan_test::RecordingObserver observer(totals);
+    testing::RecordingObserver observer(totals);
     if (room == nullptr) {
       accumulate_call_plain(log, call, totals, observer);
     } else {
       room->accumulate_call(log, call, totals, observer);
     }
-    Accumulated result{observer.rows, scan_test::describe(totals), ""};
+    Accumulated result{observer.rows, testing::describe(totals), ""};
     EXPECT_EQ(observer.dots, 0);
     EXPECT_EQ(observer.totals_at_row, std::vector<std::string>{result.totals});
     char line[kLogLineBuffer];
@@ -91,7 +91,7 @@ class AccumulateCallTest : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(AccumulateCallTest, FillsTheCallAndTheTotals) {
   const EventCase& c = GetParam();
-  for (const std::string& events : {c.events, scan_test::with_crlf(c.events)}) {
+  for (const std::string& events : {c.events, testing::with_crlf(c.events)}) {
     const Accumulated result = accumulate(events);
     EXPECT_EQ(result.rows, std::vector<std::string>{kRobin + c.figures});
     EXPECT_EQ(result.totals, c.totals);
@@ -283,7 +283,7 @@ TEST(AccumulateCallTest, FailedReadEndsTheCallWithWhatItHas) {
     TextReader log(source);
     CallRecord call = record_after_header();
     DayTotals totals;
-    scan_test::RecordingObserver observer(totals);
+    testing::RecordingObserver observer(totals);
     if (room == nullptr) {
       accumulate_call_plain(log, call, totals, observer);
     } else {
@@ -291,7 +291,7 @@ TEST(AccumulateCallTest, FailedReadEndsTheCallWithWhatItHas) {
     }
     const char* way = room == nullptr ? "plain" : instruction_set_name(room->set);
     EXPECT_EQ(observer.rows, std::vector<std::string>{kRobin + "off 00:00 bulletins=1"}) << way;
-    EXPECT_EQ(scan_test::describe(totals), "calls=1 bulletins=1") << way;
+    EXPECT_EQ(testing::describe(totals), "calls=1 bulletins=1") << way;
   }
 }
 
@@ -330,7 +330,7 @@ TEST(ParseSignOffTest, MinutesFollowTimeLoggedAfterOneSkippedCharacter) {
 
 // Calls across the whole scan: what a missing sign-off line does to the next call.
 TEST(AccumulateCallTest, CallWithoutSignOffTakesInTheNextCall) {
-  const scan_test::ScanResult result = scan_test::run_scan(
+  const testing::ScanResult result = testing::run_scan(
       "----------\n"
       "14:02 ROBIN [Line 2] 12-21-94\n"
       "      * Bulletin 1 read\n"
@@ -345,7 +345,7 @@ TEST(AccumulateCallTest, CallWithoutSignOffTakesInTheNextCall) {
 }
 
 TEST(AccumulateCallTest, CallCutOffAfterAnotherShowsNoLogoffTime) {
-  const scan_test::ScanResult result = scan_test::run_scan(
+  const testing::ScanResult result = testing::run_scan(
       "----------\n"
       "14:02 ROBIN [Line 2] 12-21-94\n"
       "14:11 Signed off NORMALLY   Time Logged: 9\n"
@@ -365,39 +365,17 @@ class FirstEventPhraseTest : public testing::EachInstructionSet {};
 KESTRUM_EACH_INSTRUCTION_SET(FirstEventPhraseTest);
 
 TEST_P(FirstEventPhraseTest, OnePassGivesWhatPlainSearchesGive) {
-  const std::vector<std::string> pieces = {"      * New user added",
-                                           "* Fast Login access allowed",
-                                           "* Paged sysop at",
-                                           "      * Bulletin",
-                                           "      * QUES",
-                                           "      * Newsletter",
-                                           "UPLOADED",
-                                           "downloaded from",
-                                           "message left",
-                                           "comment to sysop left",
-                                           "* Packet download successful",
-                                           "*   Msg #",
-                                           "Signed off NORMALLY",
-                                           "Auto logoff",
-                                           "Off by DROPPING CARRIER",
-                                           "FORCED OFF",
-                                           "EXCEEDED their time",
-                                           "      * New",
-                                           "UPLOAD",
-                                           "message",
-                                           "Signed off",
-                                           "Off by",
-                                           "* ",
-                                           "*",
-                                           "U",
-                                           "m",
-                                           "A",
-                                           "F",
-                                           " ",
-                                           "      ",
-                                           "12:30 ",
-                                           "x",
-                                           std::string(1, '\0')};
+  // Every phrase of the table, each without its last byte and without its first, and its
+  // anchor byte alone; then blanks, a time and bytes no phrase holds.
+  std::vector<std::string> pieces;
+  for (const EventPhrase& phrase : kEventPhrases) {
+    pieces.emplace_back(phrase.text);
+    pieces.emplace_back(phrase.text.substr(0, phrase.text.size() - 1));
+    pieces.emplace_back(phrase.text.substr(1));
+    pieces.emplace_back(1, phrase.text[phrase.anchor]);
+  }
+  for (const char* other : {" ", "      ", "* ", "12:30 ", "x"}) pieces.emplace_back(other);
+  pieces.emplace_back(1, '\0');
   testing::Picks pick(2, 11);
   for (int i = 0; i < 200000; ++i) {
     std::string line;

@@ -1,12 +1,17 @@
 // Which calls the sysop's settings let into the bulletin.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "scan/hidden_names.h"
 
 namespace kestrum {
+
+// Why a call of the listed day stays out of the bulletin, in the order the scan asks.
+enum class LeftOut : std::uint8_t { kLogonTime, kLocalLogon, kTagFilter, kHiddenName };
+inline constexpr std::size_t kLeftOutReasons = 4;
 
 struct CallFilter {
   enum class Mode : std::uint8_t {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "io/fixed_text.h"
@@ -37,17 +38,19 @@ inline bool passes_tag_filter(std::string_view header, const CallFilter& filter)
   return false;
 }
 
-// Whether the call of today's `header` is listed: a logon time in range, not hidden as a local
-// logon, let in by the tag filter. Sets the logon time of a listed call.
-inline bool admits(std::string_view header, const CallFilter& filter, CallRecord& call) {
+// Why the call of today's `header` is not listed, the first test that fails: a logon time out
+// of range, a local logon hidden, the tag filter. Nothing when it is listed; then its logon
+// time is set.
+inline std::optional<LeftOut> refusal(std::string_view header, const CallFilter& filter,
+                                      CallRecord& call) {
   const std::int16_t hour = two_char_number(header, 0);
   const std::int16_t minute = two_char_number(header, 3);
-  if (hour > kHourLimit || minute > kMinuteLimit) return false;
-  if (filter.hide_local_logons && holds(header, "locally")) return false;
-  if (!passes_tag_filter(header, filter)) return false;
+  if (hour > kHourLimit || minute > kMinuteLimit) return LeftOut::kLogonTime;
+  if (filter.hide_local_logons && holds(header, "locally")) return LeftOut::kLocalLogon;
+  if (!passes_tag_filter(header, filter)) return LeftOut::kTagFilter;
   call.logon_hour = hour;
   call.logon_minute = minute;
-  return true;
+  return std::nullopt;
 }
 
 // The name comes from the caller: a control byte in it would reach every terminal that shows

@@ -56,6 +56,7 @@ void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals, CallO
   char line[kLogLineBuffer];
   std::string_view visible;
   while (next_line<Set>(log, line, visible)) {
+    observer.call_line(visible);
     const int row = first_phrase<Set>(kEventPhraseSet, visible);
     if (row >= 0 && take_event(row, visible, call, totals)) break;
   }
@@ -80,6 +81,7 @@ bool pass_unlisted_calls(TextReader& log, SeparatorCache& cache, const HeaderPai
       break;
     }
     if (verdict == HeaderVerdict::kOtherDay) ++dots;
+    observer.call_header(found.next_line, verdict);
     log.skip(found.after);
   }
   if (dots > 0) observer.progress_dots(dots);
@@ -102,12 +104,19 @@ void scan(TextReader& log, const TodayDate& today, const CallFilter& filter, Cal
     if (!next_line<Set>(log, line, header)) return;
     const HeaderVerdict verdict =
         at_today ? HeaderVerdict::kToday : pair_verdict<Set>(pairs, header);
+    observer.call_header(header, verdict);
     if (verdict == HeaderVerdict::kNoCall) continue;
     observer.progress_dot();
     if (verdict == HeaderVerdict::kOtherDay) continue;
-    if (!call_header::admits(header, filter, call)) continue;
+    if (const auto reason = call_header::refusal(header, filter, call)) {
+      observer.call_left_out(*reason);
+      continue;
+    }
     copy_caller_name<Set>(header, call);
-    if (call_header::hides(filter, call)) continue;
+    if (call_header::hides(filter, call)) {
+      observer.call_left_out(LeftOut::kHiddenName);
+      continue;
+    }
     accumulate_call<Set>(log, call, totals, observer);
   }
 }

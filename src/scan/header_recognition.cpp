@@ -24,12 +24,19 @@ void scan_plain(TextReader& log, const TodayDate& today, const CallFilter& filte
     if (!separator || !read_log_line(log, line)) return;
     const std::string_view header = visible_text(line);
     const HeaderVerdict verdict = tests.verdict(header);
+    observer.call_header(header, verdict);
     if (verdict == HeaderVerdict::kNoCall) continue;
     observer.progress_dot();
     if (verdict == HeaderVerdict::kOtherDay) continue;
-    if (!call_header::admits(header, filter, call)) continue;
+    if (const auto reason = call_header::refusal(header, filter, call)) {
+      observer.call_left_out(*reason);
+      continue;
+    }
     call_header::copy_caller_name(header, call);
-    if (call_header::hides(filter, call)) continue;
+    if (call_header::hides(filter, call)) {
+      observer.call_left_out(LeftOut::kHiddenName);
+      continue;
+    }
     accumulate_call_plain(log, call, totals, observer);
   }
 }

@@ -13,8 +13,8 @@ namespace kestrum {
 namespace {
 
 using namespace std::string_literals;
-using scan_test::blanks;
-using scan_test::row;
+using testing::blanks;
+using testing::row;
 
 const std::string kSep = std::string(60, '-') + "\n";
 const std::string kHeader = "14:02 ROBIN EXAMPLE      [Line 2]  12-21-94\n";
@@ -73,9 +73,9 @@ class ScanActivityLogTest : public ::testing::TestWithParam<ScanCase> {};
 TEST_P(ScanActivityLogTest, ReportsDotsRowsAndTotals) {
   const ScanCase& c = GetParam();
   // CR LF line ends read as the same lines, so every case must come out the same either way.
-  for (const std::string& log : {c.log, scan_test::with_crlf(c.log)}) {
-    const scan_test::ScanResult result =
-        scan_test::run_scan(log, c.settings.tag_filter, c.settings.local_logons);
+  for (const std::string& log : {c.log, testing::with_crlf(c.log)}) {
+    const testing::ScanResult result =
+        testing::run_scan(log, c.settings.tag_filter, c.settings.local_logons);
     EXPECT_EQ(result.dots, c.expected.dots);
     EXPECT_EQ(result.rows, c.expected.rows);
     EXPECT_EQ(result.totals, c.expected.totals);
@@ -233,11 +233,11 @@ std::vector<std::string> rows_of(const std::string& log, ScanStrategy strategy) 
   MemorySource source(log);
   TextReader reader(source);
   const ParameterSet settings =
-      scan_test::settings_with(kDefaults.tag_filter, kDefaults.local_logons);
+      testing::settings_with(kDefaults.tag_filter, kDefaults.local_logons);
   CallRecord call;
   DayTotals totals;
-  scan_test::RecordingObserver observer(totals);
-  scan_activity_log(reader, scan_test::scan_day(), call_filter(settings), call, totals, observer,
+  testing::RecordingObserver observer(totals);
+  scan_activity_log(reader, testing::scan_day(), call_filter(settings), call, totals, observer,
                     strategy);
   return observer.rows;
 }
@@ -289,7 +289,7 @@ TEST(HiddenCallerTest, AHiddenCallGivesItsDotButNoRowAndNothingToTheTotals) {
                           call_of("14:04 TAVO MERKEL [Line 2] 12-21-94\n") +
                           call_of("14:05 TAVO [Line 2] 12-21-94\n") + call_of(kHeader);
   const ParameterSet settings =
-      scan_test::settings_with(kDefaults.tag_filter, kDefaults.local_logons);
+      testing::settings_with(kDefaults.tag_filter, kDefaults.local_logons);
   struct Case {
     std::vector<std::string> hidden;
     std::vector<std::string> listed;  // logon times of the rows
@@ -311,17 +311,17 @@ TEST(HiddenCallerTest, AHiddenCallGivesItsDotButNoRowAndNothingToTheTotals) {
       TextReader reader(source);
       CallRecord call;
       DayTotals totals;
-      scan_test::RecordingObserver observer(totals);
-      scan_activity_log(reader, scan_test::scan_day(), filter, call, totals, observer, strategy);
+      testing::RecordingObserver observer(totals);
+      scan_activity_log(reader, testing::scan_day(), filter, call, totals, observer, strategy);
       EXPECT_EQ(observer.dots, 5);
       std::vector<std::string> listed;
       for (const std::string& row : observer.rows) listed.push_back(row.substr(3, 5));
       EXPECT_EQ(listed, c.listed);
       // Each listed call has the 9 minutes of kSignOff; the hidden bulletin is not counted.
       const bool bulletin = std::find(c.listed.begin(), c.listed.end(), "14:03") != c.listed.end();
-      EXPECT_EQ(scan_test::describe(totals), "calls=" + std::to_string(c.listed.size()) +
-                                                 " minutes=" + std::to_string(9 * c.listed.size()) +
-                                                 (bulletin ? " bulletins=1" : ""));
+      EXPECT_EQ(testing::describe(totals), "calls=" + std::to_string(c.listed.size()) +
+                                               " minutes=" + std::to_string(9 * c.listed.size()) +
+                                               (bulletin ? " bulletins=1" : ""));
     }
   }
 }

@@ -14,7 +14,7 @@
 #include "render/bulletin_pair.h"
 #include "support/memory_file.h"
 
-namespace kestrum::test {
+namespace kestrum::testing {
 
 // CP437 box glyphs.
 inline const std::string kBar = "\xb3";
@@ -220,4 +220,4 @@ inline std::vector<std::string> lines_of(std::string_view bytes) {
   return lines;
 }
 
-}  // namespace kestrum::test
+}  // namespace kestrum::testing

@@ -20,7 +20,7 @@
 #include "support/instruction_sets.h"
 #include "support/memory_file.h"
 
-namespace kestrum::scan_test {
+namespace kestrum::testing {
 
 inline void append_field(std::string& out, const char* name, int value) {
   if (value == 0) return;
@@ -166,4 +166,4 @@ inline ScanResult run_scan(std::string_view log, const char* tag_filter = "E[Lin
   return plain;
 }
 
-}  // namespace kestrum::scan_test
+}  // namespace kestrum::testing

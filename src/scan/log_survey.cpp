@@ -1,0 +1,227 @@
+#include "scan/log_survey.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "scan/header_recognition.h"
+#include "scan/log_lines.h"
+
+namespace kestrum {
+namespace {
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int two_digits(std::string_view text, std::size_t at) {
+  return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+// Digits at each of `places` from `at`, and none right before or after the `width` characters.
+bool digits_at(std::string_view text, std::size_t at, std::size_t width,
+               std::initializer_list<std::size_t> places) {
+  if (at + width > text.size()) return false;
+  if (at > 0 && is_digit(text[at - 1])) return false;
+  if (at + width < text.size() && is_digit(text[at + width])) return false;
+  for (std::size_t place : places) {
+    if (!is_digit(text[at + place])) return false;
+  }
+  return true;
+}
+
+bool is_run_separator(char c) {
+  return c == '-' || c == '/' || c == '.';
+}
+
+bool valid_month_day(int month, int day) {
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+}  // namespace
+
+std::size_t SurveyedSource::read_bytes(char* buffer, std::size_t size) {
+  const std::size_t got = inner_.read_bytes(buffer, size);
+  lines_before_block_ = line_feeds;
+  block_ = buffer;
+  block_size_ = std::min(got, sizeof raw_->bytes);
+  std::memcpy(raw_->bytes, buffer, block_size_);
+  // One pass of plain counts, which the compiler turns into wide compares.
+  std::uint64_t lf = 0, cr = 0, pairs = 0, nul = 0, z = 0;
+  for (std::size_t i = 0; i < got; ++i) {
+    const char c = buffer[i];
+    lf += c == '\n';
+    cr += c == '\r';
+    nul += c == '\0';
+    z += c == kCtrlZ;
+  }
+  for (std::size_t i = 0; i + 1 < got; ++i) pairs += (buffer[i] == '\r') & (buffer[i + 1] == '\n');
+  if (got > 0 && last_was_cr_ && buffer[0] == '\n') ++pairs;
+  if (nul > 0 && nuls == 0) {
+    first_nul_line = line_of(static_cast<const char*>(std::memchr(buffer, '\0', got)));
+  }
+  if (z > 0 && !ctrl_z) {
+    const char* at = static_cast<const char*>(std::memchr(buffer, kCtrlZ, got));
+    ctrl_z = true;
+    ctrl_z_offset = bytes + static_cast<std::uint64_t>(at - buffer);
+    ctrl_z_line = line_of(at);
+  }
+  bytes += got;
+  line_feeds += lf;
+  carriage_returns += cr;
+  cr_lf_pairs += pairs;
+  nuls += nul;
+  if (got > 0) {
+    last_was_cr_ = buffer[got - 1] == '\r';
+    ends_in_line_end = buffer[got - 1] == '\n';
+  }
+  return got;
+}
+
+std::uint64_t SurveyedSource::line_of(const char* at) const {
+  const std::uint64_t first = lines_before_block_ + 1;
+  if (block_ == nullptr || at < block_ || at >= block_ + block_size_) return first;
+  const auto length = static_cast<std::size_t>(at - block_);
+  return first + static_cast<std::uint64_t>(std::count(raw_->bytes, raw_->bytes + length, '\n'));
+}
+
+void SurveyedSource::drain() {
+  auto scratch = std::make_unique<char[]>(kReadBlockSize);
+  while (std::size_t got = inner_.read_bytes(scratch.get(), kReadBlockSize)) bytes += got;
+}
+
+bool find_log_date(std::string_view header, LogDate& date) {
+  for (std::size_t at = 0; at + 8 <= header.size(); ++at) {
+    if (!is_run_separator(header[at + 2]) || header[at + 5] != header[at + 2]) continue;
+    if (!digits_at(header, at, 8, {0, 1, 3, 4, 6, 7})) continue;
+    const int month = two_digits(header, at);
+    const int day = two_digits(header, at + 3);
+    if (!valid_month_day(month, day)) continue;
+    date = LogDate{static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day),
+                   static_cast<std::uint8_t>(two_digits(header, at + 6))};
+    return true;
+  }
+  return false;
+}
+
+bool find_other_date_form(std::string_view header, OtherDateForm& form, std::string_view& text) {
+  for (std::size_t at = 0; at + 8 <= header.size(); ++at) {
+    const char first = header[at + 4];
+    // YYYY-MM-DD, and MM-DD-YYYY.
+    if (at + 10 <= header.size() && is_run_separator(first) && header[at + 7] == first &&
+        digits_at(header, at, 10, {0, 1, 2, 3, 5, 6, 8, 9}) &&
+        valid_month_day(two_digits(header, at + 5), two_digits(header, at + 8))) {
+      form = OtherDateForm::kFourDigitYear;
+      text = header.substr(at, 10);
+      return true;
+    }
+    const char second = header[at + 2];
+    if (at + 10 <= header.size() && is_run_separator(second) && header[at + 5] == second &&
+        digits_at(header, at, 10, {0, 1, 3, 4, 6, 7, 8, 9}) &&
+        valid_month_day(two_digits(header, at), two_digits(header, at + 3))) {
+      form = OtherDateForm::kFourDigitYear;
+      text = header.substr(at, 10);
+      return true;
+    }
+    if (!digits_at(header, at, 8, {0, 1, 3, 4, 6, 7})) continue;
+    const char a = header[at + 2];
+    const char b = header[at + 5];
+    // A time such as 14:02:33 is no date.
+    if (a == ':' || b == ':' || is_digit(a) || is_digit(b)) continue;
+    const int left = two_digits(header, at);
+    const int middle = two_digits(header, at + 3);
+    if (is_run_separator(a) && a == b) {
+      // The usual shape with the day first: only a day above 12 tells.
+      if (left > 12 && valid_month_day(middle, left)) {
+        form = OtherDateForm::kDayFirst;
+        text = header.substr(at, 8);
+        return true;
+      }
+      continue;
+    }
+    if (valid_month_day(left, middle) || valid_month_day(middle, left)) {
+      form = OtherDateForm::kOtherSeparator;
+      text = header.substr(at, 8);
+      return true;
+    }
+  }
+  return false;
+}
+
+LogSurvey::LogSurvey(SurveyedSource& bytes)
+    : bytes_(bytes), per_date_(std::make_unique<std::array<std::uint32_t, kDateSlots>>()) {
+  per_date_->fill(0);
+}
+
+std::size_t LogSurvey::slot(const LogDate& date) {
+  // Oldest first: 1980 to 2079 as the two digits stand for them.
+  const std::size_t years_from_1980 = date.year >= 80 ? date.year - 80u : date.year + 20u;
+  return (years_from_1980 * 12 + (date.month - 1u)) * 31 + (date.day - 1u);
+}
+
+void LogSurvey::call_header(std::string_view header, HeaderVerdict verdict) {
+  if (verdict == HeaderVerdict::kNoCall) return;
+  ++calls;
+  LogDate date;
+  if (find_log_date(header, date)) {
+    std::uint32_t& count = (*per_date_)[slot(date)];
+    count = count == UINT32_MAX ? count : count + 1;
+  } else if (verdict == HeaderVerdict::kOtherDay) {
+    OtherDateForm form;
+    std::string_view text;
+    if (find_other_date_form(header, form, text)) {
+      if (other_date_forms.count < kExamplesAtMost) {
+        LineExample& example = other_date_forms.first[other_date_forms.count];
+        example.line = bytes_.line_of(header.data());
+        example.size = static_cast<std::uint8_t>(std::min(text.size(), example.text.size()));
+        std::memcpy(example.text.data(), text.data(), example.size);
+        example.form = form;
+      }
+      ++other_date_forms.count;
+    }
+  }
+  if (verdict == HeaderVerdict::kToday) {
+    ++listed_day_calls;
+    call_line_ = bytes_.line_of(header.data());
+    call_took_in_next_ = false;
+  }
+}
+
+void LogSurvey::call_line(std::string_view line) {
+  if (holds(line, log_lines::kSeparator)) call_took_in_next_ = true;
+}
+
+void LogSurvey::call_complete(const CallRecord&) {
+  ++listed;
+  if (!call_took_in_next_) return;
+  if (without_sign_off.count < kExamplesAtMost) {
+    without_sign_off.first[without_sign_off.count].line = call_line_;
+  }
+  ++without_sign_off.count;
+}
+
+std::size_t LogSurvey::newest_dates(std::array<LogDate, kNewestDates>& dates,
+                                    std::array<std::uint64_t, kNewestDates>& counts) const {
+  std::size_t found = 0;
+  for (std::size_t at = kDateSlots; at > 0 && found < kNewestDates; --at) {
+    const std::uint32_t count = (*per_date_)[at - 1];
+    if (count == 0) continue;
+    const std::size_t day = (at - 1) % 31;
+    const std::size_t month = (at - 1) / 31 % 12;
+    const std::size_t years = (at - 1) / 31 / 12;
+    dates[found] = LogDate{static_cast<std::uint8_t>(month + 1), static_cast<std::uint8_t>(day + 1),
+                           static_cast<std::uint8_t>((years + 80) % 100)};
+    counts[found] = count;
+    ++found;
+  }
+  return found;
+}
+
+void survey_log(SurveyedLog& log, const TodayDate& today, const CallFilter& filter) {
+  TextReader reader(log.bytes);
+  auto call = std::make_unique<CallRecord>();
+  DayTotals totals;
+  scan_activity_log(reader, today, filter, *call, totals, log.calls);
+  if (log.bytes.ctrl_z) log.bytes.drain();
+}
+
+}  // namespace kestrum

@@ -1,0 +1,133 @@
+// What the check tells of an activity log: read once with the run's own reader and scan, with
+// the raw bytes counted as the reader takes them in, and the date of every call header.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "io/byte_stream.h"
+#include "io/text_reader.h"
+#include "scan/call_filter.h"
+#include "scan/call_observer.h"
+#include "scan/today_date.h"
+
+namespace kestrum {
+
+// A source that counts what passes through it: line ends, NULs, the first Ctrl-Z, and for
+// any place in the block just read, the physical line it lies on.
+class SurveyedSource : public ByteSource {
+ public:
+  explicit SurveyedSource(ByteSource& inner) : inner_(inner), raw_(std::make_unique<ReadBlock>()) {}
+  std::size_t read_bytes(char* buffer, std::size_t size) override;
+  bool failed() const override { return inner_.failed(); }
+
+  // The line (from 1) of the text at `at`: in the block last read, or, for text copied out of
+  // it, the line that runs on into it.
+  std::uint64_t line_of(const char* at) const;
+  // Reads the rest of the source, counting its bytes only, once the reader is done.
+  void drain();
+
+  std::uint64_t bytes = 0;
+  std::uint64_t line_feeds = 0;
+  std::uint64_t carriage_returns = 0;
+  std::uint64_t cr_lf_pairs = 0;
+  std::uint64_t nuls = 0;
+  std::uint64_t first_nul_line = 0;
+  bool ctrl_z = false;
+  std::uint64_t ctrl_z_offset = 0;
+  std::uint64_t ctrl_z_line = 0;
+  bool ends_in_line_end = false;
+
+ private:
+  ByteSource& inner_;
+  // The block as it was read: the reader may write over the CR of a CR LF in its own copy.
+  std::unique_ptr<ReadBlock> raw_;
+  const char* block_ = nullptr;
+  std::size_t block_size_ = 0;
+  std::uint64_t lines_before_block_ = 0;
+  bool last_was_cr_ = false;
+};
+
+// A date as the log writes it: two digits each of month, day and year.
+struct LogDate {
+  std::uint8_t month = 0;
+  std::uint8_t day = 0;
+  std::uint8_t year = 0;  // the last two digits: 80 to 99 are 1980 on, 00 to 79 2000 on
+};
+
+// The date forms of header lines that look like calls but are not read as dated by a run.
+enum class OtherDateForm : std::uint8_t { kFourDigitYear, kDayFirst, kOtherSeparator };
+inline constexpr std::size_t kOtherDateForms = 3;
+
+// A few lines of one finding: the line number and the text found there.
+struct LineExample {
+  std::uint64_t line = 0;
+  std::array<char, 16> text = {};
+  std::uint8_t size = 0;
+  OtherDateForm form = OtherDateForm::kFourDigitYear;
+  std::string_view found() const { return std::string_view(text.data(), size); }
+};
+inline constexpr std::size_t kExamplesAtMost = 3;
+
+struct LineExamples {
+  std::uint64_t count = 0;
+  std::array<LineExample, kExamplesAtMost> first = {};
+  std::size_t shown() const { return count < kExamplesAtMost ? count : kExamplesAtMost; }
+};
+
+// The first date of the log's usual shape in a header line, with no digit right before or
+// after it.
+bool find_log_date(std::string_view header, LogDate& date);
+
+// Where a header holds a date in a form a run does not read: the form and the text of it.
+bool find_other_date_form(std::string_view header, OtherDateForm& form, std::string_view& text);
+
+class LogSurvey : public CallObserver {
+ public:
+  static constexpr std::size_t kNewestDates = 7;
+
+  explicit LogSurvey(SurveyedSource& bytes);
+
+  void progress_dot() override {}
+  void progress_dots(std::size_t) override {}
+  void call_complete(const CallRecord& call) override;
+  void call_header(std::string_view header, HeaderVerdict verdict) override;
+  void call_left_out(LeftOut reason) override { ++left_out[static_cast<std::size_t>(reason)]; }
+  void call_line(std::string_view line) override;
+
+  // The dates with calls, newest first, at most kNewestDates; gives how many.
+  std::size_t newest_dates(std::array<LogDate, kNewestDates>& dates,
+                           std::array<std::uint64_t, kNewestDates>& counts) const;
+
+  std::uint64_t calls = 0;             // header lines that a run gives a dot
+  std::uint64_t listed_day_calls = 0;  // of them, the calls of the listed day
+  std::uint64_t listed = 0;
+  std::array<std::uint64_t, kLeftOutReasons> left_out = {};
+  LineExamples without_sign_off;  // calls that take in the next call; their header lines
+  LineExamples other_date_forms;
+
+ private:
+  static constexpr std::size_t kDateSlots = 100 * 12 * 31;
+  static std::size_t slot(const LogDate& date);
+
+  SurveyedSource& bytes_;
+  std::unique_ptr<std::array<std::uint32_t, kDateSlots>> per_date_;
+  std::uint64_t call_line_ = 0;  // the header line of the kept call being read
+  bool call_took_in_next_ = false;
+};
+
+// A log surveyed: its bytes and its calls.
+struct SurveyedLog {
+  explicit SurveyedLog(ByteSource& source) : bytes(source), calls(bytes) {}
+  SurveyedSource bytes;
+  LogSurvey calls;
+};
+
+// Surveys the whole log: the run's scan of it for `today` with `filter`, then the rest of the
+// source after a Ctrl-Z counted.
+void survey_log(SurveyedLog& log, const TodayDate& today, const CallFilter& filter);
+
+}  // namespace kestrum
