@@ -29,13 +29,14 @@ on_both() {
   shift
   for side in native "$target"; do (cd "$scratch/$name/$side" && "$@"); done
 }
-# run NAME SIDE [ARG]: runs that side's program on the board; sets $status, console to a file.
+# run NAME SIDE [ARG]: runs that side's program on the board; sets $status, console to a file
+# (and the native program's standard error to another).
 run() {
   local dir=$scratch/$1/$2 side=$2
   shift 2
   status=0
   if [ "$side" = native ]; then
-    (cd "$dir" && "$native" "$@" >"$dir.console") || status=$?
+    (cd "$dir" && "$native" "$@" >"$dir.console" 2>"$dir.errors") || status=$?
   else
     (cd "$dir" && target_program "$@" >"$dir.console" 2>"$dir.runner") || status=$?
   fi
