@@ -207,6 +207,7 @@ bool find_other_date_form(std::string_view header, OtherDateForm& form, std::str
 
 LogSurvey::LogSurvey(SurveyedSource& bytes)
     : bytes_(bytes), per_date_(std::make_unique<std::array<std::uint32_t, kDateSlots>>()) {
+  surveys = true;
   per_date_->fill(0);
 }
 
