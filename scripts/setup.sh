@@ -10,7 +10,7 @@ else
   packages=(cmake g++ clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
             dpkg-dev file lintian groff-base man-db g++-mingw-w64-x86-64-posix wine64
             aha chromium g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu
-            qemu-user zip unzip python3)
+            qemu-user libfaketime zip unzip python3)
 fi
 # What each package is for, shown when it is about to be installed.
 purpose() {
@@ -28,6 +28,7 @@ purpose() {
     g++-aarch64-linux-gnu | g++-arm-linux-gnueabihf | g++-s390x-linux-gnu)
       echo "the ARM and s390x builds" ;;
     qemu-user) echo "running the ARM and s390x builds' tests" ;;
+    libfaketime) echo "a clock after 2038 for the ARM and s390x builds under qemu-user" ;;
     zip | unzip) echo "making and checking the Windows release archive" ;;
     python3) echo "reading the --json file with a real JSON parser in the tests" ;;
     *) echo "building or testing" ;;

@@ -29,13 +29,14 @@ on_both() {
   shift
   for side in native "$target"; do (cd "$scratch/$name/$side" && "$@"); done
 }
-# run NAME SIDE [ARG]: runs that side's program on the board; sets $status, console to a file.
+# run NAME SIDE [ARG]: runs that side's program on the board; sets $status, console to a file
+# (and the native program's standard error to another).
 run() {
   local dir=$scratch/$1/$2 side=$2
   shift 2
   status=0
   if [ "$side" = native ]; then
-    (cd "$dir" && "$native" "$@" >"$dir.console") || status=$?
+    (cd "$dir" && "$native" "$@" >"$dir.console" 2>"$dir.errors") || status=$?
   else
     (cd "$dir" && target_program "$@" >"$dir.console" 2>"$dir.runner") || status=$?
   fi
@@ -108,6 +109,13 @@ common_boards() {
   twin last-day 0 --date 2099-12-31
   board bad-option
   twin bad-option 7 --nosuch
+  # The day as JSON, written twice: the second run renames its file over the first one's.
+  board json
+  twin json 0 --hide "tavo merk" --json day.json
+  twin json 0 --hide "tavo merk" --json day.json
+  check "json: no temporary file left" missing "$scratch/json/$target/day.json.tmp"
+  check "json: four calls without the operator's" \
+    equal "$(grep -c '"logon"' "$scratch/json/$target/day.json")" 4
 }
 
 # on_one_day BOARDS: runs the function BOARDS (from fresh counts and an empty $scratch) until

@@ -175,8 +175,9 @@ RunOptions parse_command_line(int argc, const char* const* argv) {
       return refuse(quoted("option ", word, " needs " + std::string(rule->value)));
     }
     const std::string_view option = word.substr(0, word.find('='));
-    if (std::optional<std::string> complaint = rule->apply(line, option, value.value_or("")))
+    if (std::optional<std::string> complaint = rule->apply(line, option, value.value_or(""))) {
       return refuse(std::move(*complaint));
+    }
     // --help and --version answer at once, whatever follows.
     if (line.action == RunOptions::Action::kHelp || line.action == RunOptions::Action::kVersion) {
       return line;
