@@ -252,6 +252,46 @@ check "hide: the totals without it" grep -qa "Calls:  4 New:  1 Carrier:  1" "$b
 check "hide: the hide file" equal "$(cat "$board/HIDDEN.TXT")" \
   "$(printf '%s\n' "# the sysop and the test account" "TAVO MERK" "TEST USER")"
 
+echo "== slips in the log, as the check shows them"
+# slip_log NAME: a log of 21 December 2026 with that slip, written out from the log's layout.
+slip_log() {
+  local good=$'----------\r\n10:00 ROBIN EXAMPLE        [Line 1]  12-21-26\r\n10:07 Signed off NORMALLY   Time Logged: 7\r\n'
+  case $1 in
+    lower-case-sign-off)
+      printf '%s' $'----------\r\n09:35 JANE DOE             [Line 1]  12-21-26\r\n09:40 Signed off normally   Time Logged: 5\r\n' "$good" ;;
+    ctrl-z) printf '%s\032%s' "$good" "$good" ;;
+    cr-only) printf '%s%s' "$good" "$good" | tr -d '\n' ;;
+    four-digit-year) printf '%s' "$good" | sed 's/12-21-26/12-21-2026/' ;;
+    day-first) printf '%s' "$good" | sed 's/12-21-26/21-12-26/' ;;
+    hour-over-24) printf '%s' "$good" "$good" | sed '5s/^10:00/25:00/' ;;
+    locally) printf '%s' "$good" "$good" | sed '5s/12-21-26/12-21-26 locally/' ;;
+    another-day) printf '%s' "$good" "$good" | sed '5s/12-21-26/12-20-26/' ;;
+  esac
+}
+# Each slip, the check's exit status, and what it says, as the activity log page quotes it.
+slips=(
+  "lower-case-sign-off|8|has no sign-off line and takes in the call after it"
+  "ctrl-z|8|ends it for a run"
+  "cr-only|8|line ends CR alone"
+  "cr-only|8|CRs without an LF after it"
+  "four-digit-year|8|the date in another form"
+  "four-digit-year|8|(a four-digit year)"
+  "day-first|8|(the day first)"
+  "hour-over-24|0|with a logon time out of range"
+  "locally|0|as local logons"
+  "another-day|0|the newest dates:"
+)
+for slip in "${slips[@]}"; do
+  IFS='|' read -r name expected said <<<"$slip"
+  board=$scratch/slip-$name
+  [ -d "$board" ] || { new_board "$board" && slip_log "$name" >"$board/ACTIVITY.1"; }
+  status=0
+  (cd "$board" && "$bin/kestrum" --check --date 2026-12-21 >"$board/report") || status=$?
+  check "$name: the check's exit status" equal "$status" "$expected"
+  check "$name: the check says \"$said\"" quotes "$board/report" "$said"
+  check "$name: the activity log page quotes it" quotes "$activity" "\`$said\`"
+done
+
 echo "== the day as JSON"
 board=$scratch/json
 new_board "$board"
@@ -262,6 +302,9 @@ check "json: the five calls of the example board" equal \
   "$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["calls"]))' \
     "$board/bulletin.json")" 5
 check "json: no temporary file left" missing "$board/bulletin.json.tmp"
+check "json: the page's example has the example board's titles" quotes "$publishing" \
+  "\"titles\": $(python3 -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1]))["titles"]))' \
+    "$board/bulletin.json")"
 
 echo "== publishing"
 # The packages come from the recipe's own line; apt-get asks before it installs what they
@@ -270,9 +313,14 @@ install_line=$(take "$publishing" publish-packages)
 check "the README names the packages the publishing page installs" \
   quotes "$readme" "\`$install_line\`"
 if [ "$(id -u)" -eq 0 ]; then
-  status=0
-  env DEBIAN_FRONTEND=noninteractive sh -e -c "$install_line" < <(yes) >"$scratch/apt.log" 2>&1 ||
-    status=$?
+  # Tried again while another program holds the package lock, as setup.sh waits for it.
+  for try in 1 2 3 4 5 6; do
+    status=0
+    env DEBIAN_FRONTEND=noninteractive sh -e -c "$install_line" < <(yes) >"$scratch/apt.log" 2>&1 ||
+      status=$?
+    [ "$status" -ne 0 ] && grep -q 'Could not get lock' "$scratch/apt.log" || break
+    sleep 10
+  done
   check "publish-packages: exit status" equal "$status" 0
   [ "$status" -eq 0 ] || tail -5 "$scratch/apt.log"
 fi
@@ -387,7 +435,7 @@ wrong_board() {
   settings_file "$2" "$3" >"$scratch/$1/KESTRUM.CFG"
   dated_log "$root/example/ACTIVITY.template" >"$scratch/$1/ACTIVITY.1"
   status=0
-  (cd "$scratch/$1" && "$kestrum" >console) || status=$?
+  (cd "$scratch/$1" && "$kestrum" >console 2>reason) || status=$?
 }
 wrong_board missing-line 3 -
 check "line 3 left out: exit status 1" equal "$status" 1
@@ -413,7 +461,7 @@ done
 # board.
 mkdir "$scratch/elsewhere"
 status=0
-(cd "$scratch/elsewhere" && "$kestrum" "$board_1/KESTRUM.CFG" >/dev/null) || status=$?
+(cd "$scratch/elsewhere" && "$kestrum" "$board_1/KESTRUM.CFG" >/dev/null 2>&1) || status=$?
 check "run from the wrong directory: exit status 1" equal "$status" 1
 check "run from the wrong directory: leaves three files" equal \
   "$(ls "$scratch/elsewhere" | tr '\n' ' ')" "KESTRUM.BBS KESTRUM.ERR KESTRUM.SCR "
@@ -490,6 +538,16 @@ in_help() {
 }
 check "the parameter file page quotes --help line for line" \
   in_help < <(quoted_blocks "$parameters" "kestrum --help")
+# Every option --help lists is told of in a page of the guide, in the words a sysop types.
+options_in_guide() {
+  local option bad=0
+  for option in $(grep -oE '^  (-[A-Za-z], )?--[a-z-]+' "$scratch/help" | grep -oE -- '--[a-z-]+'); do
+    grep -qE -- "\`(kestrum [^\`]*)?$option[ =\`]" "${pages[@]}" ||
+      { echo "no page tells of $option"; bad=1; }
+  done
+  return "$bad"
+}
+check "every option of --help is in the guide" options_in_guide
 check "--help points to the manual page and the guide" grep -q 'man kestrum.*guide' "$scratch/help"
 check "--help: an empty or lower-case line 5 lists no call" \
   grep -q 'lower-case e or i, lists no call at all' "$scratch/help"

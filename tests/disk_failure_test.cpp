@@ -360,6 +360,26 @@ std::vector<DiskCase> disk_cases() {
        "Cannot find logfile : ACTIVITY.1\n",
        {"Cannot find logfile : ACTIVITY.1"},
        {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::empty}}},
+      // The JSON file's folder takes no new file: its temporary twin cannot be made, and the
+      // old file stays as it was beside the finished bulletins.
+      {"JsonInAFolderThatTakesNoNewFile",
+       kSettings,
+       {"--json", "PUB/DAY.JSON"},
+       [](const ScratchDirectory& d) {
+         make_directory(d, "PUB");
+         d.write("PUB/DAY.JSON", kLog);
+         fs::permissions(d.path() / "PUB", fs::perms::owner_read | fs::perms::owner_exec |
+                                               fs::perms::others_read | fs::perms::others_exec);
+       },
+       plain,
+       Needs::posix_permissions,
+       10,
+       ".\n\nCannot write JSON file : PUB/DAY.JSON\n",
+       {"Cannot write JSON file : PUB/DAY.JSON"},
+       {{"KESTRUM.BBS", Left::complete_text},
+        {"KESTRUM.SCR", Left::complete_ansi},
+        {"PUB/DAY.JSON", Left::untouched},
+        {"PUB/DAY.JSON.tmp", Left::absent}}},
       {"ReadOnlyErrorLog",
        kSettings,
        {},

@@ -109,6 +109,13 @@ common_boards() {
   twin last-day 0 --date 2099-12-31
   board bad-option
   twin bad-option 7 --nosuch
+  # The day as JSON, written twice: the second run renames its file over the first one's.
+  board json
+  twin json 0 --hide "tavo merk" --json day.json
+  twin json 0 --hide "tavo merk" --json day.json
+  check "json: no temporary file left" missing "$scratch/json/$target/day.json.tmp"
+  check "json: four calls without the operator's" \
+    equal "$(grep -c '"logon"' "$scratch/json/$target/day.json")" 4
 }
 
 # on_one_day BOARDS: runs the function BOARDS (from fresh counts and an empty $scratch) until

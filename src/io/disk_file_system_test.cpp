@@ -184,7 +184,6 @@ TEST_F(DiskFileSystemTest, TheFolderOfANewFile) {
   EXPECT_EQ(folder_of("/KESTRUM.BBS"), "/");
 }
 
-#if !defined(_WIN32)
 // MoveFileEx on Windows, rename elsewhere: an existing file is replaced, never merged or kept.
 TEST_F(DiskFileSystemTest, RenameOverReplacesTheFileInOneStep) {
   write_file("NEW", "new content");
@@ -218,6 +217,7 @@ TEST_F(DiskFileSystemTest, RemoveFileRemovesFilesOnly) {
   EXPECT_TRUE(fs::is_directory(path("SUB")));
 }
 
+#if !defined(_WIN32)
 TEST_F(DiskFileSystemTest, AFullDiskIsAFailedWrite) {
   auto full = files_.open_for_writing("/dev/full");
   ASSERT_NE(full, nullptr);

@@ -42,5 +42,21 @@ TEST(EventPhrasesTest, TheFuzzDictionaryHoldsEveryPhrase) {
   }
 }
 
+// The sysop's page on the log has a row for each phrase, in the order a line is tested, so
+// that a phrase added, changed or moved here cannot leave the page behind.
+TEST(EventPhrasesTest, TheActivityLogPageListsEveryPhraseInItsOrder) {
+  std::ifstream file(std::string(KESTRUM_SOURCE_DIR) + "/docs/activity-log.md");
+  ASSERT_TRUE(file) << "docs/activity-log.md";
+  std::stringstream page;
+  page << file.rdbuf();
+  std::size_t previous = 0;
+  for (const EventPhrase& phrase : kEventPhrases) {
+    const std::size_t row = page.str().find("\n| `" + std::string(phrase.text) + "` |");
+    ASSERT_NE(row, std::string::npos) << phrase.text;
+    EXPECT_GT(row, previous) << phrase.text << " is out of order";
+    previous = row;
+  }
+}
+
 }  // namespace
 }  // namespace kestrum

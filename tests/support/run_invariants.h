@@ -40,6 +40,7 @@ inline constexpr RecordMessage kRecordMessages[] = {
     {"Cannot write TEXT bulletin file : ", 5, true},
     {"Cannot write ANSI bulletin file : ", 6, true},
     {"Cannot read logfile : ", 1, true},
+    {"Cannot write JSON file : ", 10, true},
 };
 
 inline const RecordMessage* message_of(std::string_view line) {
@@ -101,7 +102,7 @@ inline std::string console_tells(std::string_view console, int status,
   std::string banner = banner_lines();
   if (!detail::starts_with(console, banner)) return "the console does not open with the banner";
   std::string_view rest = console.substr(banner.size());
-  if (status < 0 || status > 6) return "exit status out of range";
+  if (status < 0 || (status > 6 && status != 10)) return "exit status out of range";
   if (status == 4) {
     if (!record_lines.empty()) return "status 4 with a record";
     return rest == "Cannot open KESTRUM.ERR\n" ? "" : "status 4 without its message";
