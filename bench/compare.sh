@@ -8,7 +8,7 @@
 # instruction set's fast routines that this processor runs (kestrum_any_set, checked first
 # for the same output). Last, the peak memory of kestrum on a small and a large log.
 #
-#   bench/compare.sh                  both scenarios and the memory check
+#   bench/compare.sh                  both scenarios, the check and the memory check
 #   bench/compare.sh --quick          smaller logs, fewer runs (a smoke test, no targets)
 #
 # Environment: KESTRUM_BENCH_DIR (default build/bench-logs) holds the generated logs, which
@@ -196,6 +196,23 @@ log=$(make_log "$all" 1 2)
 config=$(make_config "$log" "E" all-today)
 check_same_output "$config" all-today
 compare all-today "$config" 2.0 "$runs" floor
+
+# kestrum --check beside a run on the same log: it reads what a run reads, with the date of
+# every call header and the log's bytes counted, in at most twice a run's time. Its exit
+# status is 8 when it has findings, which hyperfine is told to accept.
+log=$(make_log "$big" 0.02 1)
+config=$(make_config "$log" "E [Line 9]" check)
+hyperfine -N -i --output=pipe --warmup 3 --runs "$runs" --export-csv "$out/check.csv" \
+  -n run "$kestrum $config" -n check "$kestrum --check $config" >"$out/check.hyperfine.txt" 2>&1
+awk -F, '
+  NR > 1 {
+    mean[$1] = $2
+    printf "  %-8s %7.1f ms +- %5.1f (min %7.1f)\n", $1, $2 * 1000, $3 * 1000, $7 * 1000
+  }
+  END {
+    r = mean["check"] / mean["run"]
+    printf "check: check/run %.2f (target at most 2.0: %s)\n", r, (r <= 2.0) ? "met" : "MISSED"
+  }' "$out/check.csv"
 
 small_log=$(make_log "$small" 0.02 3)
 large_log=$(make_log "$large" 0.02 4)

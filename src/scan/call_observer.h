@@ -23,13 +23,15 @@ class CallObserver {
   // A kept call is complete and counted into the totals; its row goes out now.
   virtual void call_complete(const CallRecord& call) = 0;
 
-  // What a survey of the log is told besides; a run is told nothing of it. Every line the scan
+  // What a survey of the log is told besides, when `surveys` says so; a run is told nothing of
+  // it, and its scan of the calls it passes in bulk asks nothing more. Every line the scan
   // takes for a call header, with its verdict, valid only during the call:
   virtual void call_header(std::string_view, HeaderVerdict) {}
   // a call of the listed day that a test leaves out, right after its header:
   virtual void call_left_out(LeftOut) {}
   // and each line a kept call reads, its sign-off line included.
   virtual void call_line(std::string_view) {}
+  bool surveys = false;
 };
 
 }  // namespace kestrum

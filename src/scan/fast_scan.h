@@ -72,6 +72,7 @@ bool pass_unlisted_calls(TextReader& log, SeparatorCache& cache, const HeaderPai
                          CallObserver& observer) {
   std::size_t dots = 0;
   bool at_today = false;
+  const bool surveys = observer.surveys;
   SeparatorAndHeader found;
   while (find_separator_and_header<Set>(log, cache, kLogLineLimit, found)) {
     const HeaderVerdict verdict = pair_verdict<Set>(pairs, found.next_line);
@@ -81,7 +82,7 @@ bool pass_unlisted_calls(TextReader& log, SeparatorCache& cache, const HeaderPai
       break;
     }
     if (verdict == HeaderVerdict::kOtherDay) ++dots;
-    observer.call_header(found.next_line, verdict);
+    if (surveys) observer.call_header(found.next_line, verdict);
     log.skip(found.after);
   }
   if (dots > 0) observer.progress_dots(dots);

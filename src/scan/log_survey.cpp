@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "scan/header_recognition.h"
 #include "scan/log_lines.h"
 
@@ -39,22 +43,70 @@ bool valid_month_day(int month, int day) {
 
 }  // namespace
 
+void SurveyedSource::count_bytes(const unsigned char* bytes_in, std::size_t size,
+                                 ByteCounts& counts) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, each class counted in byte lanes (a match subtracts -1) for at
+  // most 255 rounds, then summed.
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ctrl_z = _mm_set1_epi8(kCtrlZ);
+  auto total = [&zero](__m128i lanes) {
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  };
+  while (i + 17 <= size) {
+    __m128i n_lf = zero, n_cr = zero, n_pairs = zero, n_nul = zero, n_z = zero;
+    for (int round = 0; round < 255 && i + 17 <= size; ++round, i += 16) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_in + i));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_in + i + 1));
+      const __m128i is_cr = _mm_cmpeq_epi8(here, cr);
+      n_lf = _mm_sub_epi8(n_lf, _mm_cmpeq_epi8(here, lf));
+      n_cr = _mm_sub_epi8(n_cr, is_cr);
+      n_pairs = _mm_sub_epi8(n_pairs, _mm_and_si128(is_cr, _mm_cmpeq_epi8(next, lf)));
+      n_nul = _mm_sub_epi8(n_nul, _mm_cmpeq_epi8(here, zero));
+      n_z = _mm_sub_epi8(n_z, _mm_cmpeq_epi8(here, ctrl_z));
+    }
+    counts.lf += total(n_lf);
+    counts.cr += total(n_cr);
+    counts.pairs += total(n_pairs);
+    counts.nul += total(n_nul);
+    counts.z += total(n_z);
+  }
+#endif
+  for (; i < size; ++i) {
+    const unsigned char c = bytes_in[i];
+    counts.lf += c == '\n';
+    counts.cr += c == '\r';
+    counts.nul += c == 0;
+    counts.z += c == static_cast<unsigned char>(kCtrlZ);
+    if (i + 1 < size) counts.pairs += c == '\r' && bytes_in[i + 1] == '\n';
+  }
+}
+
 std::size_t SurveyedSource::read_bytes(char* buffer, std::size_t size) {
   const std::size_t got = inner_.read_bytes(buffer, size);
   lines_before_block_ = line_feeds;
   block_ = buffer;
   block_size_ = std::min(got, sizeof raw_->bytes);
   std::memcpy(raw_->bytes, buffer, block_size_);
-  // One pass of plain counts, which the compiler turns into wide compares.
-  std::uint64_t lf = 0, cr = 0, pairs = 0, nul = 0, z = 0;
-  for (std::size_t i = 0; i < got; ++i) {
-    const char c = buffer[i];
-    lf += c == '\n';
-    cr += c == '\r';
-    nul += c == '\0';
-    z += c == kCtrlZ;
+  const auto* bytes_in = reinterpret_cast<const unsigned char*>(buffer);
+  const std::size_t counted = std::min(got, sizeof raw_->bytes);
+  ByteCounts counts;
+  for (std::size_t chunk = 0; chunk * kChunk < counted; ++chunk) {
+    chunk_lines_[chunk] = line_feeds + counts.lf;
+    const std::size_t from = chunk * kChunk;
+    count_bytes(bytes_in + from, std::min(kChunk, counted - from), counts);
   }
-  for (std::size_t i = 0; i + 1 < got; ++i) pairs += (buffer[i] == '\r') & (buffer[i + 1] == '\n');
+  // A CR LF across two pieces of the count, or two blocks.
+  for (std::size_t chunk = 1; chunk * kChunk < counted; ++chunk) {
+    counts.pairs += bytes_in[chunk * kChunk - 1] == '\r' && bytes_in[chunk * kChunk] == '\n';
+  }
+  const std::uint64_t lf = counts.lf, cr = counts.cr, nul = counts.nul, z = counts.z;
+  std::uint64_t pairs = counts.pairs;
   if (got > 0 && last_was_cr_ && buffer[0] == '\n') ++pairs;
   if (nul > 0 && nuls == 0) {
     first_nul_line = line_of(static_cast<const char*>(std::memchr(buffer, '\0', got)));
@@ -77,11 +129,15 @@ std::size_t SurveyedSource::read_bytes(char* buffer, std::size_t size) {
   return got;
 }
 
-std::uint64_t SurveyedSource::line_of(const char* at) const {
-  const std::uint64_t first = lines_before_block_ + 1;
-  if (block_ == nullptr || at < block_ || at >= block_ + block_size_) return first;
-  const auto length = static_cast<std::size_t>(at - block_);
-  return first + static_cast<std::uint64_t>(std::count(raw_->bytes, raw_->bytes + length, '\n'));
+std::uint64_t SurveyedSource::line_of(const char* at) {
+  if (block_ == nullptr || at < block_ || at >= block_ + block_size_) {
+    return lines_before_block_ + 1;
+  }
+  const auto place = static_cast<std::size_t>(at - block_);
+  const std::size_t chunk = place / kChunk;
+  return chunk_lines_[chunk] + 1 +
+         static_cast<std::uint64_t>(
+             std::count(raw_->bytes + chunk * kChunk, raw_->bytes + place, '\n'));
 }
 
 void SurveyedSource::drain() {
@@ -90,7 +146,9 @@ void SurveyedSource::drain() {
 }
 
 bool find_log_date(std::string_view header, LogDate& date) {
-  for (std::size_t at = 0; at + 8 <= header.size(); ++at) {
+  // From the end, where the log writes it.
+  for (std::size_t end = header.size(); end >= 8; --end) {
+    const std::size_t at = end - 8;
     if (!is_run_separator(header[at + 2]) || header[at + 5] != header[at + 2]) continue;
     if (!digits_at(header, at, 8, {0, 1, 3, 4, 6, 7})) continue;
     const int month = two_digits(header, at);
@@ -149,6 +207,7 @@ bool find_other_date_form(std::string_view header, OtherDateForm& form, std::str
 
 LogSurvey::LogSurvey(SurveyedSource& bytes)
     : bytes_(bytes), per_date_(std::make_unique<std::array<std::uint32_t, kDateSlots>>()) {
+  surveys = true;
   per_date_->fill(0);
 }
 

@@ -26,7 +26,7 @@ class SurveyedSource : public ByteSource {
 
   // The line (from 1) of the text at `at`: in the block last read, or, for text copied out of
   // it, the line that runs on into it.
-  std::uint64_t line_of(const char* at) const;
+  std::uint64_t line_of(const char* at);
   // Reads the rest of the source, counting its bytes only, once the reader is done.
   void drain();
 
@@ -42,12 +42,21 @@ class SurveyedSource : public ByteSource {
   bool ends_in_line_end = false;
 
  private:
+  struct ByteCounts {
+    std::uint64_t lf = 0, cr = 0, pairs = 0, nul = 0, z = 0;
+  };
+  // Counts the classes of `size` bytes; a CR LF is counted where both lie among them.
+  static void count_bytes(const unsigned char* bytes, std::size_t size, ByteCounts& counts);
+
   ByteSource& inner_;
   // The block as it was read: the reader may write over the CR of a CR LF in its own copy.
   std::unique_ptr<ReadBlock> raw_;
   const char* block_ = nullptr;
   std::size_t block_size_ = 0;
   std::uint64_t lines_before_block_ = 0;
+  // The lines before each piece of the block, for line_of.
+  static constexpr std::size_t kChunk = 4096;
+  std::array<std::uint64_t, kReadBlockSize / kChunk> chunk_lines_ = {};
   bool last_was_cr_ = false;
 };
 
@@ -78,7 +87,7 @@ struct LineExamples {
   std::size_t shown() const { return count < kExamplesAtMost ? count : kExamplesAtMost; }
 };
 
-// The first date of the log's usual shape in a header line, with no digit right before or
+// The last date of the log's usual shape in a header line, with no digit right before or
 // after it.
 bool find_log_date(std::string_view header, LogDate& date);
 
