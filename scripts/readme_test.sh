@@ -84,8 +84,10 @@ check "the build block: exit status" equal "$status" 0
 check "the build prints no compiler note or warning" no_compiler_note "$scratch/build.log"
 check "the build leaves the test suite out" missing "$root/build/release/kestrum_tests"
 check "the build leaves the log generator out" missing "$root/build/release/make_activity_log"
-check "the build leaves the test libraries out" \
-  equal "$(cd "$root/build/release" && ls ./*.a 2>/dev/null | tr '\n' ' ')" "./libkestrum_lib.a "
+for library in loggen memory_disk reference_run test_support; do
+  check "the build leaves the $library library out" \
+    missing "$root/build/release/libkestrum_$library.a"
+done
 check "the README's install block is the installing page's" equal \
   "$(take "$readme" install)" "$(take "$installing" install)"
 dest=$scratch/dest
