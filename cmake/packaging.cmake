@@ -23,10 +23,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/copyrig
               ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The guide's pages, each installed beside the others.
-set(KESTRUM_GUIDE_PAGES installing parameter-file activity-log scheduling publishing
-    reading-the-bulletin exit-statuses developers performance reliability)
-list(TRANSFORM KESTRUM_GUIDE_PAGES PREPEND ${PROJECT_SOURCE_DIR}/docs/)
-list(TRANSFORM KESTRUM_GUIDE_PAGES APPEND .md)
+file(GLOB KESTRUM_GUIDE_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${KESTRUM_GUIDE_PAGES} ${PROJECT_SOURCE_DIR}/docs/bulletin.png
               ${PROJECT_SOURCE_DIR}/docs/webpage.png
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

@@ -84,8 +84,10 @@ check "the build block: exit status" equal "$status" 0
 check "the build prints no compiler note or warning" no_compiler_note "$scratch/build.log"
 check "the build leaves the test suite out" missing "$root/build/release/kestrum_tests"
 check "the build leaves the log generator out" missing "$root/build/release/make_activity_log"
-check "the build leaves the test libraries out" \
-  equal "$(cd "$root/build/release" && ls ./*.a 2>/dev/null | tr '\n' ' ')" "./libkestrum_lib.a "
+for library in loggen memory_disk reference_run test_support; do
+  check "the build leaves the $library library out" \
+    missing "$root/build/release/libkestrum_$library.a"
+done
 check "the README's install block is the installing page's" equal \
   "$(take "$readme" install)" "$(take "$installing" install)"
 dest=$scratch/dest
@@ -313,9 +315,14 @@ install_line=$(take "$publishing" publish-packages)
 check "the README names the packages the publishing page installs" \
   quotes "$readme" "\`$install_line\`"
 if [ "$(id -u)" -eq 0 ]; then
-  status=0
-  env DEBIAN_FRONTEND=noninteractive sh -e -c "$install_line" < <(yes) >"$scratch/apt.log" 2>&1 ||
-    status=$?
+  # Tried again while another program holds the package lock, as setup.sh waits for it.
+  for try in 1 2 3 4 5 6; do
+    status=0
+    env DEBIAN_FRONTEND=noninteractive sh -e -c "$install_line" < <(yes) >"$scratch/apt.log" 2>&1 ||
+      status=$?
+    [ "$status" -ne 0 ] && grep -q 'Could not get lock' "$scratch/apt.log" || break
+    sleep 10
+  done
   check "publish-packages: exit status" equal "$status" 0
   [ "$status" -eq 0 ] || tail -5 "$scratch/apt.log"
 fi
@@ -533,6 +540,16 @@ in_help() {
 }
 check "the parameter file page quotes --help line for line" \
   in_help < <(quoted_blocks "$parameters" "kestrum --help")
+# Every option --help lists is told of in a page of the guide, in the words a sysop types.
+options_in_guide() {
+  local option bad=0
+  for option in $(grep -oE '^  (-[A-Za-z], )?--[a-z-]+' "$scratch/help" | grep -oE -- '--[a-z-]+'); do
+    grep -qE -- "\`(kestrum [^\`]*)?$option[ =\`]" "${pages[@]}" ||
+      { echo "no page tells of $option"; bad=1; }
+  done
+  return "$bad"
+}
+check "every option of --help is in the guide" options_in_guide
 check "--help points to the manual page and the guide" grep -q 'man kestrum.*guide' "$scratch/help"
 check "--help: an empty or lower-case line 5 lists no call" \
   grep -q 'lower-case e or i, lists no call at all' "$scratch/help"

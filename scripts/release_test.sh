@@ -111,7 +111,7 @@ listing() {
 # directories and the program rwxr-xr-x, the rest rw-r--r--, all from the last commit (in a
 # zip to two seconds, rounded up).
 fixed_members() {
-  local mode owner time path bad=0 expected_mode stamp=$epoch
+  local mode owner time path bad=0 expected_mode stamp=$epoch members=0
   [[ $1 != *.zip ]] || stamp=$(((epoch + 1) / 2 * 2))
   stamp=$(date -u -d "@$stamp" +%Y%m%d.%H%M%S)
   while read -r mode owner time path; do
@@ -126,7 +126,9 @@ fixed_members() {
     [ "$owner" = "$3" ] || { echo "$path: owner $owner"; bad=1; }
     [ "$time" = "$stamp" ] || { echo "$path: time $time, not $stamp"; bad=1; }
     [[ $path == "$folder/"* ]] || { echo "$path is outside $folder/"; bad=1; }
+    members=$((members + 1))
   done < <(listing "$1")
+  [ "$members" -gt 0 ] || { echo "no member listed"; bad=1; }
   return "$bad"
 }
 # holds_the_documents DIR: what every archive holds beside the program, the same as in the
@@ -187,7 +189,8 @@ check "windows-x86_64: the plain manual names the program" says "$manual" \
   "NAME kestrum - write today's caller activity bulletins for a bulletin board system SYNOPSIS"
 check "windows-x86_64: the plain manual holds no overstrike or escape" \
   no_line "$manual" $'[\b\e]'
-for file in README.md docs/copyright docs/kestrum.1 docs/kestrum.txt example/KESTRUM.CFG; do
+for file in README.md docs/*.md docs/copyright docs/kestrum.1 docs/kestrum.txt \
+  example/KESTRUM.CFG example/ACTIVITY.template; do
   check "windows-x86_64: $file has CR LF line ends" crlf_lines "$work/windows-x86_64/$folder/$file"
 done
 
