@@ -164,7 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       told.empty() ? nullptr : kestrum::check::message_of(told.front());
   // Only a failure once the files are open is beyond what the check can tell.
   const bool late = first != nullptr && first->after_finishing;
-  if (late ? checked != 0 : checked != status) {
+  // Findings (status 8) leave a run to complete.
+  const int foretold = checked == kestrum::kCheckFindings ? 0 : checked;
+  if (late ? foretold != 0 : foretold != status) {
     fail("the check said status " + std::to_string(checked) + ", the run ended with " +
          std::to_string(status));
   }
