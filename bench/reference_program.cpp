@@ -15,10 +15,7 @@ int main(int argc, char** argv) {
   kestrum::Console console(out.sink(), out.is_terminal());
   kestrum::DiskFileSystem files;
   const char* first_argument = argc > 1 ? argv[1] : nullptr;
-<<<<<<< HEAD
-=======
   // As the program does, no date from the clock is no run.
->>>>>>> main
   const std::optional<kestrum::CalendarDate> date = kestrum::local_system_date();
   if (!date) return kestrum::kClockFailed;
   return kestrum::testing::reference_run(first_argument, *date, files, console) ? 0 : 1;
