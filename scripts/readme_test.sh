@@ -636,9 +636,14 @@ check "uninstall: no folder the install made left" equal \
 echo "== the Debian package"
 # As root, when no kestrum is installed yet, as the package test does; it is removed again.
 if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W kestrum >/dev/null 2>&1 && [ ! -e /usr/bin/kestrum ]; then
-  # Lines marked "as root" run in root's shell, whose PATH has the sbin folders dpkg needs.
-  path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    sh_block "$root" "$scratch/package.log" "$(take "$installing" package)"
+  # Lines marked "as root" run in root's shell, whose PATH has the sbin folders dpkg needs;
+  # tried again while another program holds the package lock.
+  for try in 1 2 3 4 5 6; do
+    path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      sh_block "$root" "$scratch/package.log" "$(take "$installing" package)"
+    [ "$status" -ne 0 ] && grep -q 'lock' "$scratch/package.log" || break
+    sleep 10
+  done
   check "package: exit status" equal "$status" 0
   [ "$status" -eq 0 ] || tail -20 "$scratch/package.log"
   check "package: removed again" missing /usr/bin/kestrum
