@@ -60,17 +60,6 @@ on_board() { sed -e "s|/srv/bbs|$board|g" -e "s|/usr/local|$prefix|g" <<<"$1"; }
 home=$scratch/home
 mkdir "$home" "$scratch/tmp"
 
-echo "== the opening commands"
-# The demo, as a new user runs it first; the whole test run is what runs this test.
-opening=$(take "$readme" opening)
-check "the opening: the demo, then the whole test run" equal \
-  "$(sed 's/ *#.*//' <<<"$opening")" "$(printf '%s\n' scripts/demo.sh scripts/test.sh)"
-sh_block "$root" "$scratch/demo.log" "$(sed -n 1p <<<"$opening")"
-check "the demo: exit status" equal "$status" 0
-check "the demo: shows the text bulletin" grep -q '^│Calls:  5 New:  1 Carrier:  1' "$scratch/demo.log"
-example_bulletins "the demo" "$root/build/demo"
-check "the demo: needs only CMake and a compiler" grep -q 'cmake g++)$' "$root/scripts/setup.sh"
-
 echo "== build and install"
 check "the README's build block is the installing page's" equal \
   "$(take "$readme" build)" "$(take "$installing" build)"
@@ -88,6 +77,17 @@ for library in loggen memory_disk reference_run test_support; do
   check "the build leaves the $library library out" \
     missing "$root/build/release/libkestrum_$library.a"
 done
+# The demo, as a new user runs it first (on the build above, which it makes the same way);
+# the whole test run is what runs this test.
+opening=$(take "$readme" opening)
+check "the opening: the demo, then the whole test run" equal \
+  "$(sed 's/ *#.*//' <<<"$opening")" "$(printf '%s\n' scripts/demo.sh scripts/test.sh)"
+sh_block "$root" "$scratch/demo.log" "$(sed -n 1p <<<"$opening")"
+check "the demo: exit status" equal "$status" 0
+check "the demo: shows the text bulletin" grep -q '^│Calls:  5 New:  1 Carrier:  1' "$scratch/demo.log"
+example_bulletins "the demo" "$root/build/demo"
+check "the demo: needs only CMake and a compiler" grep -q 'cmake g++)$' "$root/scripts/setup.sh"
+
 check "the README's install block is the installing page's" equal \
   "$(take "$readme" install)" "$(take "$installing" install)"
 dest=$scratch/dest
