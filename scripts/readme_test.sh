@@ -23,7 +23,7 @@ no_output() { [ ! -s "$1" ] || { echo "output:"; cat "$1"; return 1; }; }
 quotes() { grep -qF -- "$2" "$1" || { echo "$1 does not quote: $2"; return 1; }; }
 different() { [ "$1" != "$2" ] || { echo "both $1"; return 1; }; }
 no_compiler_note() {
-  ! grep -E '(note|warning):' "$1" || { echo "in the build's output"; return 1; }
+  ! grep -iE '(note|warning)( \(dev\))?:' "$1" || { echo "in the build's output"; return 1; }
 }
 
 readme=$root/README.md
