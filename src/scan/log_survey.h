@@ -84,7 +84,9 @@ inline constexpr std::size_t kExamplesAtMost = 3;
 struct LineExamples {
   std::uint64_t count = 0;
   std::array<LineExample, kExamplesAtMost> first = {};
-  std::size_t shown() const { return count < kExamplesAtMost ? count : kExamplesAtMost; }
+  std::size_t shown() const {
+    return count < kExamplesAtMost ? static_cast<std::size_t>(count) : kExamplesAtMost;
+  }
 };
 
 // The last date of the log's usual shape in a header line, with no digit right before or
