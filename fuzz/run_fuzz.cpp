@@ -162,11 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const kestrum::check::RecordMessage* first =
       told.empty() ? nullptr : kestrum::check::message_of(told.front());
-  // Only a failure once the files are open is beyond what the check can tell.
+  // Only a failure once the files are open is beyond what the check can tell: it foresees a
+  // complete run then, with findings (8) or without (0).
   const bool late = first != nullptr && first->after_finishing;
-  // Findings (status 8) leave a run to complete.
-  const int foretold = checked == kestrum::kCheckFindings ? 0 : checked;
-  if (late ? foretold != 0 : foretold != status) {
+  const bool foreseen =
+      late ? checked == 0 || checked == 8 : checked == status || (status == 0 && checked == 8);
+  if (!foreseen) {
     fail("the check said status " + std::to_string(checked) + ", the run ended with " +
          std::to_string(status));
   }

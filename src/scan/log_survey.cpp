@@ -229,7 +229,8 @@ void LogSurvey::call_header(std::string_view header, HeaderVerdict verdict) {
     std::string_view text;
     if (find_other_date_form(header, form, text)) {
       if (other_date_forms.count < kExamplesAtMost) {
-        LineExample& example = other_date_forms.first[other_date_forms.shown()];
+        LineExample& example =
+            other_date_forms.first[static_cast<std::size_t>(other_date_forms.count)];
         example.line = bytes_.line_of(header.data());
         example.size = static_cast<std::uint8_t>(std::min(text.size(), example.text.size()));
         std::memcpy(example.text.data(), text.data(), example.size);
@@ -253,7 +254,7 @@ void LogSurvey::call_complete(const CallRecord&) {
   ++listed;
   if (!call_took_in_next_) return;
   if (without_sign_off.count < kExamplesAtMost) {
-    without_sign_off.first[without_sign_off.shown()].line = call_line_;
+    without_sign_off.first[static_cast<std::size_t>(without_sign_off.count)].line = call_line_;
   }
   ++without_sign_off.count;
 }
