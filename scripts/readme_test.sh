@@ -23,7 +23,7 @@ no_output() { [ ! -s "$1" ] || { echo "output:"; cat "$1"; return 1; }; }
 quotes() { grep -qF -- "$2" "$1" || { echo "$1 does not quote: $2"; return 1; }; }
 different() { [ "$1" != "$2" ] || { echo "both $1"; return 1; }; }
 no_compiler_note() {
-  ! grep -E '(note|warning):' "$1" || { echo "in the build's output"; return 1; }
+  ! grep -iE '(note|warning)( \(dev\))?:' "$1" || { echo "in the build's output"; return 1; }
 }
 
 readme=$root/README.md
@@ -60,17 +60,6 @@ on_board() { sed -e "s|/srv/bbs|$board|g" -e "s|/usr/local|$prefix|g" <<<"$1"; }
 home=$scratch/home
 mkdir "$home" "$scratch/tmp"
 
-echo "== the opening commands"
-# The demo, as a new user runs it first; the whole test run is what runs this test.
-opening=$(take "$readme" opening)
-check "the opening: the demo, then the whole test run" equal \
-  "$(sed 's/ *#.*//' <<<"$opening")" "$(printf '%s\n' scripts/demo.sh scripts/test.sh)"
-sh_block "$root" "$scratch/demo.log" "$(sed -n 1p <<<"$opening")"
-check "the demo: exit status" equal "$status" 0
-check "the demo: shows the text bulletin" grep -q '^│Calls:  5 New:  1 Carrier:  1' "$scratch/demo.log"
-example_bulletins "the demo" "$root/build/demo"
-check "the demo: needs only CMake and a compiler" grep -q 'cmake g++)$' "$root/scripts/setup.sh"
-
 echo "== build and install"
 check "the README's build block is the installing page's" equal \
   "$(take "$readme" build)" "$(take "$installing" build)"
@@ -88,6 +77,17 @@ for library in loggen memory_disk reference_run test_support; do
   check "the build leaves the $library library out" \
     missing "$root/build/release/libkestrum_$library.a"
 done
+# The demo, as a new user runs it first (on the build above, which it makes the same way);
+# the whole test run is what runs this test.
+opening=$(take "$readme" opening)
+check "the opening: the demo, then the whole test run" equal \
+  "$(sed 's/ *#.*//' <<<"$opening")" "$(printf '%s\n' scripts/demo.sh scripts/test.sh)"
+sh_block "$root" "$scratch/demo.log" "$(sed -n 1p <<<"$opening")"
+check "the demo: exit status" equal "$status" 0
+check "the demo: shows the text bulletin" grep -q '^│Calls:  5 New:  1 Carrier:  1' "$scratch/demo.log"
+example_bulletins "the demo" "$root/build/demo"
+check "the demo: needs only CMake and a compiler" grep -q 'cmake g++)$' "$root/scripts/setup.sh"
+
 check "the README's install block is the installing page's" equal \
   "$(take "$readme" install)" "$(take "$installing" install)"
 dest=$scratch/dest
@@ -636,9 +636,14 @@ check "uninstall: no folder the install made left" equal \
 echo "== the Debian package"
 # As root, when no kestrum is installed yet, as the package test does; it is removed again.
 if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W kestrum >/dev/null 2>&1 && [ ! -e /usr/bin/kestrum ]; then
-  # Lines marked "as root" run in root's shell, whose PATH has the sbin folders dpkg needs.
-  path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    sh_block "$root" "$scratch/package.log" "$(take "$installing" package)"
+  # Lines marked "as root" run in root's shell, whose PATH has the sbin folders dpkg needs;
+  # tried again while another program holds the package lock.
+  for try in 1 2 3 4 5 6; do
+    path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      sh_block "$root" "$scratch/package.log" "$(take "$installing" package)"
+    [ "$status" -ne 0 ] && grep -q 'lock' "$scratch/package.log" || break
+    sleep 10
+  done
   check "package: exit status" equal "$status" 0
   [ "$status" -eq 0 ] || tail -20 "$scratch/package.log"
   check "package: removed again" missing /usr/bin/kestrum

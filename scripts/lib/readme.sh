@@ -45,6 +45,11 @@ example_bulletins() {
     check "$1: $bulletin lists today's callers" has_example_callers "$2/$bulletin"
   done
   check "$1: the totals row counts them" grep -qa "Calls:  5 New:  1 Carrier:  1" "$2/KESTRUM.BBS"
+  # The example's first title, 39 characters, centred between the bars: (75 - 39) / 2 puts
+  # it in column 18, after 16 blanks, and 73 - 39 - 16 = 18 blanks follow it.
+  check "$1: the title of the nightly job, centred" env LC_ALL=C grep -qaxF -- \
+    $'\xb3'"$(printf '%16s' '')Callers of the day on the Example Board$(printf '%18s' '')"$'\xb3\r' \
+    "$2/KESTRUM.BBS"
   check "$1: nothing in KESTRUM.ERR" empty_file "$2/KESTRUM.ERR"
 }
 

@@ -16,7 +16,7 @@ enum ExitStatus : int {
   kErrorLogFailed = 4,
   kTextBulletinFailed = 5,
   kAnsiBulletinFailed = 6,
-  kBadCommandLine = 7,  // an unknown option or a bad date; no file touched
+  kBadCommandLine = 7,  // an unknown option, a bad date or name, a bad hide file; no file touched
   kCheckFindings = 8,   // --check only: a run would complete, but something looks wrong
   kClockFailed = 9,     // the system clock gave no date; no file touched
   kJsonFailed = 10,     // the --json file could not be written; the bulletins stand

@@ -121,6 +121,8 @@ class Check {
   void show_hidden_names();
   // What a run will find in the log, read as a run reads it.
   void show_log();
+  // A finding when each bulletin's name says it is the other kind.
+  void swapped_bulletins();
   std::string title_meaning(int index, std::string_view title);
   std::string filter_meaning();
   void trailing_blanks(int index, std::string_view path);
@@ -549,6 +551,36 @@ std::string line_list(const LineExamples& examples) {
 
 }  // namespace
 
+namespace {
+
+// Whether the name of `path` ends in one of `endings`, in either letter case.
+bool named_like(const std::string& path, std::initializer_list<std::string_view> endings) {
+  for (std::string_view ending : endings) {
+    if (path.size() < ending.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+      char c = path[path.size() - ending.size() + i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      same = same && c == ending[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Check::swapped_bulletins() {
+  const std::string& text = opening_.path(RunFileRole::kTextBulletin);
+  const std::string& ansi = opening_.path(RunFileRole::kAnsiBulletin);
+  // The names boards give them: .BBS or .TXT for plain text, .SCR or .ANS for ANSI colour.
+  // Only both together tell: one name alone may be a board's own habit.
+  if (!named_like(text, {".SCR", ".ANS"}) || !named_like(ansi, {".BBS", ".TXT"})) return;
+  find("the bulletins look swapped: " + setting_name(kTextBulletinPath) + " names " +
+       path_text(text) + ", a name for an ANSI bulletin, and " + setting_name(kAnsiBulletinPath) +
+       " names " + path_text(ansi) + ", a name for a text bulletin");
+}
+
 void Check::show_log() {
   const RunOpening::Step& step = opening_.step(RunFileRole::kActivityLog);
   ByteSource* source = opening_.source(RunFileRole::kActivityLog);
@@ -707,6 +739,7 @@ int Check::run() {
     return finish();
   }
   show_settings(kSettingCount);
+  swapped_bulletins();
   if (TextReader* rest = opening_.parameter_reader()) show_lines_left(*rest);
   show_hidden_names();
   show_log();

@@ -143,6 +143,13 @@ TEST(ParameterCheckFaultTest, FaultsOfTheDiskAndStatusAsARunEnds) {
        8,
        {"  reads KESTRUM.ERR: the error log",
         "  setting 4 (activity log) names the error log, KESTRUM.ERR: a run lists no call"}},
+      {"bulletins that look swapped",
+       lines({"Title one", "Title two", "N", "ACTIVITY.1", "E", "calls.scr", "CALLS.BBS"}),
+       nullptr,
+       8,
+       {"  the bulletins look swapped: setting 6 (text bulletin) names calls.scr, a name for an "
+        "ANSI bulletin, and setting 7 (ANSI bulletin) names CALLS.BBS, a name for a text "
+        "bulletin"}},
       {"an existing bulletin",
        lines({"Title one", "Title two", "N", "ACTIVITY.1", "E", "KESTRUM.BBS", "KESTRUM.SCR"}),
        [](MemoryFileSystem& f) { f.files["KESTRUM.BBS"].bytes = "old\r\n"; },

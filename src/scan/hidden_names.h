@@ -12,7 +12,7 @@ namespace kestrum {
 
 // Each name is kept once, as given and in the folded form a stored caller name is compared
 // with: ASCII letters in upper case, blank-padded to the name column's 20 characters. Bytes
-// above 127 compare as they are, since boards of that age folded only ASCII letters.
+// above 127 compare as they are: CP437 has capitals for only some of its small letters.
 class HiddenNames {
  public:
   static constexpr std::size_t kNameWidth = sizeof(CallRecord::caller_name) - 1;
