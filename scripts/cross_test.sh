@@ -116,6 +116,8 @@ for target in "${targets[@]}"; do
   echo "== $target kestrum under qemu-user beside the native kestrum"
   cross=$root/build/$target/kestrum
   target_program() { "$qemu" "$cross" "$@"; }
+  # Both programs have glibc's words for the reasons on standard error.
+  same_reasons=1
   export LD_PRELOAD=$faketime FAKETIME="@$clock"
   on_one_day cross_boards
   unset LD_PRELOAD FAKETIME

@@ -49,7 +49,8 @@ empty_file() { [ -f "$1" ] && [ ! -s "$1" ] || { echo "$1 is missing or not empt
 missing() { [ ! -e "$1" ] || { echo "$1 exists"; return 1; }; }
 
 # twin NAME EXPECTED [ARG]: both programs on their copies of the board, checked against each
-# other and against the expected exit status.
+# other and against the expected exit status; with $same_reasons set, their standard error
+# too (the reasons of failures, in the words of the same C library).
 twin() {
   local name=$1 expected=$2
   shift 2
@@ -61,6 +62,10 @@ twin() {
   check "$name: same console output" cmp "$scratch/$name/native.console" \
     "$scratch/$name/$target.console"
   check "$name: same files" same_files "$scratch/$name/native" "$scratch/$name/$target"
+  if [ -n "${same_reasons:-}" ]; then
+    check "$name: same standard error" cmp "$scratch/$name/native.errors" \
+      "$scratch/$name/$target.runner"
+  fi
 }
 
 # common_boards: the example board and the failures every system must report alike.
