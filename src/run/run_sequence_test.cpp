@@ -321,6 +321,8 @@ TEST(RunSequenceTest, AClockThatGivesNoDateStopsTheRunBeforeAnyFile) {
       {{"kestrum", "-q", "KESTRUM.CFG"}, 9, no_date},
       {{"kestrum", "--yesterday"}, 9, no_date},
       {{"kestrum", "--date", "2026-12-24"}, 9, no_date},
+      // The check foretells the run, and tells it the same.
+      {{"kestrum", "--check"}, 9, no_date},
       // What needs no date goes on without one.
       {{"kestrum", "--bogus"}, 7, "kestrum: unknown option '--bogus'"},
       {{"kestrum", "--help"}, 0, "Usage: kestrum"},
