@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "io/fixed_text.h"
-#include "run/run_files.h"
 
 namespace kestrum {
 

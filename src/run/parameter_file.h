@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "io/text_reader.h"
 #include "render/bulletin_header.h"
@@ -25,6 +26,46 @@ struct ParameterSet {
   char text_bulletin_path[kPathLimit + 1] = {};
   char ansi_bulletin_path[kPathLimit + 1] = {};
 };
+
+// The seven settings in the order they are read.
+enum Setting : int {
+  kFirstTitle,
+  kSecondTitle,
+  kLocalLogons,
+  kLogPath,
+  kTagFilter,
+  kTextBulletinPath,
+  kAnsiBulletinPath,
+  kSettingCount
+};
+
+struct SettingRow {
+  std::string_view name;
+  std::size_t limit;  // characters one read takes at most, line end included
+  char* (*field)(ParameterSet&);
+};
+
+inline constexpr SettingRow kSettings[kSettingCount] = {
+    {"first title", ParameterSet::kTitleLimit,
+     [](ParameterSet& s) -> char* { return s.title_line_1; }},
+    {"second title", ParameterSet::kTitleLimit,
+     [](ParameterSet& s) -> char* { return s.title_line_2; }},
+    {"local logons", ParameterSet::kLocalLogonsLimit,
+     [](ParameterSet& s) -> char* { return s.local_logons; }},
+    {"activity log", ParameterSet::kPathLimit, [](ParameterSet& s) -> char* { return s.log_path; }},
+    {"tag filter", ParameterSet::kTagFilterLimit,
+     [](ParameterSet& s) -> char* { return s.tag_filter; }},
+    {"text bulletin", ParameterSet::kPathLimit,
+     [](ParameterSet& s) -> char* { return s.text_bulletin_path; }},
+    {"ANSI bulletin", ParameterSet::kPathLimit,
+     [](ParameterSet& s) -> char* { return s.ansi_bulletin_path; }},
+};
+
+// The stored text of a setting, up to its NUL.
+inline const char* setting_text(const ParameterSet& settings, int setting) {
+  // The table's accessors only point into the set; nothing is written through this one.
+  return kSettings[setting].field(const_cast<ParameterSet&>(settings));
+}
 
 inline constexpr const char* kDefaultParameterFile = "KESTRUM.CFG";
 inline constexpr const char* kDefaultLogFile = "ACTIVITY.1";
