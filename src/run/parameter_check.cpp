@@ -436,7 +436,9 @@ void Check::show_lines_left(TextReader& file) {
     if (!any) {
       std::string_view text(scratch, taken);
       if (text.back() == '\n') text.remove_suffix(1);
-      first = shown(text);
+      // Enough to know the line by; an endless run of NULs would fill the screen.
+      constexpr std::size_t kQuoted = 60;
+      first = shown(text.substr(0, kQuoted)) + (text.size() > kQuoted ? "..." : "");
     }
     any = true;
     ended = scratch[taken - 1] == '\n';

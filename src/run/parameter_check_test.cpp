@@ -150,6 +150,18 @@ TEST(ParameterCheckFaultTest, FaultsOfTheDiskAndStatusAsARunEnds) {
        {"  the bulletins look swapped: setting 6 (text bulletin) names calls.scr, a name for an "
         "ANSI bulletin, and setting 7 (ANSI bulletin) names CALLS.BBS, a name for a text "
         "bulletin"}},
+      // A run reads seven bounded lines of an endless file; the check ends as soon.
+      {"an endless parameter file",
+       "",
+       [](MemoryFileSystem& f) { f.files["KESTRUM.CFG"].bytes = std::string(1 << 20, '\0'); },
+       8,
+       {"  everything from the rest of line 1 on is never read, starting \"" +
+        [] {
+          std::string nuls;
+          for (int i = 0; i < 60; ++i) nuls += "<NUL>";
+          return nuls;
+        }() +
+        "\"..."}},
       {"an existing bulletin",
        lines({"Title one", "Title two", "N", "ACTIVITY.1", "E", "KESTRUM.BBS", "KESTRUM.SCR"}),
        [](MemoryFileSystem& f) { f.files["KESTRUM.BBS"].bytes = "old\r\n"; },
