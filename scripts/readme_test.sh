@@ -596,8 +596,9 @@ cross_build aarch64 aarch64-linux-gnu-g++ build/aarch64/kestrum
 echo "== the Windows batch file under wine"
 # The scheduling page's BULLETIN.BAT in C:\BBS beside kestrum.exe and the example board of
 # yesterday, started from another folder, as Task Scheduler starts it.
-wine=$(command -v wine64 || true)
-[ -n "$wine" ] || [ ! -x /usr/lib/wine/wine64 ] || wine=/usr/lib/wine/wine64
+# shellcheck source=lib/wine.sh
+. "$root/scripts/lib/wine.sh"
+find_wine
 take "$scheduling" bulletin-bat >"$scratch/BULLETIN.BAT"
 if [ -n "$wine" ] && [ -f "$root/build/windows/kestrum.exe" ]; then
   export WINEDEBUG=-all WINEPREFIX=$scratch/wine
@@ -609,8 +610,6 @@ if [ -n "$wine" ] && [ -f "$root/build/windows/kestrum.exe" ]; then
   (cd "$scratch" && "$wine" cmd /c 'C:\BBS\BULLETIN.BAT') >"$scratch/bat.out" 2>&1 || status=$?
   check "BULLETIN.BAT: exit status" equal "$status" 0
   example_bulletins "BULLETIN.BAT" "$board"
-  wineserver=$(dirname "$wine")/wineserver
-  [ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
   if [ -n "$wineserver" ]; then "$wineserver" -k >/dev/null 2>&1 || true; fi
   unset WINEPREFIX
 else

@@ -24,12 +24,9 @@ native=$root/build/default/kestrum
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build/default/CMakeCache.txt")
 epoch=$(git -C "$root" log -1 --format=%ct)
 
-wine=$(command -v wine64 || true)
-[ -n "$wine" ] || [ ! -x /usr/lib/wine/wine64 ] || wine=/usr/lib/wine/wine64
-[ -n "$wine" ] || wine=$(command -v wine || true)
-[ -n "$wine" ] || { echo "wine is missing (Debian: apt-get install wine64)" >&2; exit 1; }
-wineserver=$(dirname "$wine")/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
+# shellcheck source=lib/wine.sh
+. "$root/scripts/lib/wine.sh"
+need_wine
 export WINEDEBUG=-all WINEPREFIX=$root/build/release-wine
 
 # $scratch holds the boards (side_by_side.sh empties it for each program), $work the rest.

@@ -10,12 +10,9 @@ cd "$root"
 "$root/scripts/setup.sh"
 jobs=$(nproc)
 
-wine=$(command -v wine64 || true)
-[ -n "$wine" ] || [ ! -x /usr/lib/wine/wine64 ] || wine=/usr/lib/wine/wine64
-[ -n "$wine" ] || wine=$(command -v wine || true)
-[ -n "$wine" ] || { echo "wine is missing (Debian: apt-get install wine64)" >&2; exit 1; }
-wineserver=$(dirname "$wine")/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
+# shellcheck source=lib/wine.sh
+. "$root/scripts/lib/wine.sh"
+need_wine
 
 echo "== windows build"
 cmake --preset default >/dev/null

@@ -105,19 +105,9 @@ void scan(TextReader& log, const TodayDate& today, const CallFilter& filter, Cal
     if (!next_line<Set>(log, line, header)) return;
     const HeaderVerdict verdict =
         at_today ? HeaderVerdict::kToday : pair_verdict<Set>(pairs, header);
-    observer.call_header(header, verdict);
-    if (verdict == HeaderVerdict::kNoCall) continue;
-    observer.progress_dot();
-    if (verdict == HeaderVerdict::kOtherDay) continue;
-    if (const auto reason = call_header::refusal(header, filter, call)) {
-      observer.call_left_out(*reason);
-      continue;
-    }
+    if (!call_header::admits(header, verdict, filter, call, observer)) continue;
     copy_caller_name<Set>(header, call);
-    if (call_header::hides(filter, call)) {
-      observer.call_left_out(LeftOut::kHiddenName);
-      continue;
-    }
+    if (call_header::hidden(filter, call, observer)) continue;
     accumulate_call<Set>(log, call, totals, observer);
   }
 }

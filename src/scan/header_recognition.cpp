@@ -24,19 +24,9 @@ void scan_plain(TextReader& log, const TodayDate& today, const CallFilter& filte
     if (!separator || !read_log_line(log, line)) return;
     const std::string_view header = visible_text(line);
     const HeaderVerdict verdict = tests.verdict(header);
-    observer.call_header(header, verdict);
-    if (verdict == HeaderVerdict::kNoCall) continue;
-    observer.progress_dot();
-    if (verdict == HeaderVerdict::kOtherDay) continue;
-    if (const auto reason = call_header::refusal(header, filter, call)) {
-      observer.call_left_out(*reason);
-      continue;
-    }
+    if (!call_header::admits(header, verdict, filter, call, observer)) continue;
     call_header::copy_caller_name(header, call);
-    if (call_header::hides(filter, call)) {
-      observer.call_left_out(LeftOut::kHiddenName);
-      continue;
-    }
+    if (call_header::hidden(filter, call, observer)) continue;
     accumulate_call_plain(log, call, totals, observer);
   }
 }

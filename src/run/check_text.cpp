@@ -1,0 +1,88 @@
+#include "run/check_text.h"
+
+#include "run/parameter_file.h"
+
+namespace kestrum {
+
+std::string setting_name(int index) {
+  return "setting " + std::to_string(index + 1) + " (" + std::string(kSettings[index].name) + ")";
+}
+
+// Bytes with every one that is not printable ASCII, and trailing blanks, written out in angle
+// brackets.
+std::string escaped(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::size_t trailing = bytes.size();
+  while (trailing > 0 && bytes[trailing - 1] == ' ') --trailing;
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == ' ' && i >= trailing) {
+      out += "<blank>";
+    } else if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else if (c == 0) {
+      out += "<NUL>";
+    } else if (c == '\t') {
+      out += "<TAB>";
+    } else if (c == '\r') {
+      out += "<CR>";
+    } else if (c == 0x1b) {
+      out += "<ESC>";
+    } else if (c == 0x7f) {
+      out += "<DEL>";
+    } else {
+      out += '<';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0f];
+      out += '>';
+    }
+  }
+  return out;
+}
+
+// Bytes in quotes, escaped.
+std::string shown(std::string_view bytes) {
+  // Appended in steps: a literal plus a temporary string draws a false -Wrestrict from g++ 12.
+  std::string out = "\"";
+  out += escaped(bytes);
+  out += '"';
+  return out;
+}
+
+// True when `text` holds bytes above 127 and every one of them belongs to a well-formed
+// UTF-8 sequence: text written in UTF-8 rather than in the bulletins' CP437.
+bool looks_like_utf8(std::string_view text) {
+  bool any = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = lead >= 0xc2 && lead <= 0xdf   ? 2
+                         : lead >= 0xe0 && lead <= 0xef ? 3
+                         : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                        : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xc0) != 0x80) return false;
+    }
+    any = true;
+    i += length;
+  }
+  return any;
+}
+
+// A path as it stands, or in quotes when it holds a byte that would not show.
+std::string path_text(const std::string& path) {
+  const std::string quoted = shown(path);
+  return quoted.size() == path.size() + 2 ? path : quoted;
+}
+
+std::string count_of(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+}  // namespace kestrum

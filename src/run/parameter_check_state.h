@@ -1,0 +1,77 @@
+// The parameter-file check's state, shared by the files that write its parts: the settings
+// and their meanings, the log report and the verdict.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/console.h"
+#include "io/file_system.h"
+#include "io/text_reader.h"
+#include "render/run_options.h"
+#include "run/foreseen_files.h"
+#include "run/parameter_file.h"
+#include "run/run_files.h"
+#include "scan/hidden_names.h"
+
+namespace kestrum {
+
+class ParameterCheck {
+ public:
+  ParameterCheck(const RunOptions& options, const CalendarDate& clock, FileSystem& files,
+                 Console& console)
+      : options_(options),
+        clock_(clock),
+        disk_(files),
+        foreseen_(files),
+        console_(console),
+        settings_(std::make_unique<ParameterSet>()),
+        opening_(foreseen_, options.parameter_file, *settings_),
+        hidden_names_(options.hidden_names) {}
+  int run();
+
+ private:
+  void say(std::string_view line) {
+    console_.write(line);
+    console_.write("\n");
+  }
+  void find(std::string finding) { findings_.push_back(std::move(finding)); }
+  int finish();
+
+  void error_log_findings();
+  void parameter_file_findings();
+  void show_settings(int read_count);
+  void show_lines_left(TextReader& file);
+  // The callers a run leaves out by name, when there are any.
+  void show_hidden_names();
+  // What a run will find in the log, read as a run reads it.
+  void show_log();
+  // A finding when each bulletin's name says it is the other kind.
+  void swapped_bulletins();
+  std::string title_meaning(int index, std::string_view title);
+  std::string filter_meaning();
+  void trailing_blanks(int index, std::string_view path);
+  std::string log_meaning(bool by_default);
+  std::string bulletin_meaning(RunFileRole role, bool by_default);
+  // Whether `path` is, by the time a run opens it, the error log.
+  bool is_error_log(const std::string& path);
+
+  const RunOptions& options_;
+  const CalendarDate& clock_;
+  FileSystem& disk_;
+  ForeseenFiles foreseen_;
+  Console& console_;
+  std::unique_ptr<ParameterSet> settings_;
+  RunOpening opening_;
+  const HiddenNames& hidden_names_;
+  std::vector<std::string> findings_;
+  int status_ = kComplete;
+  std::string message_;
+  // Where the seven reads ended: the physical line of the last, and whether it was cut.
+  int last_line_ = 0;
+  bool last_cut_ = false;
+};
+
+}  // namespace kestrum
