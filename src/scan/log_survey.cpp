@@ -1,11 +1,9 @@
 #include "scan/log_survey.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "scan/header_recognition.h"
 #include "scan/log_lines.h"
@@ -45,38 +43,32 @@ bool valid_month_day(int month, int day) {
 
 void SurveyedSource::count_bytes(const unsigned char* bytes_in, std::size_t size,
                                  ByteCounts& counts) {
+  // Sixteen byte-sized sums a class, for at most 255 rounds of sixteen bytes, then added up:
+  // plain loops without branches, which the compiler makes vector code of on every target.
+  constexpr std::size_t kLanes = 16;
   std::size_t i = 0;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time, each class counted in byte lanes (a match subtracts -1) for at
-  // most 255 rounds, then summed.
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i ctrl_z = _mm_set1_epi8(kCtrlZ);
-  auto total = [&zero](__m128i lanes) {
-    const __m128i sums = _mm_sad_epu8(lanes, zero);
-    return static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums)) +
-           static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-  };
-  while (i + 17 <= size) {
-    __m128i n_lf = zero, n_cr = zero, n_pairs = zero, n_nul = zero, n_z = zero;
-    for (int round = 0; round < 255 && i + 17 <= size; ++round, i += 16) {
-      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_in + i));
-      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_in + i + 1));
-      const __m128i is_cr = _mm_cmpeq_epi8(here, cr);
-      n_lf = _mm_sub_epi8(n_lf, _mm_cmpeq_epi8(here, lf));
-      n_cr = _mm_sub_epi8(n_cr, is_cr);
-      n_pairs = _mm_sub_epi8(n_pairs, _mm_and_si128(is_cr, _mm_cmpeq_epi8(next, lf)));
-      n_nul = _mm_sub_epi8(n_nul, _mm_cmpeq_epi8(here, zero));
-      n_z = _mm_sub_epi8(n_z, _mm_cmpeq_epi8(here, ctrl_z));
+  while (i + kLanes < size) {
+    std::uint8_t lf[kLanes] = {}, cr[kLanes] = {}, pairs[kLanes] = {}, nul[kLanes] = {},
+                 z[kLanes] = {};
+    for (int round = 0; round < 255 && i + kLanes < size; ++round, i += kLanes) {
+      for (std::size_t k = 0; k < kLanes; ++k) {
+        const unsigned char c = bytes_in[i + k];
+        lf[k] = static_cast<std::uint8_t>(lf[k] + (c == '\n'));
+        cr[k] = static_cast<std::uint8_t>(cr[k] + (c == '\r'));
+        pairs[k] =
+            static_cast<std::uint8_t>(pairs[k] + ((c == '\r') & (bytes_in[i + k + 1] == '\n')));
+        nul[k] = static_cast<std::uint8_t>(nul[k] + (c == 0));
+        z[k] = static_cast<std::uint8_t>(z[k] + (c == static_cast<unsigned char>(kCtrlZ)));
+      }
     }
-    counts.lf += total(n_lf);
-    counts.cr += total(n_cr);
-    counts.pairs += total(n_pairs);
-    counts.nul += total(n_nul);
-    counts.z += total(n_z);
+    for (std::size_t k = 0; k < kLanes; ++k) {
+      counts.lf += lf[k];
+      counts.cr += cr[k];
+      counts.pairs += pairs[k];
+      counts.nul += nul[k];
+      counts.z += z[k];
+    }
   }
-#endif
   for (; i < size; ++i) {
     const unsigned char c = bytes_in[i];
     counts.lf += c == '\n';
