@@ -213,8 +213,8 @@ int half_lines(std::int32_t count, std::int32_t busiest) {
   return static_cast<int>(std::clamp<std::int64_t>(halves, 1, 2 * kChartLines));
 }
 
-// The bar chart: six lines of bars, the busiest hour's count beside the top line, and a line
-// of hours under them; scale in CYAN, bars in YELLOW, hours in GREEN.
+// The bar chart: six lines of bars, the busiest hour's count beside the top line and an axis
+// before them, and a line of hours under them; scale in CYAN, bars in YELLOW, hours in GREEN.
 void write_hour_chart(BulletinPair& bulletins, const std::array<std::int32_t, 24>& hours) {
   write_centred_line(bulletins, kChartTitle, Colour::YELLOW, Colour::RED);
   const std::int32_t busiest = *std::max_element(hours.begin(), hours.end());
@@ -250,7 +250,7 @@ void write_hour_chart(BulletinPair& bulletins, const std::array<std::int32_t, 24
   axis.both(Glyph::bar);
   axis.ansi(Colour::CYAN);
   axis.run(Glyph::blank, kFirstInterior, kChartScaleColumn);
-  axis.both("    0 ");
+  axis.run(Glyph::blank, kChartScaleColumn, kChartFirstHour);
   axis.ansi(Colour::GREEN);
   for (std::size_t hour = 0; hour < hours.size(); ++hour) {
     // Every third hour by its number, in the two columns of its bar and gap.

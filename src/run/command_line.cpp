@@ -12,6 +12,8 @@ constexpr std::string_view kSeeHelp = "; see 'kestrum --help'";
 
 // The longest name --operator takes: a caller's name is stored in 20 characters.
 constexpr std::size_t kOperatorNameMax = 20;
+// A period bulletin covers at most a leap year's days.
+constexpr int kMostPeriodDays = 366;
 
 std::string refusal(std::string_view what) {
   std::string line = "kestrum: ";
@@ -113,12 +115,45 @@ std::optional<std::string> take_encoding(RunOptions& line, std::string_view,
   return std::nullopt;
 }
 
+std::optional<std::string> take_period(RunOptions& line, std::string_view option,
+                                       RunOptions::Period period) {
+  if (line.period != RunOptions::Period::kNone) {
+    return quoted("", option, " after another period option: give one of --days, --week, --month");
+  }
+  line.period = period;
+  return std::nullopt;
+}
+
+std::optional<std::string> take_days(RunOptions& line, std::string_view option,
+                                     std::string_view text) {
+  int days = 0;
+  bool digits = !text.empty() && text.size() <= 3;
+  for (const char c : text) {
+    digits = digits && c >= '0' && c <= '9';
+    if (digits) days = days * 10 + (c - '0');
+  }
+  if (!digits || days < 1 || days > kMostPeriodDays) {
+    return quoted("invalid number of days ", text, " for --days: give 1 to 366");
+  }
+  line.period_days = days;
+  return take_period(line, option, RunOptions::Period::kDays);
+}
+
 // Every option, in the order --help lists them.
 constexpr OptionRule kOptionRules[] = {
     {"--date", "", "a date, YYYY-MM-DD", take_date},
     {"--yesterday", "", "",
      [](RunOptions& line, std::string_view option, std::string_view) {
        return take_day(line, option, RunOptions::Day::kYesterday);
+     }},
+    {"--days", "", "a number of days", take_days},
+    {"--week", "", "",
+     [](RunOptions& line, std::string_view option, std::string_view) {
+       return take_period(line, option, RunOptions::Period::kWeek);
+     }},
+    {"--month", "", "",
+     [](RunOptions& line, std::string_view option, std::string_view) {
+       return take_period(line, option, RunOptions::Period::kMonth);
      }},
     {"--operator", "", "a name", take_operator},
     {"--hide", "", "a name", take_hidden_name},

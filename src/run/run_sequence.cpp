@@ -11,6 +11,7 @@
 #include "render/caller_row.h"
 #include "render/day_json.h"
 #include "render/day_summary.h"
+#include "render/period_bulletin.h"
 #include "run/command_line.h"
 #include "run/hide_file.h"
 #include "run/parameter_check.h"
@@ -18,6 +19,7 @@
 #include "run/run_files.h"
 #include "run/usage.h"
 #include "scan/header_recognition.h"
+#include "scan/period_scan.h"
 
 namespace kestrum {
 namespace {
@@ -55,6 +57,37 @@ class BulletinObserver : public CallObserver {
   DayJson* json_;
 };
 
+// A period run writes its bulletin once the log is read: the scan tells it only of the dots.
+class PeriodObserver : public CallObserver {
+ public:
+  PeriodObserver(Console& console, const RunOptions& options)
+      : console_(console), options_(options) {}
+  void progress_dot() override {
+    if (!options_.quiet) console_.progress_dot();
+  }
+  void progress_dots(std::size_t count) override {
+    if (!options_.quiet) console_.progress_dots(count);
+  }
+  void call_complete(const CallRecord&) override {}
+
+ private:
+  Console& console_;
+  const RunOptions& options_;
+};
+
+PeriodDays::Kind period_kind(RunOptions::Period period) {
+  switch (period) {
+    case RunOptions::Period::kWeek:
+      return PeriodDays::Kind::kWeek;
+    case RunOptions::Period::kMonth:
+      return PeriodDays::Kind::kMonth;
+    case RunOptions::Period::kDays:
+    case RunOptions::Period::kNone:
+      break;
+  }
+  return PeriodDays::Kind::kDays;
+}
+
 class Run {
  public:
   // The bulletins list the calls of the options' day; a failure is recorded on the `clock`'s
@@ -63,6 +96,10 @@ class Run {
       : options_(options), files_(files), console_(console) {
     record_.today = compute_today(listed_day(options, clock));
     record_day_ = compute_today(clock);
+    if (options.period != RunOptions::Period::kNone) {
+      period_ = period_around(period_kind(options.period), options.period_days,
+                              listed_day(options, clock));
+    }
   }
 
   int execute();
@@ -87,8 +124,11 @@ class Run {
   int finish();
   // The sink a bulletin's writer stores into: the file itself, or `utf8` over it.
   ByteSink& encoded(ByteSink& file, std::optional<Utf8Sink>& utf8);
+  // The bulletin of the period, in place of the day's.
+  void write_period(BulletinPair& bulletins, const CallFilter& filter);
 
   const RunOptions& options_;
+  std::optional<PeriodDays> period_;
   FileSystem& files_;
   Console& console_;
   RunRecord record_;
@@ -196,17 +236,31 @@ int Run::execute() {
   if (!options_.json_file.empty()) open_json();
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
+  CallFilter filter = call_filter(settings);
+  filter.hidden_names = &options_.hidden_names;
+  if (period_) {
+    write_period(bulletins, filter);
+    if (!options_.quiet) console_.write("\n\n");
+    return finish();
+  }
   write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
   if (json_) json_->begin(bulletin_titles(settings), record_.today);
   BulletinObserver observer(console_, bulletins, options_, json_ ? &*json_ : nullptr);
-  CallFilter filter = call_filter(settings);
-  filter.hidden_names = &options_.hidden_names;
   scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
   if (json_) json_->finish(record_.totals);
   if (!options_.quiet) console_.write("\n\n");
   return finish();
+}
+
+void Run::write_period(BulletinPair& bulletins, const CallFilter& filter) {
+  // Some 300 KiB, most of it the table of callers: allocated once, for the whole run.
+  const auto tally = std::make_unique<PeriodTally>();
+  PeriodObserver observer(console_, options_);
+  scan_period(*log_, *period_, filter, record_.call, *tally, observer);
+  write_period_bulletin(bulletins, bulletin_titles(record_.parameters), *period_, *tally,
+                        options_.operator_name);
 }
 
 bool Run::names_a_run_file(const std::string& path) {
