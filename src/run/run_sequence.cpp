@@ -258,7 +258,7 @@ void Run::write_period(BulletinPair& bulletins, const CallFilter& filter) {
   // Some 300 KiB, most of it the table of callers: allocated once, for the whole run.
   const auto tally = std::make_unique<PeriodTally>();
   PeriodObserver observer(console_, options_);
-  scan_period(*log_, *period_, filter, record_.call, *tally, observer);
+  scan_period(*log_, *period_, filter, *tally, observer);
   write_period_bulletin(bulletins, bulletin_titles(record_.parameters), *period_, *tally,
                         options_.operator_name);
 }

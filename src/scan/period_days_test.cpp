@@ -8,7 +8,9 @@
 namespace kestrum {
 namespace {
 
-CalendarDate on(const char* iso) { return *parse_iso_date(iso); }
+CalendarDate on(const char* iso) {
+  return *parse_iso_date(iso);
+}
 
 std::string iso(const CalendarDate& date) {
   char text[11];

@@ -11,13 +11,13 @@
 
 namespace kestrum {
 
-// The day scan's rules for every call, but a call is kept when its header is dated on a day of
-// the period: its lines add to that day's totals in `tally`, as that day's own run adds them,
-// then the finished call is counted by hour and caller and goes to `observer`. The fast way
-// uses the parts of the chosen instruction set's scan (scan/scan_room.h) around the period's
-// date test; the plain way is the reference.
+// The day scan of each day of the period, all in one pass: each day's totals in `tally` are
+// what that day's own scan adds up, and each call it lists is counted by hour and caller and
+// goes to `observer`, in the order the calls end. The fast way uses the parts of the chosen
+// instruction set's scan (scan/scan_room.h) around the period's date test; the plain way is
+// the reference.
 void scan_period(TextReader& log, const PeriodDays& period, const CallFilter& filter,
-                 CallRecord& call, PeriodTally& tally, CallObserver& observer,
+                 PeriodTally& tally, CallObserver& observer,
                  ScanStrategy strategy = ScanStrategy::kFast);
 
 }  // namespace kestrum

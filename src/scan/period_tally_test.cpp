@@ -27,7 +27,9 @@ std::string numbered(const char* prefix, std::size_t n) {
   return text;
 }
 
-std::string name_of(const RegularCaller& caller) { return std::string(caller.name, 20); }
+std::string name_of(const RegularCaller& caller) {
+  return std::string(caller.name, 20);
+}
 
 TEST(RegularsTest, OneCallerIsOneNameWhateverItsLetterCase) {
   Regulars regulars;
@@ -60,7 +62,7 @@ TEST(RegularsTest, TopTenByCallsThenMinutesThenName) {
   }
   std::array<std::uint16_t, Regulars::kShown> top{};
   ASSERT_EQ(regulars.top(top), 10u);
-  const char* const expected[] = {"C100", "C101", "C102", "C103", "C104",
+  const char* const expected[] = {"C100", "C101", "C102",  "C103",  "C104",
                                   "C105", "C106", "TIE A", "TIE B", "C107"};
   for (std::size_t i = 0; i < 10; ++i) {
     std::string want = expected[i];
