@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "render/bulletin_pair.h"
-#include "render/run_options.h"
+#include "run/run_options.h"
 #include "scan/call_record.h"
 
 namespace kestrum {

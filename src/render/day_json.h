@@ -10,7 +10,7 @@
 
 #include "io/byte_stream.h"
 #include "render/bulletin_header.h"
-#include "render/run_options.h"
+#include "run/run_options.h"
 #include "scan/call_record.h"
 #include "scan/today_date.h"
 

@@ -17,8 +17,8 @@
 
 #include "io/fixed_text.h"
 #include "render/number_format.h"
-#include "render/run_options.h"
 #include "render/twin_line.h"
+#include "run/run_options.h"
 #include "scan/call_record.h"
 
 namespace kestrum::row_cells {

@@ -1,10 +1,11 @@
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "check/parameter_check.h"
 #include "render/bulletin_header.h"
 #include "render/bulletin_pair.h"
 #include "render/caller_row.h"
@@ -12,7 +13,6 @@
 #include "render/day_summary.h"
 #include "run/command_line.h"
 #include "run/hide_file.h"
-#include "run/parameter_check.h"
 #include "run/parameter_file.h"
 #include "run/run_files.h"
 #include "run/usage.h"
