@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "check/parameter_check.h"
+#include "io/utf8_sink.h"
 #include "render/bulletin_header.h"
 #include "render/bulletin_pair.h"
 #include "render/caller_row.h"
@@ -83,6 +84,8 @@ class Run {
   // opened when either name would reach a file of the run.
   void open_json();
   int finish();
+  // The sink a bulletin's writer stores into: the file itself, or `utf8` over it.
+  ByteSink& encoded(ByteSink& file, std::optional<Utf8Sink>& utf8);
 
   const RunOptions& options_;
   FileSystem& files_;
@@ -96,12 +99,20 @@ class Run {
   std::string ansi_path_;
   std::string log_path_;
 
+  // With --encoding utf-8, between each bulletin's writer and its file.
+  std::optional<Utf8Sink> text_utf8_;
+  std::optional<Utf8Sink> ansi_utf8_;
   std::optional<TextWriter> error_log_;
   std::optional<TextWriter> text_bulletin_;
   std::optional<TextWriter> ansi_bulletin_;
   std::optional<TextReader> log_;
   std::optional<DayJsonFile> json_;
 };
+
+ByteSink& Run::encoded(ByteSink& file, std::optional<Utf8Sink>& utf8) {
+  if (options_.encoding == RunOptions::Encoding::kCp437) return file;
+  return utf8.emplace(file);
+}
 
 void Run::report(std::string_view message, std::string_view detail) {
   console_.write(message);
@@ -153,8 +164,12 @@ int Run::execute() {
   opening_ = std::make_unique<RunOpening>(files_, options_.parameter_file, record_.parameters);
   const std::optional<FileFailure> failure = opening_->open_all(false);
   if (ByteSink* sink = opening_->sink(RunFileRole::kErrorLog)) error_log_.emplace(*sink);
-  if (ByteSink* sink = opening_->sink(RunFileRole::kTextBulletin)) text_bulletin_.emplace(*sink);
-  if (ByteSink* sink = opening_->sink(RunFileRole::kAnsiBulletin)) ansi_bulletin_.emplace(*sink);
+  if (ByteSink* sink = opening_->sink(RunFileRole::kTextBulletin)) {
+    text_bulletin_.emplace(encoded(*sink, text_utf8_));
+  }
+  if (ByteSink* sink = opening_->sink(RunFileRole::kAnsiBulletin)) {
+    ansi_bulletin_.emplace(encoded(*sink, ansi_utf8_));
+  }
   if (failure && failure->file->role == RunFileRole::kErrorLog) {
     // Nowhere to record it: the console alone tells.
     console_.write(failure->message);
