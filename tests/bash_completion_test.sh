@@ -51,6 +51,13 @@ while read -r option value; do
   expect "the value of $option after another" \
     "$(complete_words kestrum -q "$option" d)" "$wanted"
 done < <(grep -oE '^  --[a-z-]+ [A-Z-]+,' help.txt | tr -d ,)
+# An option whose value is one of a few words: "--NAME one|two, --NAME=one|two".
+while read -r option choices; do
+  expect "the choices of $option" "$(complete_words kestrum "$option" '')" \
+    "$(tr '|' '\n' <<<"$choices" | sort)"
+  expect "the choices of $option=" "$(complete_words kestrum "$option" = '')" \
+    "$(tr '|' '\n' <<<"$choices" | sort)"
+done < <(grep -oE '^  --[a-z-]+ [a-z0-9-]+(\|[a-z0-9-]+)+,' help.txt | tr -d ,)
 
 expect "a parameter file" "$(complete_words kestrum --yesterday K)" KESTRUM.CFG
 expect "after --, a name that looks like an option" "$(complete_words kestrum -- -)" -odd.cfg

@@ -2,6 +2,7 @@
 //   make_bash_completion FILE
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "run/option_table.h"
 
@@ -21,11 +22,18 @@ std::string option_words() {
   return words;
 }
 
-// The options whose value is a file (or, with `files` false, any other value), joined by '|'.
+// A value given as its choices, "cp437|utf-8", is completed from them.
+bool is_choice(std::string_view value) {
+  return value.find('|') != std::string_view::npos;
+}
+
+// The options whose value is a file (or, with `files` false, a value of no choices), joined by
+// '|'.
 std::string options_taking(bool files) {
   std::string names;
   for (const kestrum::OptionRow& row : kestrum::option_table()) {
-    if (row.value_name.empty() || (row.value_name == "FILE") != files) continue;
+    if (row.value_name.empty() || is_choice(row.value_name)) continue;
+    if ((row.value_name == "FILE") != files) continue;
     if (!names.empty()) names += '|';
     names += row.name;
   }
@@ -56,6 +64,14 @@ std::string completion() {
   if (!files.empty()) {
     script += "    " + files + ")\n";
     script += "      mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n      return ;;\n";
+  }
+  for (const kestrum::OptionRow& row : kestrum::option_table()) {
+    if (!is_choice(row.value_name)) continue;
+    std::string choices(row.value_name);
+    for (char& c : choices) c = c == '|' ? ' ' : c;
+    script += "    " + std::string(row.name) + ")\n";
+    script += "      mapfile -t COMPREPLY < <(compgen -W '" + choices + "' -- \"$cur\")\n";
+    script += "      return ;;\n";
   }
   if (!others.empty()) {
     script += "    " + others + ")\n";

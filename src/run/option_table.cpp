@@ -1,6 +1,6 @@
 #include "run/option_table.h"
 
-#include "run/check_text.h"
+#include "run/escaped_text.h"
 #include "run/hide_file.h"
 
 namespace kestrum {
@@ -36,6 +36,18 @@ std::optional<std::string> take_operator(RunOptions& line, std::string_view,
                           " for --operator: give 1 to 20 printable ASCII characters");
   }
   line.operator_name = name;
+  return std::nullopt;
+}
+
+std::optional<std::string> take_encoding(RunOptions& line, std::string_view,
+                                         std::string_view name) {
+  if (name == "cp437") {
+    line.encoding = RunOptions::Encoding::kCp437;
+  } else if (name == "utf-8") {
+    line.encoding = RunOptions::Encoding::kUtf8;
+  } else {
+    return quoted_refusal("invalid encoding ", name, " for --encoding: give cp437 or utf-8");
+  }
   return std::nullopt;
 }
 
@@ -209,6 +221,20 @@ constexpr OptionRow kOptions[] = {
                 "written whole as FILE.tmp, then renamed over FILE",
         .manual = "Besides the two bulletins, write the listed day to FILE as JSON",
         .apply = take_json_file,
+    },
+    {
+        .name = "--encoding",
+        .short_name = "",
+        .value_name = "cp437|utf-8",
+        .value_form = "cp437 or utf-8",
+        .group = "",
+        .repeats = false,
+        .action = false,
+        .parts = kByRun,
+        .help = "store both bulletins in CP437 (the default, as DOS boards\n"
+                "show them) or in UTF-8, for telnet, SSH and web terminals",
+        .manual = "Store both bulletins in cp437 (the default",
+        .apply = take_encoding,
     },
     {
         .name = "--help",

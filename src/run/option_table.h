@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/run_options.h"
+#include "run/run_options.h"
 
 namespace kestrum {
 
