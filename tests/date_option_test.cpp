@@ -225,8 +225,7 @@ TEST(DateOptionTest, ACommandLineThatCannotBeFollowedTouchesNoFile) {
        "kestrum: '--month' after another period option: give --days, --week or --month once" +
            help},
       {{"--days", "7", "--week"},
-       "kestrum: '--week' after another period option: give --days, --week or --month once" +
-           help},
+       "kestrum: '--week' after another period option: give --days, --week or --month once" + help},
       // The whole line is read first, whatever it asks for.
       {{"--help", "--bogus"}, "kestrum: unknown option '--bogus'" + help},
       {{"-V", "--date", "2026-02-30"}, "kestrum: invalid date '2026-02-30" + range},
