@@ -88,9 +88,11 @@ void ParameterCheck::trailing_blanks(int index, std::string_view path) {
   // Windows drops them when it looks the name up.
   const std::string meaning =
       system_drops_trailing_blanks()
-          ? std::string(blanks == 1 ? " blank, which Windows leaves" : " blanks, which Windows leaves") +
+          ? std::string(blanks == 1 ? " blank, which Windows leaves"
+                                    : " blanks, which Windows leaves") +
                 " out of the name"
-          : std::string(blanks == 1 ? " blank, which is" : " blanks, which are") + " part of the path";
+          : std::string(blanks == 1 ? " blank, which is" : " blanks, which are") +
+                " part of the path";
   find(setting_name(index) + " ends in " + std::to_string(blanks) + meaning);
 }
 
