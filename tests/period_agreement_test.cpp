@@ -1,6 +1,6 @@
-// A period against its days: on generated boards, each day's totals in the period equal that
-// day's own scan, and the regulars equal a plain count of the calls the days' scans list; the
-// fast period scan of every instruction set and the plain one give the same.
+// A period against its days: on generated boards, each day's totals in the period scan of every
+// instruction set equal that day's own plain scan, and the regulars equal a plain count of the
+// calls the days' scans list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "scan/period_scan.h"
 #include "support/instruction_sets.h"
 #include "support/memory_file.h"
+#include "support/plain_scan.h"
 #include "support/scan_test_support.h"
 
 namespace kestrum {
@@ -88,7 +89,7 @@ class CallsOfDay : public CallObserver {
   int day_;
 };
 
-class DotsOnly : public CallObserver {
+class DotsOnly : public PeriodCallObserver {
  public:
   void progress_dot() override { ++dots; }
   void call_complete(const CallRecord&) override {}
@@ -96,13 +97,12 @@ class DotsOnly : public CallObserver {
 };
 
 std::unique_ptr<PeriodTally> period_scan(const std::string& log, const PeriodDays& period,
-                                         const CallFilter& filter, ScanStrategy strategy,
-                                         int& dots) {
+                                         const CallFilter& filter, InstructionSet set, int& dots) {
   MemorySource source(log);
   TextReader reader(source);
   auto tally = std::make_unique<PeriodTally>();
   DotsOnly observer;
-  scan_period(reader, period, filter, *tally, observer, strategy);
+  scan_period(reader, period, filter, *tally, observer, nullptr, set);
   dots = observer.dots;
   return tally;
 }
@@ -122,10 +122,8 @@ TEST_P(PeriodAgreementTest, EachDayAndTheRegularsAgreeWithTheDaysOwnScans) {
     if (s.hidden != nullptr) hidden.add(s.hidden);
     filter.hidden_names = &hidden;
 
-    int fast_dots = 0;
-    int plain_dots = 0;
-    const auto fast = period_scan(log, period, filter, ScanStrategy::kFast, fast_dots);
-    const auto plain = period_scan(log, period, filter, ScanStrategy::kPlain, plain_dots);
+    int dots = 0;
+    const auto fast = period_scan(log, period, filter, set(), dots);
 
     std::map<FoldedName, Plain> callers;
     for (int day = 0; day < period.count; ++day) {
@@ -137,18 +135,15 @@ TEST_P(PeriodAgreementTest, EachDayAndTheRegularsAgreeWithTheDaysOwnScans) {
       CallRecord call;
       DayTotals totals;
       CallsOfDay observer(callers, day);
-      scan_activity_log(reader, compute_today(date), filter, call, totals, observer,
-                        ScanStrategy::kPlain);
+      testing::scan_plain(reader, compute_today(date), filter, call, totals, observer);
       const std::size_t i = static_cast<std::size_t>(day);
       ASSERT_EQ(testing::describe(fast->days[i]), testing::describe(totals))
           << "seed " << seed << " day " << day;
-      ASSERT_EQ(testing::describe(plain->days[i]), testing::describe(totals))
-          << "seed " << seed << " day " << day;
       if (totals.calls > 0) ++days_with_calls;
     }
-    ASSERT_EQ(plain_dots, fast_dots) << "seed " << seed;
 
-    for (const PeriodTally* tally : {fast.get(), plain.get()}) {
+    {
+      const PeriodTally* tally = fast.get();
       const Regulars& regulars = tally->regulars;
       ASSERT_EQ(regulars.size(), callers.size()) << "seed " << seed;
       ASSERT_EQ(regulars.calls_not_counted(), 0);

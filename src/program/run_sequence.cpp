@@ -59,7 +59,7 @@ class BulletinObserver : public CallObserver {
 };
 
 // A period run writes its bulletin once the log is read: the scan tells it only of the dots.
-class PeriodObserver : public CallObserver {
+class PeriodObserver : public PeriodCallObserver {
  public:
   PeriodObserver(Console& console, const RunOptions& options)
       : console_(console), options_(options) {}
@@ -242,7 +242,8 @@ int Run::execute() {
   DayJson* json = json_ ? json_->json() : nullptr;
   if (json != nullptr) json->begin(bulletin_titles(settings), record_.today);
   BulletinObserver observer(console_, bulletins, options_, json);
-  scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
+  scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer, nullptr,
+                    options_.instruction_set);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
   if (json != nullptr) json->finish(record_.totals);
@@ -254,7 +255,7 @@ void Run::write_period(BulletinPair& bulletins, const CallFilter& filter) {
   // Some 300 KiB, most of it the table of callers: allocated once, for the whole run.
   const auto tally = std::make_unique<PeriodTally>();
   PeriodObserver observer(console_, options_);
-  scan_period(*log_, *period_, filter, *tally, observer);
+  scan_period(*log_, *period_, filter, *tally, observer, nullptr, options_.instruction_set);
   write_period_bulletin(bulletins, bulletin_titles(record_.parameters), *period_, *tally,
                         options_.operator_name);
 }
@@ -324,8 +325,9 @@ int refuse(std::string_view complaint, Console& console) {
 }  // namespace
 
 int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarDate>& date,
-                FileSystem& files, Console& console) {
+                FileSystem& files, Console& console, InstructionSet set) {
   RunOptions options = parse_command_line(argc, argv);
+  options.instruction_set = set;
   if (options.action == RunOptions::Action::kRun || options.action == RunOptions::Action::kCheck) {
     // The names to hide are all known before the first file of the run is touched.
     for (const std::string& path : options.hide_files) {

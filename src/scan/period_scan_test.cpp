@@ -18,10 +18,12 @@ PeriodDays three_days() {
   return period_around(PeriodDays::Kind::kDays, 3, CalendarDate{1994, 12, 22, 4});
 }
 
-class Rows : public CallObserver {
+class Rows : public PeriodCallObserver {
  public:
   void progress_dot() override { ++dots; }
-  void call_complete(const CallRecord& call) override { rows.push_back(testing::describe(call)); }
+  void call_complete(const CallRecord& call) override {
+    rows.push_back(std::to_string(day) + " " + testing::describe(call));
+  }
   int dots = 0;
   std::vector<std::string> rows;
 };
@@ -33,7 +35,7 @@ struct Outcome {
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
-Outcome scan(const std::string& log, ScanStrategy strategy) {
+Outcome scan(const std::string& log, InstructionSet set) {
   MemorySource source(log);
   TextReader reader(source);
   auto tally = std::make_unique<PeriodTally>();
@@ -42,7 +44,7 @@ Outcome scan(const std::string& log, ScanStrategy strategy) {
   filter.mode = CallFilter::Mode::kExclude;
   filter.tags = "E[Line 9]\n";
   filter.hide_local_logons = true;
-  scan_period(reader, three_days(), filter, *tally, observer, strategy);
+  scan_period(reader, three_days(), filter, *tally, observer, nullptr, set);
   Outcome outcome{observer.rows, {}, observer.dots};
   for (std::size_t i = 0; i < 3; ++i) outcome.days.push_back(testing::describe(tally->days[i]));
   return outcome;
@@ -68,8 +70,8 @@ TEST_P(PeriodScanTest, EachDayCountsWhatItsOwnScanCounts) {
            kSeparator + "11:00 BOB [Line 1] 12-20-94\n      * Bulletin 1\n" +
            "11:09 Signed off NORMALLY Time Logged: 9\n" + kSeparator +
            "12:00 CY [Line 2] 12/22/94\n12:01 A.ZIP UPLOADED\n12:03 Auto logoff Time Logged: 3\n",
-       {"on 11:00 'BOB                 ' off 11:09 bulletins=1 minutes_online=9",
-        "on 12:00 'CY                  ' off 12:03 uploads=1 minutes_online=3"},
+       {"0 on 11:00 'BOB                 ' off 11:09 bulletins=1 minutes_online=9",
+        "2 on 12:00 'CY                  ' off 12:03 uploads=1 minutes_online=3"},
        {"calls=1 minutes=9 bulletins=1", "", "calls=1 minutes=3 uploads=1"},
        3},
       // The 20th's call has no sign-off: its own scan takes in the 21st's call, whose own scan
@@ -77,14 +79,14 @@ TEST_P(PeriodScanTest, EachDayCountsWhatItsOwnScanCounts) {
       {"a call without a sign-off takes in the next day's call, which its day still lists",
        kSeparator + "11:00 BOB [Line 1] 12-20-94\n      * Bulletin 1\n" + kSeparator +
            "12:00 CY [Line 2] 12-21-94\n12:01 A.ZIP UPLOADED\n12:03 Auto logoff Time Logged: 3\n",
-       {"on 11:00 'BOB                 ' off 12:03 bulletins=1 uploads=1 minutes_online=3",
-        "on 12:00 'CY                  ' off 12:03 uploads=1 minutes_online=3"},
+       {"0 on 11:00 'BOB                 ' off 12:03 bulletins=1 uploads=1 minutes_online=3",
+        "1 on 12:00 'CY                  ' off 12:03 uploads=1 minutes_online=3"},
        {"calls=1 minutes=3 bulletins=1 uploads=1", "calls=1 minutes=3 uploads=1", ""},
        2},
       {"a call of the same day without a sign-off takes in the next, as its day's scan does",
        kSeparator + "11:00 BOB [Line 1] 12-20-94\n" + kSeparator +
            "12:00 CY [Line 2] 12-20-94\n12:03 Auto logoff Time Logged: 3\n",
-       {"on 11:00 'BOB                 ' off 12:03 minutes_online=3"},
+       {"0 on 11:00 'BOB                 ' off 12:03 minutes_online=3"},
        {"calls=1 minutes=3", "", ""},
        2},
       // Each day that takes in the call of another keeps its own figures; the sign-off ends
@@ -93,9 +95,12 @@ TEST_P(PeriodScanTest, EachDayCountsWhatItsOwnScanCounts) {
        kSeparator + "09:00 AL [Line 1] 12-22-94\n" + kSeparator + "10:00 BO [Line 1] 12-21-94\n" +
            kSeparator + "11:00 CY [Line 1] 12-20-94\n11:30 message left\n" +
            "11:40 Off by DROPPING CARRIER Time Logged: 40\n",
-       {"on 09:00 'AL                  ' off 11:40 messages=1 dropped_carrier=1 minutes_online=40",
-        "on 10:00 'BO                  ' off 11:40 messages=1 dropped_carrier=1 minutes_online=40",
-        "on 11:00 'CY                  ' off 11:40 messages=1 dropped_carrier=1 minutes_online=40"},
+       {"2 on 09:00 'AL                  ' off 11:40 messages=1 dropped_carrier=1 "
+        "minutes_online=40",
+        "1 on 10:00 'BO                  ' off 11:40 messages=1 dropped_carrier=1 "
+        "minutes_online=40",
+        "0 on 11:00 'CY                  ' off 11:40 messages=1 dropped_carrier=1 "
+        "minutes_online=40"},
        {"calls=1 minutes=40 messages=1 carrier_drops=1",
         "calls=1 minutes=40 messages=1 carrier_drops=1",
         "calls=1 minutes=40 messages=1 carrier_drops=1"},
@@ -106,9 +111,9 @@ TEST_P(PeriodScanTest, EachDayCountsWhatItsOwnScanCounts) {
        kSeparator + "11:00 BOB [Line 1] 12-20-94\n11:09 Signed off NORMALLY ---------- 9\n" +
            "12:00 CY [Line 2] 12-22-94\n12:03 Auto logoff Time Logged: 3\n" + kSeparator +
            "13:00 DI [Line 2] 12-20-94\n13:03 Auto logoff Time Logged: 3\n",
-       {"on 11:00 'BOB                 ' off 11:09",
-        "on 12:00 'CY                  ' off 12:03 minutes_online=3",
-        "on 13:00 'DI                  ' off 13:03 minutes_online=3"},
+       {"0 on 11:00 'BOB                 ' off 11:09",
+        "2 on 12:00 'CY                  ' off 12:03 minutes_online=3",
+        "0 on 13:00 'DI                  ' off 13:03 minutes_online=3"},
        {"calls=2 minutes=3", "", "calls=1 minutes=3"},
        3},
       {"the tag filter, local logons and the logon time leave calls out of every day",
@@ -122,15 +127,15 @@ TEST_P(PeriodScanTest, EachDayCountsWhatItsOwnScanCounts) {
       {"the end of the log ends every open call",
        kSeparator + "11:00 BOB [Line 1] 12-20-94\n" + kSeparator + "12:00 CY [Line 1] 12-21-94\n" +
            "      * QUES 1\n",
-       {"on 11:00 'BOB                 ' off 00:00 questionnaires=1",
-        "on 12:00 'CY                  ' off 00:00 questionnaires=1"},
+       {"0 on 11:00 'BOB                 ' off 00:00 questionnaires=1",
+        "1 on 12:00 'CY                  ' off 00:00 questionnaires=1"},
        {"calls=1 questionnaires=1", "calls=1 questionnaires=1", ""},
        2},
   };
   for (const Case& c : cases) {
     const Outcome expected{c.rows, c.days, c.dots};
-    EXPECT_EQ(scan(c.log, ScanStrategy::kPlain), expected) << c.what;
-    EXPECT_EQ(scan(testing::with_crlf(c.log), ScanStrategy::kFast), expected) << c.what;
+    EXPECT_EQ(scan(c.log, set()), expected) << c.what;
+    EXPECT_EQ(scan(testing::with_crlf(c.log), set()), expected) << c.what;
   }
 }
 
