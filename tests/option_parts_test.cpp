@@ -198,7 +198,7 @@ TEST_P(QuietRunTest, AQuietRunOverManyCallsOfOtherDaysPrintsNothing) {
     int status;
     {
       Console console(out, false);
-      status = run_kestrum(2, words, kSampleClock, files, console);
+      status = run_kestrum(2, words, kSampleClock, files, console, GetParam());
     }
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out.bytes(), "") << option;
@@ -208,7 +208,7 @@ TEST_P(QuietRunTest, AQuietRunOverManyCallsOfOtherDaysPrintsNothing) {
     {
       Console console(loud, false);
       const char* loud_words[] = {"kestrum"};
-      ASSERT_EQ(run_kestrum(1, loud_words, kSampleClock, loud_files, console), 0);
+      ASSERT_EQ(run_kestrum(1, loud_words, kSampleClock, loud_files, console, GetParam()), 0);
     }
     EXPECT_EQ(loud.bytes(),
               "\nKESTRUM 1.0 Daily Caller Bulletin\n" + std::string(2006, '.') + "\n\n");

@@ -58,7 +58,7 @@ void ParameterCheck::show_log() {
   const TodayDate& day = run_settings_.listed_day;
   const CallFilter& filter = run_settings_.filter;
   auto log = std::make_unique<SurveyedLog>(*source);
-  survey_log(*log, day, filter);
+  survey_log(*log, day, filter, options_.instruction_set);
   const SurveyedSource& bytes = log->bytes;
   const LogSurvey& calls = log->calls;
 
