@@ -113,9 +113,7 @@ void draw_rule_between(BulletinPair& bulletins, const Boundaries& above, const B
 // A number in a cell of `width`, right-aligned; one that does not fit shows the most the cell
 // holds, so that the grid keeps its columns.
 void put_figure(TwinLine& line, std::int32_t value, std::int16_t width) {
-  std::int32_t most = 1;
-  for (std::int16_t i = 0; i < width; ++i) most *= 10;
-  most -= 1;
+  const std::int32_t most = cell_most(width);
   const std::int32_t least = -(most / 10);
   const std::int32_t shown = std::clamp(value, least, most);
   line.both(shown, DecimalFormat{static_cast<std::uint8_t>(width), 1});
@@ -152,12 +150,6 @@ void write_top_frame(BulletinPair& bulletins) {
   line.write(bulletins);
 }
 
-// The figures of a day's row and of the totals row, in the order of kDayColumns from Calls on.
-std::array<std::int32_t, 11> day_figures(const PeriodTotals& t) {
-  return {t.calls,     t.new_users, t.carrier_drops,  t.minutes,     t.messages,  t.uploads,
-          t.downloads, t.bulletins, t.questionnaires, t.newsletters, t.mail_calls};
-}
-
 // A day's row: its figures in CYAN, as the caller rows have theirs; a day without calls shows
 // its 0 calls and nothing else.
 void write_day_row(BulletinPair& bulletins, const CalendarDate& date, const DayTotals& day) {
@@ -169,7 +161,7 @@ void write_day_row(BulletinPair& bulletins, const CalendarDate& date, const DayT
   line.ansi(Colour::RED);
   line.both(Glyph::bar);
   const std::array<std::int32_t, 11> figures =
-      day_figures(sum_of(std::span<const DayTotals>(&day, 1)));
+      row_figures(sum_of(std::span<const DayTotals>(&day, 1)));
   for (std::size_t i = 0; i < figures.size(); ++i) {
     const std::int16_t width = kDayColumns[i + 1].width;
     if (day.calls == 0 && i > 0) {
@@ -194,7 +186,7 @@ void write_totals_row(BulletinPair& bulletins, const PeriodTotals& totals) {
   line.both(kTotalLabel);
   line.ansi(Colour::RED);
   line.both(Glyph::bar);
-  const std::array<std::int32_t, 11> figures = day_figures(totals);
+  const std::array<std::int32_t, 11> figures = row_figures(totals);
   for (std::size_t i = 0; i < figures.size(); ++i) {
     line.ansi(Colour::GREEN);
     put_figure(line, figures[i], kDayColumns[i + 1].width);
@@ -394,6 +386,11 @@ void append_day(WorkText& text, const CalendarDate& date, bool weekday) {
 constexpr std::size_t kCentredTextLimit = 71;
 
 }  // namespace
+
+std::array<std::int32_t, 11> row_figures(const PeriodTotals& t) {
+  return {t.calls,     t.new_users, t.carrier_drops,  t.minutes,     t.messages,  t.uploads,
+          t.downloads, t.bulletins, t.questionnaires, t.newsletters, t.mail_calls};
+}
 
 std::string_view period_banner(PeriodDays::Kind kind) {
   switch (kind) {

@@ -47,6 +47,16 @@ inline constexpr std::array<PeriodColumn, 8> kRegularColumns = {{
     {"Last seen        ", 17},
 }};
 
+// The figures of a day's row and of the totals row, in the order of kDayColumns from Calls on.
+std::array<std::int32_t, 11> row_figures(const PeriodTotals& totals);
+
+// The most a cell of `width` shows; a figure above it shows this.
+constexpr std::int32_t cell_most(std::int16_t width) {
+  std::int32_t most = 1;
+  for (std::int16_t i = 0; i < width; ++i) most *= 10;
+  return most - 1;
+}
+
 // The banner of each kind of period.
 std::string_view period_banner(PeriodDays::Kind kind);
 

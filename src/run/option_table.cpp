@@ -170,7 +170,7 @@ constexpr OptionRow kOptions[] = {
         .group = "period",
         .repeats = false,
         .action = false,
-        .parts = kByRun,
+        .parts = kEverywhere,
         .help = "write the bulletin of the N days (1 to 366) that end on the\n"
                 "listed day: a row a day, calls by hour, the regulars",
         .manual = "Write the bulletin of the N days that end on the listed day",
@@ -184,7 +184,7 @@ constexpr OptionRow kOptions[] = {
         .group = "period",
         .repeats = false,
         .action = false,
-        .parts = kByRun,
+        .parts = kEverywhere,
         .help = "the same for the week, Monday to Sunday, that holds the\n"
                 "listed day",
         .manual = "The same for the week, Monday to Sunday, that holds the listed day",
@@ -198,7 +198,7 @@ constexpr OptionRow kOptions[] = {
         .group = "period",
         .repeats = false,
         .action = false,
-        .parts = kByRun,
+        .parts = kEverywhere,
         .help = "the same for the calendar month that holds the listed day; one\n"
                 "period option at most",
         .manual = "The same for the calendar month that holds the listed day",
@@ -212,7 +212,7 @@ constexpr OptionRow kOptions[] = {
         .group = "",
         .repeats = false,
         .action = false,
-        .parts = kByRun | kByJson,
+        .parts = kEverywhere,
         .help = "show the calls whose name holds NAME (1 to 20 printable ASCII\n"
                 "characters) in white, instead of those of TAVO MERK",
         .manual = "Show the calls whose caller's name holds NAME in white",
@@ -226,7 +226,7 @@ constexpr OptionRow kOptions[] = {
         .group = "",
         .repeats = false,
         .action = false,
-        .parts = kByRun,
+        .parts = kByRun | kByCheck,
         .help = "print no banner and no dots; failures are still shown",
         .manual = "Print no banner, no dots and no closing line ends",
         .apply = take_quiet,
@@ -286,7 +286,7 @@ constexpr OptionRow kOptions[] = {
         .group = "",
         .repeats = false,
         .action = false,
-        .parts = kByJson,
+        .parts = kByJson | kByCheck,
         .help = "also write the listed day to FILE as JSON in UTF-8; it is\n"
                 "written whole as FILE.tmp, then renamed over FILE",
         .manual = "Besides the two bulletins, write the listed day to FILE as JSON",
@@ -300,7 +300,7 @@ constexpr OptionRow kOptions[] = {
         .group = "",
         .repeats = false,
         .action = false,
-        .parts = kByRun,
+        .parts = kByRun | kByCheck,
         .help = "store both bulletins in CP437 (the default, as DOS boards\n"
                 "show them) or in UTF-8, for telnet, SSH and web terminals",
         .manual = "Store both bulletins in cp437 (the default",
