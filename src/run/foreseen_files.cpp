@@ -81,6 +81,14 @@ std::unique_ptr<ByteSink> ForeseenFiles::open_for_appending(const std::string& p
   return open_sink(path);
 }
 
+std::unique_ptr<ByteSink> ForeseenFiles::create_new(const std::string& path) {
+  const PathFacts facts = disk_.examine(path);
+  // A symbolic link to nothing takes the name as well as a file does.
+  if (facts.kind != PathFacts::Kind::kMissing || facts.dangling_link) return nullptr;
+  if (made_at(facts) < made_.size()) return nullptr;
+  return open_sink(path);
+}
+
 std::optional<FileId> ForeseenFiles::identify(const std::string& path) {
   if (std::optional<FileId> id = disk_.identify(path)) return id;
   const std::size_t at = made_at(disk_.examine(path));

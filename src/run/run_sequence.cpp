@@ -54,6 +54,8 @@ class BulletinObserver : public CallObserver {
   DayJson* json_;
 };
 
+int refuse(std::string_view complaint, Console& console);
+
 class Run {
  public:
   // The bulletins list the calls of the options' day; a failure is recorded on the `clock`'s
@@ -76,13 +78,9 @@ class Run {
   // The line on standard error that says why `path` failed.
   void tell_reason(std::string_view path, std::string_view reason);
   void close_all_files();
-  // True when `path` names the same existing file as one of the run's five.
-  bool names_a_run_file(const std::string& path);
-  // The --json file's temporary twin, opened once the bulletins and the log are; nothing is
-  // opened when either name would reach a file of the run.
-  void open_json();
-  // Puts the finished JSON in place of the old file, or removes it; true when it is in place.
-  bool place_json();
+  // Sets the guard against termination signals, with the JSON's temporary file when there is
+  // one; an empty error log ends it.
+  void guard(const std::string& error_log);
   int finish();
 
   const RunOptions& options_;
@@ -102,10 +100,7 @@ class Run {
   std::optional<TextWriter> ansi_bulletin_;
   std::optional<TextReader> log_;
   std::string json_path_;
-  std::string json_temporary_path_;
-  std::unique_ptr<ByteSink> json_sink_;
   std::optional<DayJson> json_;
-  std::string json_reason_;  // why the JSON file is not in place
 };
 
 void Run::report(std::string_view message, std::string_view detail) {
@@ -123,6 +118,7 @@ void Run::report(std::string_view message, std::string_view detail) {
 int Run::fail_run(std::string_view message, std::string_view detail, int status,
                   std::string_view path, std::string_view reason) {
   report(message, detail);
+  if (opening_) opening_->drop_json();
   close_all_files();
   tell_reason(path, reason);
   return status;
@@ -146,21 +142,39 @@ void Run::close_all_files() {
   log_.reset();
   if (opening_) opening_->close_sources();
   console_.flush();
+  guard("");
+}
+
+void Run::guard(const std::string& error_log) {
+  std::string record;
+  if (!error_log.empty()) {
+    record = record_day_.dmy_dash;
+    record += "\r\n";
+    record += kStoppedMessage;
+  }
+  files_.guard_termination(error_log, record, opening_ ? opening_->json_temporary() : "");
 }
 
 int Run::execute() {
+  opening_ = std::make_unique<RunOpening>(files_, command_line_files(options_), record_.parameters);
+  // The names to hide are all known before the first file of the run is touched.
+  if (std::optional<FileFailure> refusal = opening_->read_hide_files()) {
+    return refuse(refusal->detail, console_);
+  }
   if (!options_.quiet) {
     console_.write("\n");
     console_.write(kBanner);
     console_.write("\n");
   }
 
-  opening_ = std::make_unique<RunOpening>(files_, options_.parameter_file, record_.parameters);
   const std::optional<FileFailure> failure = opening_->open_all(false);
-  if (ByteSink* sink = opening_->sink(RunFileRole::kErrorLog)) error_log_.emplace(*sink);
+  if (ByteSink* sink = opening_->sink(RunFileRole::kErrorLog)) {
+    error_log_.emplace(*sink);
+    guard(kErrorLogFile);
+  }
   if (ByteSink* sink = opening_->sink(RunFileRole::kTextBulletin)) text_bulletin_.emplace(*sink);
   if (ByteSink* sink = opening_->sink(RunFileRole::kAnsiBulletin)) ansi_bulletin_.emplace(*sink);
-  if (failure && failure->file->role == RunFileRole::kErrorLog) {
+  if (failure && failure->file->role == RunFileRole::kErrorLog && failure->status != kBoardBusy) {
     // Nowhere to record it: the console alone tells.
     console_.write(failure->message);
     console_.write("\n");
@@ -168,8 +182,8 @@ int Run::execute() {
     return failure->status;
   }
   if (failure) {
-    return fail_run(failure->message, failure->detail, failure->status,
-                    opening_->path(failure->file->role), failure->reason);
+    return fail_run(failure->message, failure->detail, failure->status, failure->path,
+                    failure->reason);
   }
 
   const ParameterSet& settings = record_.parameters;
@@ -178,61 +192,24 @@ int Run::execute() {
   log_path_ = opening_->path(RunFileRole::kActivityLog);
   log_.emplace(*opening_->source(RunFileRole::kActivityLog));
 
-  if (!options_.json_file.empty()) open_json();
+  if (ByteSink* sink = opening_->sink(RunFileRole::kJsonFile)) {
+    json_path_ = opening_->path(RunFileRole::kJsonFile);
+    json_.emplace(*sink);
+    guard(kErrorLogFile);  // now with the temporary file to remove
+  }
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
   if (json_) json_->begin(bulletin_titles(settings), record_.today);
   BulletinObserver observer(console_, bulletins, options_, json_ ? &*json_ : nullptr);
   CallFilter filter = call_filter(settings);
-  filter.hidden_names = &options_.hidden_names;
+  filter.hidden_names = &opening_->hidden_names();
   scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
   if (json_) json_->finish(record_.totals);
   if (!options_.quiet) console_.write("\n\n");
   return finish();
-}
-
-bool Run::names_a_run_file(const std::string& path) {
-  const std::optional<FileId> target = files_.identify(path);
-  if (!target) return false;
-  for (const RunFileRow& file : kRunFiles) {
-    if (files_.identify(opening_->path(file.role)) == target) return true;
-  }
-  return false;
-}
-
-void Run::open_json() {
-  json_path_ = options_.json_file;
-  json_temporary_path_ = json_path_ + std::string(kJsonTemporarySuffix);
-  // Renamed over at the end, the file must not be one of the run's, nor its temporary name.
-  const std::optional<FileId> placed = files_.identify(json_path_);
-  if (names_a_run_file(json_path_) || names_a_run_file(json_temporary_path_) ||
-      (placed && files_.identify(json_temporary_path_) == placed)) {
-    json_reason_ = kSameFileReason;
-    return;
-  }
-  json_sink_ = files_.open_for_writing(json_temporary_path_);
-  if (json_sink_) {
-    json_.emplace(*json_sink_);
-  } else {
-    json_reason_ = system_reason(files_.open_failure());
-  }
-}
-
-bool Run::place_json() {
-  if (!json_) return false;
-  bool placed = json_->close();
-  if (!placed) {
-    json_reason_ = system_reason(json_sink_->failure());
-  } else if (!(placed = files_.rename_over(json_temporary_path_, json_path_))) {
-    json_reason_ = kJsonRenameReason;
-  }
-  json_.reset();
-  json_sink_.reset();
-  if (!placed) files_.remove_file(json_temporary_path_);
-  return placed;
 }
 
 int Run::finish() {
@@ -261,10 +238,16 @@ int Run::finish() {
     if (status == kComplete) status = kLogFailed;
   }
   // The old file stays as it was unless the new one was written whole.
-  if (!options_.json_file.empty() && !place_json()) {
-    report(kJsonWriteMessage, json_path_);
-    tell_reason(json_path_, json_reason_);
-    if (status == kComplete) status = kJsonFailed;
+  if (json_) {
+    const bool written = json_->close();
+    json_.reset();
+    std::string reason;
+    if (!opening_->place_json(written, reason)) {
+      report(kJsonWriteMessage, json_path_);
+      tell_reason(json_path_, reason);
+      if (status == kComplete) status = kJsonFailed;
+    }
+    guard(kErrorLogFile);
   }
   close_all_files();
   return status;
@@ -283,17 +266,6 @@ int refuse(std::string_view complaint, Console& console) {
 int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarDate>& date,
                 FileSystem& files, Console& console) {
   RunOptions options = parse_command_line(argc, argv);
-  if (options.action == RunOptions::Action::kRun || options.action == RunOptions::Action::kCheck) {
-    // The names to hide are all known before the first file of the run is touched.
-    for (const std::string& path : options.hide_files) {
-      if (std::optional<std::string> complaint =
-              read_hide_file(files, path, options.hidden_names)) {
-        options.action = RunOptions::Action::kRefuse;
-        options.complaint = std::move(*complaint);
-        break;
-      }
-    }
-  }
   switch (options.action) {
     case RunOptions::Action::kHelp:
       console.write(kUsage);
@@ -309,8 +281,8 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
     case RunOptions::Action::kRun:
       break;
   }
-  // A run, and the check that foretells it, need today's date.
-  if (!date) {
+  // A run, and the check that foretells it, need today's date, in a year of four digits.
+  if (!date || date->year > 9999) {
     console.write(kClockMessage);
     console.write("\n");
     console.flush();

@@ -508,39 +508,48 @@ TEST(RunSequenceTest, TheJsonFileIsWrittenWholeAndPutInPlaceOfTheOldOne) {
   }
 }
 
+// A JSON file that cannot be made, or that is no file to write over, is found before the first
+// bulletin is emptied: both stand as they were. One that fails once written (a full disk) is
+// found at the end, beside the finished bulletins. Either way the old file stays as it was and
+// no temporary file is left.
 TEST(RunSequenceTest, AJsonFileThatCannotBeWrittenIsStatus10AndLeavesTheOldOne) {
-  const std::string message = "Cannot write JSON file : pub/day.json";
   struct Case {
     const char* name;
     void (*fault)(MemoryFileSystem&);
     int status;
+    const char* named;  // the file the message names
+    bool bulletins_written;
   };
+  // The temporary file is named for the run's process (1 on the disk in memory) and a count.
   const Case cases[] = {
-      {"full disk", [](MemoryFileSystem& f) { f.new_file_capacity = 100; }, 10},
+      {"full disk", [](MemoryFileSystem& f) { f.new_file_capacity = 100; }, 10, "pub/day.json",
+       true},
       {"folder takes no new file", [](MemoryFileSystem& f) { f.files["pub"].unwritable = true; },
-       10},
+       10, "pub/day.json.1.0.tmp", false},
       {"a folder where the file should be",
        [](MemoryFileSystem& f) {
          f.files.erase("pub/day.json");
          f.files["pub/day.json"].directory = true;
        },
-       10},
-      {"the temporary name is a folder",
-       [](MemoryFileSystem& f) { f.files["pub/day.json.tmp"].directory = true; }, 10},
+       10, "pub/day.json", false},
       {"the text bulletin fails too",
        [](MemoryFileSystem& f) {
          f.new_file_capacity = 100;
          f.files["KESTRUM.BBS"].capacity = 10;
        },
-       5},
+       5, "pub/day.json", true},
   };
   for (const Case& c : cases) {
+    const std::string message = std::string("Cannot write JSON file : ") + c.named;
     MemoryFileSystem files = board();
     files.files["pub"].directory = true;
     files.files["pub/day.json"].bytes = "old";
     // The run's other files are there already, so a full disk only fails the new one.
-    for (const char* name : {"KESTRUM.BBS", "KESTRUM.SCR", "KESTRUM.ERR"}) files.files[name];
+    for (const char* name : {"KESTRUM.BBS", "KESTRUM.SCR", "KESTRUM.ERR"}) {
+      files.files[name].bytes = "before";
+    }
     c.fault(files);
+    const auto before = files.files;
     const bool folder_target = files.files["pub/day.json"].directory;
     RunResult result = run(files, {"kestrum", "--json", "pub/day.json"});
     EXPECT_EQ(result.status, c.status) << c.name;
@@ -553,31 +562,68 @@ TEST(RunSequenceTest, AJsonFileThatCannotBeWrittenIsStatus10AndLeavesTheOldOne) 
     if (!folder_target) {
       EXPECT_EQ(files.bytes("pub/day.json"), "old") << c.name;
     }
-    EXPECT_TRUE(!files.exists("pub/day.json.tmp") || files.files["pub/day.json.tmp"].directory)
-        << c.name;
-    EXPECT_NE(files.bytes("KESTRUM.SCR"), "") << c.name;  // the bulletins stand
+    for (const auto& [path, file] : files.files) {
+      EXPECT_TRUE(path.find(".tmp") == std::string::npos) << c.name << ": " << path;
+    }
+    for (const char* bulletin : {"KESTRUM.BBS", "KESTRUM.SCR"}) {
+      if (c.bulletins_written) {
+        EXPECT_NE(files.bytes(bulletin), "before") << c.name;
+      } else {
+        EXPECT_EQ(files.bytes(bulletin), "before") << c.name;
+      }
+    }
   }
 }
 
-TEST(RunSequenceTest, AJsonFileNamingAFileOfTheRunIsNeverWritten) {
-  for (const char* target : {"ACTIVITY.1", "KESTRUM.CFG", "KESTRUM.ERR", "KESTRUM.BBS"}) {
+// Whatever lies at a name the run might take for its temporary file, the run takes another:
+// a file, a folder, or the log itself, none of them changed.
+TEST(RunSequenceTest, ATakenTemporaryNameIsPassedOver) {
+  for (int taken = 1; taken <= 3; ++taken) {
     MemoryFileSystem files = board();
-    const std::string before = files.files.count(target) ? files.bytes(target) : "";
-    RunResult result = run(files, {"kestrum", "--json", target});
-    EXPECT_EQ(result.status, 10) << target;
-    if (std::string(target) == "ACTIVITY.1" || std::string(target) == "KESTRUM.CFG") {
-      EXPECT_EQ(files.bytes(target), before);
+    files.files["KESTRUM.CFG"].bytes = settings_with(4, "day.json.1.0.tmp");
+    files.files["day.json.1.0.tmp"].bytes = kLog;
+    if (taken >= 2) files.files["day.json.1.1.tmp"].directory = true;
+    if (taken >= 3) files.files["day.json.1.2.tmp"].bytes = "other";
+    RunResult result = run(files, {"kestrum", "--json", "day.json"});
+    EXPECT_EQ(result.status, 0) << taken;
+    EXPECT_EQ(files.bytes("day.json"), kJsonOfEmptyDay) << taken;
+    EXPECT_EQ(files.bytes("day.json.1.0.tmp"), kLog);
+    EXPECT_FALSE(files.exists(std::string("day.json.1.") + std::to_string(taken) + ".tmp"));
+    if (taken >= 3) {
+      EXPECT_EQ(files.bytes("day.json.1.2.tmp"), "other");
     }
-    EXPECT_FALSE(files.exists(std::string(target) + ".tmp")) << target;
   }
-  // Nor one whose temporary name is one: the log would be emptied.
-  MemoryFileSystem files = board();
-  files.files["KESTRUM.CFG"].bytes = settings_with(4, "day.json.tmp");
-  files.files["day.json.tmp"].bytes = kLog;
-  RunResult result = run(files, {"kestrum", "--json", "day.json"});
-  EXPECT_EQ(result.status, 10);
-  EXPECT_EQ(files.bytes("day.json.tmp"), kLog);
-  EXPECT_FALSE(files.exists("day.json"));
+}
+
+// The JSON file must be none of the run's other files, existing or yet to be made, the hide
+// file among them: the run stops before the first bulletin is emptied, with every file as it
+// was, and the check says so first.
+TEST(RunSequenceTest, AJsonFileNamingAFileOfTheRunIsNeverWritten) {
+  for (const char* target :
+       {"ACTIVITY.1", "KESTRUM.CFG", "KESTRUM.ERR", "KESTRUM.BBS", "KESTRUM.SCR", "H.TXT"}) {
+    for (bool bulletins_exist : {false, true}) {
+      MemoryFileSystem files = board();
+      files.files["H.TXT"].bytes = "TAVO MERK\r\n";
+      files.files["KESTRUM.ERR"];
+      if (bulletins_exist) {
+        files.files["KESTRUM.BBS"].bytes = "text";
+        files.files["KESTRUM.SCR"].bytes = "ansi";
+      }
+      const auto before = files.files;
+      RunResult check =
+          run(files, {"kestrum", "--check", "--hide-file", "H.TXT", "--json", target});
+      EXPECT_EQ(check.status, 10) << target << check.console;
+      RunResult result = run(files, {"kestrum", "--hide-file", "H.TXT", "--json", target});
+      EXPECT_EQ(result.status, 10) << target;
+      EXPECT_EQ(result.console, kBannerLines + "Cannot write JSON file : " + target + "\n")
+          << target;
+      for (const auto& [path, file] : before) {
+        if (path == "KESTRUM.ERR") continue;
+        EXPECT_EQ(files.bytes(path), file.bytes) << target << ": " << path;
+      }
+      EXPECT_EQ(files.files.size(), before.size()) << target;
+    }
+  }
 }
 
 }  // namespace
