@@ -628,3 +628,114 @@ TEST(RunSequenceTest, AJsonFileNamingAFileOfTheRunIsNeverWritten) {
 
 }  // namespace
 }  // namespace kestrum
+
+namespace kestrum {
+namespace {
+
+// A hide file is read first, and only a regular file is: a folder is refused without a wait,
+// and each later file that would change it is refused as being it, run and check alike.
+TEST(RunSequenceTest, AHideFileIsARegularFileThatNoLaterFileOfTheRunMayBe) {
+  struct Case {
+    const char* hide_file;
+    int status;
+    std::string console;  // after the banner lines, but for a refused command line
+  };
+  const Case cases[] = {
+      {"PUB", 7,
+       "kestrum: --hide-file PUB: not a regular file (a folder, a FIFO, a device or a socket); "
+       "see 'kestrum --help'\n"},
+      {"KESTRUM.ERR", 4, kBannerLines + "Cannot open KESTRUM.ERR\n"},
+      {"KESTRUM.BBS", 5, kBannerLines + "Cannot open TEXT bulletin file : KESTRUM.BBS\n"},
+      {"KESTRUM.SCR", 6, kBannerLines + "Cannot open ANSI bulletin file : KESTRUM.SCR\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files = board();
+    files.files["PUB"].directory = true;
+    for (const char* name : {"KESTRUM.ERR", "KESTRUM.BBS", "KESTRUM.SCR"}) {
+      files.files[name].bytes = "JANE\r\n";
+    }
+    const auto before = files.files;
+    RunResult check = run(files, {"kestrum", "--check", "--hide-file", c.hide_file});
+    EXPECT_EQ(check.status, c.status) << c.hide_file << check.console;
+    RunResult result = run(files, {"kestrum", "--hide-file", c.hide_file});
+    EXPECT_EQ(result.status, c.status) << c.hide_file;
+    EXPECT_EQ(result.console, c.console) << c.hide_file;
+    EXPECT_EQ(files.bytes("KESTRUM.SCR"), "JANE\r\n") << c.hide_file;
+    EXPECT_EQ(files.bytes(c.hide_file), before.at(c.hide_file).bytes) << c.hide_file;
+  }
+}
+
+TEST(RunSequenceTest, AByteOrderMarkBeforeTheFirstHiddenNameIsSkippedAndTheCheckSaysSo) {
+  MemoryFileSystem files = board();
+  files.files["ACTIVITY.1"].bytes = kLog +
+                                    "10:00 TAVO MERK [Line 2] 12-22-26\r\n"
+                                    "10:09 Signed off NORMALLY   Time Logged: 9\r\n";
+  files.files["HIDE.TXT"].bytes = "\xEF\xBB\xBFTAVO MERK\r\n";
+  RunResult result = run(files, {"kestrum", "--hide-file", "HIDE.TXT"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(files.bytes("KESTRUM.BBS").find("TAVO MERK"), std::string::npos);
+  result = run(files, {"kestrum", "--check", "--hide-file", "HIDE.TXT"});
+  EXPECT_EQ(result.status, 0) << result.console;
+  EXPECT_NE(result.console.find("  \"TAVO MERK\"\n  (HIDE.TXT begins with a UTF-8 byte order "
+                                "mark, which a run skips as the check did)\n"),
+            std::string::npos)
+      << result.console;
+}
+
+// A clock past the year 9999 gives no date a bulletin can write in four digits.
+TEST(RunSequenceTest, AClockPastTheYear9999IsStatus9AndTouchesNoFile) {
+  for (const char* action : {"--check", "--yesterday"}) {
+    MemoryFileSystem files = board();
+    const auto before = files.files.size();
+    MemorySink out;
+    const char* argv[] = {"kestrum", action};
+    int status;
+    {
+      Console console(out, false);
+      status = run_kestrum(2, argv, CalendarDate{10000, 1, 1, 6}, files, console);
+    }
+    EXPECT_EQ(status, 9) << action;
+    EXPECT_EQ(out.bytes(), std::string(kClockMessage) + "\n") << action;
+    EXPECT_EQ(files.files.size(), before) << action;
+  }
+}
+
+// A second run of the board waits for the first, the whole bound, and then gives up with a
+// status of its own, touching no file but the error log; the check never waits, and says that
+// a run holds the board, or that nothing keeps two runs apart.
+TEST(RunSequenceTest, ARunThatFindsTheBoardHeldGivesUpAndTheCheckSaysSo) {
+  MemoryFileSystem files = board();
+  files.files["KESTRUM.BBS"].bytes = "text";
+  files.files["KESTRUM.SCR"].bytes = "ansi";
+  files.board_lock = BoardLock::kBusy;
+  RunResult result = run(files, {"kestrum", "--json", "day.json"});
+  EXPECT_EQ(result.status, 11);
+  EXPECT_EQ(result.console, kBannerLines + "Another run holds the board : KESTRUM.ERR\n");
+  EXPECT_EQ(files.bytes("KESTRUM.ERR"), record("Another run holds the board : KESTRUM.ERR"));
+  EXPECT_EQ(files.bytes("KESTRUM.BBS"), "text");
+  EXPECT_EQ(files.bytes("KESTRUM.SCR"), "ansi");
+  EXPECT_FALSE(files.exists("day.json"));
+  EXPECT_EQ(files.lock_waits, std::vector<std::chrono::milliseconds>{std::chrono::seconds(60)});
+
+  result = run(files, {"kestrum", "--check"});
+  EXPECT_EQ(result.status, 0) << result.console;
+  EXPECT_NE(result.console.find("A run of this board holds KESTRUM.ERR now: a run started "
+                                "meanwhile waits for it to end, 60 seconds at most.\n"),
+            std::string::npos)
+      << result.console;
+  EXPECT_EQ(files.lock_waits.size(), 1u);  // the check asked without waiting
+
+  files.board_lock = BoardLock::kNoLocks;
+  result = run(files, {"kestrum", "--check"});
+  EXPECT_EQ(result.status, 0) << result.console;
+  EXPECT_NE(result.console.find("The file system gives no locks on KESTRUM.ERR: two runs of "
+                                "this board at once are not kept apart.\n"),
+            std::string::npos)
+      << result.console;
+  result = run(files);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(files.bytes("KESTRUM.BBS"), "text");
+}
+
+}  // namespace
+}  // namespace kestrum
