@@ -91,6 +91,12 @@ std::optional<FileFailure> RunOpening::read_hide_files() {
   return std::nullopt;
 }
 
+void RunOpening::guard() {
+  if (termination_record_.empty() || !step(RunFileRole::kErrorLog).opened) return;
+  files_.guard_termination(kErrorLogFile, termination_record_,
+                           sink(RunFileRole::kJsonFile) ? json_temporary_ : std::string());
+}
+
 bool RunOpening::make_json_temporary() {
   const std::string& path = paths_[index(RunFileRole::kJsonFile)];
   const std::string stem = path + "." + std::to_string(files_.process_number()) + ".";
@@ -99,6 +105,7 @@ bool RunOpening::make_json_temporary() {
     sinks_[index(RunFileRole::kJsonFile)] = files_.create_new(name);
     if (sinks_[index(RunFileRole::kJsonFile)]) {
       json_temporary_ = name;
+      guard();
       return true;
     }
     json_failure_ = files_.open_failure();
@@ -144,6 +151,7 @@ bool RunOpening::open(const RunFileRow& file) {
     case OpenMode::kReadWhole:
       break;  // the hide files' own walk reads them
   }
+  if (step.opened && file.role == RunFileRole::kErrorLog) guard();
   if (step.opened && file.locks_board) step.lock = files_.lock_board(path, kBoardWait);
   return step.opened;
 }
@@ -231,6 +239,7 @@ bool RunOpening::place_json(bool written, std::string& reason) {
   sinks_[index(RunFileRole::kJsonFile)].reset();
   if (!placed) files_.remove_file(json_temporary_);
   json_temporary_.clear();
+  guard();
   return placed;
 }
 
@@ -241,6 +250,7 @@ void RunOpening::drop_json() {
   sink.reset();
   files_.remove_file(json_temporary_);
   json_temporary_.clear();
+  guard();
 }
 
 }  // namespace kestrum

@@ -205,6 +205,11 @@ class RunOpening {
 
   RunOpening(FileSystem& files, const CommandLineFiles& line, ParameterSet& settings);
 
+  // A run's record for a termination signal (the date line and the message, the signal's name
+  // to follow): from the error log's open on, such a signal removes the temporary JSON file
+  // and appends the record. The check sets none and takes no signal.
+  void guard_termination(std::string record) { termination_record_ = std::move(record); }
+
   // Reads the hide files, the first rows, before any other file is touched; the first refusal
   // is returned, with its one line as the message. open_all reads them when this was not done.
   std::optional<FileFailure> read_hide_files();
@@ -264,6 +269,9 @@ class RunOpening {
   std::vector<std::string> marked_hide_files_;
   std::string json_temporary_;
   std::error_code json_failure_;
+  std::string termination_record_;
+  // Sets the guard with the temporary file as it stands now.
+  void guard();
 };
 
 }  // namespace kestrum

@@ -78,9 +78,8 @@ class Run {
   // The line on standard error that says why `path` failed.
   void tell_reason(std::string_view path, std::string_view reason);
   void close_all_files();
-  // Sets the guard against termination signals, with the JSON's temporary file when there is
-  // one; an empty error log ends it.
-  void guard(const std::string& error_log);
+  // Ends the guard against termination signals that the opening set.
+  void end_guard();
   int finish();
 
   const RunOptions& options_;
@@ -142,21 +141,18 @@ void Run::close_all_files() {
   log_.reset();
   if (opening_) opening_->close_sources();
   console_.flush();
-  guard("");
+  end_guard();
 }
 
-void Run::guard(const std::string& error_log) {
-  std::string record;
-  if (!error_log.empty()) {
-    record = record_day_.dmy_dash;
-    record += "\r\n";
-    record += kStoppedMessage;
-  }
-  files_.guard_termination(error_log, record, opening_ ? opening_->json_temporary() : "");
+void Run::end_guard() {
+  files_.guard_termination("", "", "");
 }
 
 int Run::execute() {
   opening_ = std::make_unique<RunOpening>(files_, command_line_files(options_), record_.parameters);
+  // The error log is text: its lines end in CR LF on every system.
+  opening_->guard_termination(std::string(record_day_.dmy_dash) + "\r\n" +
+                              std::string(kStoppedMessage));
   // The names to hide are all known before the first file of the run is touched.
   if (std::optional<FileFailure> refusal = opening_->read_hide_files()) {
     return refuse(refusal->detail, console_);
@@ -168,10 +164,7 @@ int Run::execute() {
   }
 
   const std::optional<FileFailure> failure = opening_->open_all(false);
-  if (ByteSink* sink = opening_->sink(RunFileRole::kErrorLog)) {
-    error_log_.emplace(*sink);
-    guard(kErrorLogFile);
-  }
+  if (ByteSink* sink = opening_->sink(RunFileRole::kErrorLog)) error_log_.emplace(*sink);
   if (ByteSink* sink = opening_->sink(RunFileRole::kTextBulletin)) text_bulletin_.emplace(*sink);
   if (ByteSink* sink = opening_->sink(RunFileRole::kAnsiBulletin)) ansi_bulletin_.emplace(*sink);
   if (failure && failure->file->role == RunFileRole::kErrorLog && failure->status != kBoardBusy) {
@@ -195,7 +188,6 @@ int Run::execute() {
   if (ByteSink* sink = opening_->sink(RunFileRole::kJsonFile)) {
     json_path_ = opening_->path(RunFileRole::kJsonFile);
     json_.emplace(*sink);
-    guard(kErrorLogFile);  // now with the temporary file to remove
   }
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
@@ -247,7 +239,6 @@ int Run::finish() {
       tell_reason(json_path_, reason);
       if (status == kComplete) status = kJsonFailed;
     }
-    guard(kErrorLogFile);
   }
   close_all_files();
   return status;
