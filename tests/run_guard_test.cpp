@@ -20,7 +20,7 @@
 
 #include "io/disk_file_system.h"
 #include "run/exit_status.h"
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 #include "support/memory_file.h"
 #include "support/picks.h"
 #include "support/program_run.h"

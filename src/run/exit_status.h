@@ -1,7 +1,9 @@
 // How a run or a check ends: its exit statuses and the text of every failure it reports.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <system_error>
 
 namespace kestrum {
 
@@ -43,6 +45,11 @@ inline constexpr std::string_view kReasonPointer = "; 'kestrum --check' tells mo
 inline constexpr std::string_view kNoSystemReason = "the system gave no reason";
 inline constexpr std::string_view kSameFileReason = "the same file as another file of the run";
 inline constexpr std::string_view kLineMissingReason = "the file ends before line ";
+
+// The system's reason for a failure, in its own words; a text of ours when it gave none.
+inline std::string system_reason(std::error_code error) {
+  return error ? error.message() : std::string(kNoSystemReason);
+}
 inline constexpr std::string_view kBoardBusyReason =
     "another run of this board held it for 60 seconds; run again when it has ended";
 inline constexpr std::string_view kNotAFileReason =

@@ -3,10 +3,6 @@
 namespace kestrum {
 namespace {
 
-// A name taken by something else is passed over for the next; a folder that takes no file
-// fails every name alike, and is not tried for long.
-constexpr int kTemporaryNamesTried = 16;
-
 bool kind_taken(const RunFileRow& file, const PathFacts& facts) {
   if (file.kinds == kTakesAnyKind) return true;
   switch (facts.kind) {
@@ -20,10 +16,6 @@ bool kind_taken(const RunFileRow& file, const PathFacts& facts) {
 }
 
 }  // namespace
-
-std::string system_reason(std::error_code error) {
-  return error ? error.message() : std::string(kNoSystemReason);
-}
 
 RunOpening::RunOpening(FileSystem& files, const CommandLineFiles& line, ParameterSet& settings)
     : files_(files), line_(line), settings_(settings) {
@@ -51,7 +43,7 @@ bool RunOpening::same_file(const std::string& path, RunFileRole other, bool by_p
     case RunFileRole::kJsonFile:
       if (line_.json_file.empty()) return false;
       return same_path(path, line_.json_file, by_place) ||
-             (!json_temporary_.empty() && same_path(path, json_temporary_, false));
+             (json_file() != nullptr && same_path(path, json_file_->temporary_path(), false));
     default:
       break;
   }
@@ -94,26 +86,7 @@ std::optional<FileFailure> RunOpening::read_hide_files() {
 void RunOpening::guard() {
   if (termination_record_.empty() || !step(RunFileRole::kErrorLog).opened) return;
   files_.guard_termination(kErrorLogFile, termination_record_,
-                           sink(RunFileRole::kJsonFile) ? json_temporary_ : std::string());
-}
-
-bool RunOpening::make_json_temporary() {
-  const std::string& path = paths_[index(RunFileRole::kJsonFile)];
-  const std::string stem = path + "." + std::to_string(files_.process_number()) + ".";
-  for (int count = 0; count < kTemporaryNamesTried; ++count) {
-    const std::string name = stem + std::to_string(count) + std::string(kJsonTemporarySuffix);
-    sinks_[index(RunFileRole::kJsonFile)] = files_.create_new(name);
-    if (sinks_[index(RunFileRole::kJsonFile)]) {
-      json_temporary_ = name;
-      guard();
-      return true;
-    }
-    json_failure_ = files_.open_failure();
-    // The failed name is the one the message gives.
-    json_temporary_ = name;
-    if (json_failure_ != std::errc::file_exists) break;
-  }
-  return false;
+                           json_file() != nullptr ? json_file_->temporary_path() : std::string());
 }
 
 bool RunOpening::open(const RunFileRow& file) {
@@ -146,7 +119,9 @@ bool RunOpening::open(const RunFileRow& file) {
       step.opened = sources_[at] != nullptr;
       break;
     case OpenMode::kReplace:
-      step.opened = make_json_temporary();
+      json_file_.emplace(files_, path);
+      step.opened = json_file_->open();
+      guard();
       break;
     case OpenMode::kReadWhole:
       break;  // the hide files' own walk reads them
@@ -183,8 +158,8 @@ std::optional<FileFailure> RunOpening::open_all(bool every_step) {
       // The temporary file is named when it is the one that could not be made.
       std::string failed_path = path;
       if (file.mode == OpenMode::kReplace && !step.named && !step.refused_kind) {
-        failed_path = json_temporary_;
-        reason = system_reason(json_failure_);
+        failed_path = json_file_->temporary_path();
+        reason = json_file_->reason();
       }
       failed(file, file.status, file.message, with_path ? failed_path : std::string(),
              std::move(reason), failed_path);
@@ -222,34 +197,16 @@ void RunOpening::close_sources() {
   for (auto& source : sources_) source.reset();
 }
 
-bool RunOpening::place_json(bool written, std::string& reason) {
-  ByteSink* sink = sinks_[index(RunFileRole::kJsonFile)].get();
-  if (sink == nullptr) return false;
-  bool placed = written && sink->close();
-  const std::string& path = paths_[index(RunFileRole::kJsonFile)];
-  if (!placed) {
-    reason = system_reason(sink->failure());
-  } else if (!kind_taken(run_file(RunFileRole::kJsonFile), files_.examine(path))) {
-    // Something else took the name while the run wrote: it is never replaced.
-    reason = kNotAFileReason;
-    placed = false;
-  } else if (!(placed = files_.rename_over(json_temporary_, path))) {
-    reason = kJsonRenameReason;
-  }
-  sinks_[index(RunFileRole::kJsonFile)].reset();
-  if (!placed) files_.remove_file(json_temporary_);
-  json_temporary_.clear();
+bool RunOpening::place_json() {
+  if (json_file() == nullptr) return false;
+  const bool placed = json_file_->place();
   guard();
   return placed;
 }
 
 void RunOpening::drop_json() {
-  std::unique_ptr<ByteSink>& sink = sinks_[index(RunFileRole::kJsonFile)];
-  if (!sink) return;
-  sink->close();
-  sink.reset();
-  files_.remove_file(json_temporary_);
-  json_temporary_.clear();
+  if (json_file() == nullptr) return;
+  json_file_->drop();
   guard();
 }
 

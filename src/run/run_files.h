@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "io/file_system.h"
-#include "render/run_options.h"
+#include "run/day_json_file.h"
 #include "run/exit_status.h"
 #include "run/hide_file.h"
 #include "run/parameter_file.h"
+#include "run/run_options.h"
 #include "scan/hidden_names.h"
 
 namespace kestrum {
@@ -169,9 +170,6 @@ struct FileFailure {
   std::string path;  // the file that failed: the temporary one when the JSON's could not be made
 };
 
-// The system's reason for a failure, in its own words; a text of ours when it gave none.
-std::string system_reason(std::error_code error);
-
 // What the command line adds to the parameter file's run: its files, and the names it hides.
 struct CommandLineFiles {
   const char* parameter_argument = nullptr;
@@ -225,8 +223,8 @@ class RunOpening {
   const HiddenNames& hidden_names() const { return hidden_names_; }
   // The hide files that began with a UTF-8 byte order mark, which was skipped.
   const std::vector<std::string>& marked_hide_files() const { return marked_hide_files_; }
-  // Where the JSON file is written until it is put in place; empty when none was made.
-  const std::string& json_temporary() const { return json_temporary_; }
+  // The --json file, once its step made its temporary file; null before and without one.
+  DayJsonFile* json_file() { return json_file_ && json_file_->json() ? &*json_file_ : nullptr; }
   // What each of the seven reads took, and the first setting missing (0 when none was).
   const ParameterReads& reads() const { return reads_; }
   int missing_line() const { return missing_; }
@@ -237,17 +235,15 @@ class RunOpening {
   TextReader* parameter_reader() { return parameter_reader_ ? &*parameter_reader_ : nullptr; }
   // Closes the parameter file and the log.
   void close_sources();
-  // Puts the finished JSON file, `written` whole and closed, in the place of the old one; true
-  // when it is there. It is removed when it could not be, and `reason` says why.
-  bool place_json(bool written, std::string& reason);
+  // Puts the finished JSON file in the place of the old one; true when it is there, else the
+  // file's reason says why.
+  bool place_json();
   // Removes the JSON's temporary file, as every failure does.
   void drop_json();
 
  private:
   static std::size_t index(RunFileRole role) { return static_cast<std::size_t>(role); }
   bool open(const RunFileRow& file);
-  // Makes the JSON's temporary file beside it under a name of this run's own.
-  bool make_json_temporary();
   // Whether `path` is the same existing file as a file of `other`; by place, also a missing
   // one that would be made where one of them would be.
   bool same_file(const std::string& path, RunFileRole other, bool by_place);
@@ -267,8 +263,7 @@ class RunOpening {
   int missing_ = 0;
   HiddenNames hidden_names_;
   std::vector<std::string> marked_hide_files_;
-  std::string json_temporary_;
-  std::error_code json_failure_;
+  std::optional<DayJsonFile> json_file_;
   std::string termination_record_;
   // Sets the guard with the temporary file as it stands now.
   void guard();

@@ -1,18 +1,20 @@
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "check/parameter_check.h"
+#include "io/utf8_sink.h"
 #include "render/bulletin_header.h"
 #include "render/bulletin_pair.h"
 #include "render/caller_row.h"
 #include "render/day_json.h"
 #include "render/day_summary.h"
 #include "run/command_line.h"
+#include "run/day_json_file.h"
 #include "run/hide_file.h"
-#include "run/parameter_check.h"
 #include "run/parameter_file.h"
 #include "run/run_files.h"
 #include "run/usage.h"
@@ -43,8 +45,8 @@ class BulletinObserver : public CallObserver {
     if (!options_.quiet) console_.progress_dots(count);
   }
   void call_complete(const CallRecord& call) override {
-    write_caller_row(bulletins_, call, options_);
-    if (json_ != nullptr) json_->add_call(call, options_);
+    write_caller_row(bulletins_, call, options_.operator_name);
+    if (json_ != nullptr) json_->add_call(call, options_.operator_name);
   }
 
  private:
@@ -81,6 +83,8 @@ class Run {
   // Ends the guard against termination signals that the opening set.
   void end_guard();
   int finish();
+  // The sink a bulletin's writer stores into: the file itself, or `utf8` over it.
+  ByteSink& encoded(ByteSink& file, std::optional<Utf8Sink>& utf8);
 
   const RunOptions& options_;
   FileSystem& files_;
@@ -94,13 +98,19 @@ class Run {
   std::string ansi_path_;
   std::string log_path_;
 
+  // With --encoding utf-8, between each bulletin's writer and its file.
+  std::optional<Utf8Sink> text_utf8_;
+  std::optional<Utf8Sink> ansi_utf8_;
   std::optional<TextWriter> error_log_;
   std::optional<TextWriter> text_bulletin_;
   std::optional<TextWriter> ansi_bulletin_;
   std::optional<TextReader> log_;
-  std::string json_path_;
-  std::optional<DayJson> json_;
 };
+
+ByteSink& Run::encoded(ByteSink& file, std::optional<Utf8Sink>& utf8) {
+  if (options_.encoding == RunOptions::Encoding::kCp437) return file;
+  return utf8.emplace(file);
+}
 
 void Run::report(std::string_view message, std::string_view detail) {
   console_.write(message);
@@ -165,8 +175,12 @@ int Run::execute() {
 
   const std::optional<FileFailure> failure = opening_->open_all(false);
   if (ByteSink* sink = opening_->sink(RunFileRole::kErrorLog)) error_log_.emplace(*sink);
-  if (ByteSink* sink = opening_->sink(RunFileRole::kTextBulletin)) text_bulletin_.emplace(*sink);
-  if (ByteSink* sink = opening_->sink(RunFileRole::kAnsiBulletin)) ansi_bulletin_.emplace(*sink);
+  if (ByteSink* sink = opening_->sink(RunFileRole::kTextBulletin)) {
+    text_bulletin_.emplace(encoded(*sink, text_utf8_));
+  }
+  if (ByteSink* sink = opening_->sink(RunFileRole::kAnsiBulletin)) {
+    ansi_bulletin_.emplace(encoded(*sink, ansi_utf8_));
+  }
   if (failure && failure->file->role == RunFileRole::kErrorLog && failure->status != kBoardBusy) {
     // Nowhere to record it: the console alone tells.
     console_.write(failure->message);
@@ -185,21 +199,17 @@ int Run::execute() {
   log_path_ = opening_->path(RunFileRole::kActivityLog);
   log_.emplace(*opening_->source(RunFileRole::kActivityLog));
 
-  if (ByteSink* sink = opening_->sink(RunFileRole::kJsonFile)) {
-    json_path_ = opening_->path(RunFileRole::kJsonFile);
-    json_.emplace(*sink);
-  }
-
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
-  if (json_) json_->begin(bulletin_titles(settings), record_.today);
-  BulletinObserver observer(console_, bulletins, options_, json_ ? &*json_ : nullptr);
+  DayJson* json = opening_->json_file() ? opening_->json_file()->json() : nullptr;
+  if (json != nullptr) json->begin(bulletin_titles(settings), record_.today);
+  BulletinObserver observer(console_, bulletins, options_, json);
   CallFilter filter = call_filter(settings);
   filter.hidden_names = &opening_->hidden_names();
   scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
-  if (json_) json_->finish(record_.totals);
+  if (json != nullptr) json->finish(record_.totals);
   if (!options_.quiet) console_.write("\n\n");
   return finish();
 }
@@ -230,15 +240,11 @@ int Run::finish() {
     if (status == kComplete) status = kLogFailed;
   }
   // The old file stays as it was unless the new one was written whole.
-  if (json_) {
-    const bool written = json_->close();
-    json_.reset();
-    std::string reason;
-    if (!opening_->place_json(written, reason)) {
-      report(kJsonWriteMessage, json_path_);
-      tell_reason(json_path_, reason);
-      if (status == kComplete) status = kJsonFailed;
-    }
+  DayJsonFile* json_file = opening_->json_file();
+  if (json_file != nullptr && !opening_->place_json()) {
+    report(kJsonWriteMessage, json_file->path());
+    tell_reason(json_file->path(), json_file->reason());
+    if (status == kComplete) status = kJsonFailed;
   }
   close_all_files();
   return status;
@@ -259,7 +265,7 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
   RunOptions options = parse_command_line(argc, argv);
   switch (options.action) {
     case RunOptions::Action::kHelp:
-      console.write(kUsage);
+      console.write(usage_text());
       console.flush();
       return kComplete;
     case RunOptions::Action::kVersion:
@@ -279,11 +285,12 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
     console.flush();
     return kClockFailed;
   }
-  if (options.action == RunOptions::Action::kCheck) {
-    return check_parameter_file(options, *date, files, console);
-  }
+  // The check refuses what the run refuses.
   if (std::string complaint = listed_day_complaint(options, *date); !complaint.empty()) {
     return refuse(complaint, console);
+  }
+  if (options.action == RunOptions::Action::kCheck) {
+    return check_parameter_file(options, *date, files, console);
   }
   auto run = std::make_unique<Run>(options, *date, files, console);
   return run->execute();
