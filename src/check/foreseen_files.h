@@ -30,6 +30,8 @@ class ForeseenFiles : public FileSystem {
     return disk_.board_lock_state(path);
   }
   std::uint64_t process_number() override { return disk_.process_number(); }
+  // Only a new file's failure is told: "taken" or "not allowed", as the disk would.
+  std::error_code open_failure() const override { return open_failure_; }
   // Nothing is renamed or removed here: both only say they were not done.
   bool rename_over(const std::string& from, const std::string& to) override;
   bool remove_file(const std::string& path) override;
@@ -44,6 +46,7 @@ class ForeseenFiles : public FileSystem {
 
   FileSystem& disk_;
   std::vector<NewFilePlace> made_;
+  std::error_code open_failure_;
 };
 
 }  // namespace kestrum
