@@ -4,18 +4,6 @@
 // findings), changes no file and ends.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +18,7 @@
 #include "run/exit_status.h"
 #include "support/memory_file.h"
 #include "support/picks.h"
+#include "support/platform.h"
 #include "support/program_run.h"
 
 namespace kestrum {
@@ -96,11 +85,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 // Names that are one file on Windows, which looks them up without case and without trailing
 // blanks and dots, and two files elsewhere: the bulletins are made anew.
 TEST(CheckBoardNameTest, NamesAreComparedAsTheSystemComparesThem) {
-#if defined(_WIN32)
-  const bool one_file = true;
-#else
-  const bool one_file = false;
-#endif
+  const bool one_file = testing::platform_rules().windows_names;
   struct Case {
     const char* text;
     const char* ansi;
@@ -130,34 +115,16 @@ TEST(CheckBoardNameTest, NamesAreComparedAsTheSystemComparesThem) {
   }
 }
 
-#if !defined(_WIN32)
-
-// A socket file at `path`; false when none could be made there.
-bool make_socket(const fs::path& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string name = path.string();
-  bool made = name.size() < sizeof address.sun_path;
-  if (made) {
-    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
-    made = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  }
-  ::close(fd);
-  return made;
-}
-
 // Holds every FIFO of a board open at both ends, so that a run's open for writing finds a
 // reader at once; what it writes waits in the pipe.
 class FifoHolder {
  public:
   void hold(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+    const int fd = testing::hold_fifo(path);
     if (fd >= 0) fds_.push_back(fd);
   }
   ~FifoHolder() {
-    for (int fd : fds_) ::close(fd);
+    for (int fd : fds_) testing::close_descriptor(fd);
   }
 
  private:
@@ -250,26 +217,26 @@ std::vector<Board> boards() {
       {"SocketAsLog",
        [=](const fs::path& d) {
          board(d, settings("SOCK", "KESTRUM.BBS", "KESTRUM.SCR"));
-         ASSERT_TRUE(make_socket(d / "SOCK"));
+         ASSERT_TRUE(testing::make_socket(d / "SOCK"));
        },
        {},
        kLogFailed},
       {"SocketAsAnsiBulletin",
        [=](const fs::path& d) {
          board(d, settings("ACTIVITY.1", "KESTRUM.BBS", "SOCK"));
-         ASSERT_TRUE(make_socket(d / "SOCK"));
+         ASSERT_TRUE(testing::make_socket(d / "SOCK"));
        },
        {},
        kAnsiBulletinFailed},
       {"SocketAsParameterFile",
-       [=](const fs::path& d) { ASSERT_TRUE(make_socket(d / "SOCK")); },
+       [=](const fs::path& d) { ASSERT_TRUE(testing::make_socket(d / "SOCK")); },
        {"SOCK"},
        kParameterFileNotFound},
       // Something reads the FIFO: the bulletin goes into it, with a finding.
       {"FifoAsTextBulletin",
        [=](const fs::path& d) {
          board(d, settings("ACTIVITY.1", "FIFO", "KESTRUM.SCR"));
-         ::mkfifo((d / "FIFO").c_str(), 0666);
+         ASSERT_TRUE(testing::make_fifo(d / "FIFO"));
        },
        {},
        kCheckFindings},
@@ -326,7 +293,7 @@ std::vector<Board> boards() {
       {"HideFileIsAFifoWithNoWriter",
        [=](const fs::path& d) {
          board(d, plain);
-         ::mkfifo((d / "H").c_str(), 0666);
+         ASSERT_TRUE(testing::make_fifo(d / "H"));
        },
        {"--hide-file", "H"},
        kBadCommandLine},
@@ -363,7 +330,7 @@ std::vector<Board> boards() {
       {"JsonIsAFifo",
        [=](const fs::path& d) {
          board(d, plain);
-         ::mkfifo((d / "day.json").c_str(), 0666);
+         ASSERT_TRUE(testing::make_fifo(d / "day.json"));
        },
        {"--json", "day.json"},
        kJsonFailed},
@@ -384,7 +351,7 @@ std::vector<Board> boards() {
       {"JsonIsASocket",
        [=](const fs::path& d) {
          board(d, plain);
-         ASSERT_TRUE(make_socket(d / "day.json"));
+         ASSERT_TRUE(testing::make_socket(d / "day.json"));
        },
        {"--json", "day.json"},
        kJsonFailed},
@@ -434,7 +401,9 @@ std::vector<Board> boards() {
 
 class CheckBoardTest : public ::testing::TestWithParam<Board> {};
 
+// Links, FIFOs, sockets and devices: boards of a POSIX system.
 TEST_P(CheckBoardTest, TheCheckForetellsTheRun) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
   const Board& b = GetParam();
   ScratchDirectory folder;
   b.make(folder.path());
@@ -465,11 +434,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckBoardTest, ::testing::ValuesIn(boards()),
 // A FIFO as the log: the run reads what a writer puts into it; the check cannot read it without
 // taking it, and says what a run does.
 TEST(CheckBoardFifoTest, AFifoLogIsReadAsItsWriterWritesIt) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
   ScratchDirectory folder;
   std::ofstream(folder.path() / "KESTRUM.CFG", std::ios::binary)
       << settings("FIFO", "KESTRUM.BBS", "KESTRUM.SCR");
   const fs::path fifo = folder.path() / "FIFO";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_TRUE(testing::make_fifo(fifo));
   std::string report;
   EXPECT_EQ(run_in(folder.path(), {"--check"}, &report), kCheckFindings);
   EXPECT_NE(report.find("a FIFO"), std::string::npos) << report;
@@ -500,7 +470,8 @@ std::map<std::string, std::string> planted_part(const fs::path& root) {
 // 0 with the JSON file in place, a regular file; the check says 0 first and changes nothing.
 TEST(CheckBoardPlantedTest, NothingPlantedAtADerivedNameIsWrittenOrWaitedFor) {
   enum Plant { kSymlink, kHardLink, kDeviceLink, kLinkToNothing, kFifo, kFolder, kPlants };
-  const std::string stem = "day.json." + std::to_string(::getpid()) + ".";
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
+  const std::string stem = "day.json." + std::to_string(testing::process_number()) + ".";
   for (int first = 0; first < kPlants; ++first) {
     for (int count : {1, 3}) {
       ScratchDirectory folder;
@@ -525,7 +496,7 @@ TEST(CheckBoardPlantedTest, NothingPlantedAtADerivedNameIsWrittenOrWaitedFor) {
             fs::create_symlink("NEW", at);
             break;
           case kFifo:
-            ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0);
+            ASSERT_TRUE(testing::make_fifo(at));
             break;
           default:
             fs::create_directory(at);
@@ -550,55 +521,42 @@ TEST(CheckBoardPlantedTest, NothingPlantedAtADerivedNameIsWrittenOrWaitedFor) {
 }
 
 // Device nodes of the test's own, never the machine's: one made in the scratch folder, and
-// /dev/null itself inside a private mount namespace whose /dev is a fresh tmpfs. A device at
-// the JSON file's name is refused with status 10 and is still that device afterwards.
+// /dev/null and /dev/full themselves inside a private mount namespace whose /dev is a fresh
+// tmpfs. A device at the JSON file's name is refused with status 10, by the check first, and
+// is still that device afterwards.
 TEST(CheckBoardDeviceTest, ADeviceAtTheJsonNameIsRefusedAndStaysADevice) {
-  if (::geteuid() != 0) {
-    GTEST_SKIP() << "device nodes are made only by root: run the suite as root to test them";
-  }
   ScratchDirectory folder;
   const fs::path& d = folder.path();
+  if (!testing::make_null_device(d / "NULL")) {
+    GTEST_SKIP() << "device nodes are made only by root on a POSIX system: run the suite as "
+                    "root to test them";
+  }
   std::ofstream(d / "KESTRUM.CFG", std::ios::binary)
       << settings("ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR");
   std::ofstream(d / "ACTIVITY.1", std::ios::binary) << kLog;
-  ASSERT_EQ(::mknod((d / "NULL").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
   EXPECT_EQ(run_in(d, {"--check", "--json", "NULL"}, nullptr), kJsonFailed);
   EXPECT_EQ(run_in(d, {"--json", "NULL"}, nullptr), kJsonFailed);
   EXPECT_TRUE(fs::is_character_file(fs::symlink_status(d / "NULL")));
 
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // 77: no private namespace could be made here; the parent says so.
-    if (::unshare(CLONE_NEWNS) != 0) ::_exit(77);
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(77);
-    if (::mount("none", "/dev", "tmpfs", 0, nullptr) != 0) ::_exit(77);
-    if (::mknod("/dev/null", S_IFCHR | 0666, makedev(1, 3)) != 0) ::_exit(77);
-    int failures = 0;
+  const int failures = testing::in_private_devices([&d] {
+    int failed = 0;
     for (const char* device : {"/dev/null", "/dev/full"}) {
-      if (std::string(device) == "/dev/full" &&
-          ::mknod(device, S_IFCHR | 0666, makedev(1, 7)) != 0) {
-        ::_exit(77);
-      }
-      if (run_in(d, {"--check", "--json", device}, nullptr) != kJsonFailed) ++failures;
-      if (run_in(d, {"--json", device}, nullptr) != kJsonFailed) ++failures;
-      struct stat info;
-      if (::lstat(device, &info) != 0 || !S_ISCHR(info.st_mode)) ++failures;
+      if (run_in(d, {"--check", "--json", device}, nullptr) != kJsonFailed) ++failed;
+      if (run_in(d, {"--json", device}, nullptr) != kJsonFailed) ++failed;
+      if (!fs::is_character_file(fs::symlink_status(device))) ++failed;
     }
-    ::_exit(failures);
-  }
-  int wait_status = 0;
-  ::waitpid(child, &wait_status, 0);
-  ASSERT_TRUE(WIFEXITED(wait_status));
-  if (WEXITSTATUS(wait_status) == 77) {
+    return failed;
+  });
+  if (failures < 0) {
     GTEST_SKIP() << "no private mount namespace here (a container without CAP_SYS_ADMIN): "
                     "/dev/null itself was not tried";
   }
-  EXPECT_EQ(WEXITSTATUS(wait_status), 0) << "runs that did not refuse a device, or replaced it";
+  EXPECT_EQ(failures, 0) << "runs that did not refuse a device, or replaced it";
 }
 
 // Random boards: every kind of path, and links to each, in every role.
 TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
   const std::vector<std::string> names = {"KESTRUM.CFG", "KESTRUM.ERR", "ACTIVITY.1",
                                           "KESTRUM.BBS", "KESTRUM.SCR", "A",
                                           "B",           "sub/C",       "none/D"};
@@ -662,10 +620,10 @@ TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
           fs::create_directories(path);
           break;
         case kFifo:
-          ::mkfifo(path.c_str(), 0666);
+          testing::make_fifo(path);
           break;
         case kSocket:
-          make_socket(path);
+          testing::make_socket(path);
           break;
         case kLink: {
           const std::string target = any_name();
@@ -692,14 +650,15 @@ TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
     // A run that reads a FIFO waits for a writer, and one that reads /dev/zero as its log
     // never ends: those boards are the fixed cases' business.
     const std::string parameter_path = args.empty() ? "KESTRUM.CFG" : args[0];
-    struct stat null_device;
-    ::stat("/dev/null", &null_device);
     // 'w' for a FIFO, 'e' for an endless device, 'f' for anything else.
     auto what = [&](const std::string& path) {
-      struct stat info;
-      if (::stat((d / path).c_str(), &info) != 0) return 'f';
-      if (S_ISFIFO(info.st_mode)) return 'w';
-      if (S_ISCHR(info.st_mode) && info.st_rdev != null_device.st_rdev) return 'e';
+      std::error_code error;
+      const fs::file_status status = fs::status(d / path, error);
+      if (error) return 'f';
+      if (fs::is_fifo(status)) return 'w';
+      if (fs::is_character_file(status) && !fs::equivalent(d / path, "/dev/null", error)) {
+        return 'e';
+      }
       return 'f';
     };
     if (what(parameter_path) == 'w') continue;
@@ -732,8 +691,6 @@ TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
   }
   EXPECT_GT(compared, 300);
 }
-
-#endif
 
 }  // namespace
 }  // namespace kestrum

@@ -2,27 +2,21 @@
 // together, a run that finds the board held, and a run ended by a termination signal.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "io/disk_file_system.h"
-#include "run/exit_status.h"
 #include "program/run_sequence.h"
+#include "run/exit_status.h"
 #include "support/memory_file.h"
 #include "support/picks.h"
+#include "support/platform.h"
 #include "support/program_run.h"
 
 namespace kestrum {
@@ -87,13 +81,10 @@ std::vector<std::string> leftovers(const ScratchDirectory& d) {
 
 // Two and three runs of one board started at once, of one day or of two, with and without
 // --json: each waits its turn, so every file is that of one complete run, the last to finish,
-// and none of them is a mixture. Under wine the trials are fewer: each start is slow there.
+// and none of them is a mixture.
 TEST(ConcurrentRunsTest, RunsOfOneBoardStartedTogetherLeaveOneCompleteRunsFiles) {
-#if defined(_WIN32)
-  constexpr int kTrials = 24;
-#else
-  constexpr int kTrials = 200;
-#endif
+  // Each start is slow under wine, where the Windows build's tests run.
+  const int kTrials = testing::platform_rules().posix_files ? 200 : 24;
   testing::on_one_day([&](const std::tm& today) {
     const std::string log = two_days_log(today, 600);
     const std::vector<std::vector<std::string>> kinds = {{}, {"--yesterday"}};
@@ -211,61 +202,45 @@ TEST(BoardLockTest, ARunWaitsForTheBoardThenGivesUpTouchingNothingElse) {
   EXPECT_NE(d.read("KESTRUM.BBS"), "old text");
 }
 
-#if !defined(_WIN32)
-
 // A run ended by TERM, INT or HUP while it reads its log: its temporary JSON file is gone, the
 // error log holds one dated record naming the signal, the old JSON file is as it was, and the
 // exit status is 128 plus the signal's number. The log is a FIFO, so that the signal comes
 // while the run is surely at work.
 TEST(TerminationTest, ASignalLeavesNoTemporaryFileAndARecordNamingIt) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "POSIX signals only";
   struct Case {
-    int signal;
+    int signal;  // as POSIX numbers them
     const char* name;
   };
-  for (const Case c : {Case{SIGTERM, "SIGTERM"}, Case{SIGINT, "SIGINT"}, Case{SIGHUP, "SIGHUP"}}) {
+  for (const Case c : {Case{15, "SIGTERM"}, Case{2, "SIGINT"}, Case{1, "SIGHUP"}}) {
     ScratchDirectory d;
     d.write("KESTRUM.CFG", kSettings);
-    d.write("KESTRUM.ERR", "01-01-80\r\nCannot find logfile : ACTIVITY.1\r\n");
+    const std::string earlier = "01-01-80\r\nCannot find logfile : ACTIVITY.1\r\n";
+    d.write("KESTRUM.ERR", earlier);
     d.write("day.json", "old");
-    ASSERT_EQ(::mkfifo((d.path() / "ACTIVITY.1").c_str(), 0666), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (chdir(d.path().c_str()) != 0) _exit(127);
-      // A shell may start a job with INT ignored; the run is started with the defaults.
-      signal(c.signal, SIG_DFL);
-      const int null = ::open("/dev/null", O_WRONLY);
-      dup2(null, STDOUT_FILENO);
-      testing::exec_program(KESTRUM_EXE, {"--json", "day.json"});
-      _exit(127);
+    ASSERT_TRUE(testing::make_fifo(d.path() / "ACTIVITY.1"));
+    const long program = testing::start_program(d, {"--json", "day.json"});
+    ASSERT_GE(program, 0);
+    {
+      // The open waits for the run to open its log, by which time its files are all made.
+      std::ofstream log(d.path() / "ACTIVITY.1", std::ios::binary);
+      log << std::string(60, '-') << "\r\n07:05 ROBIN EXAMPLE  [Line 2]  " << std::flush;
+      bool temporary_seen = false;
+      for (const fs::directory_entry& entry : fs::directory_iterator(d.path())) {
+        temporary_seen |= entry.path().filename().string().find(".tmp") != std::string::npos;
+      }
+      EXPECT_TRUE(temporary_seen) << c.name;
+      EXPECT_EQ(testing::end_program(program, c.signal), 128 + c.signal) << c.name;
     }
-    // The open waits for the run to open its log, by which time its files are all made.
-    const int log = ::open((d.path() / "ACTIVITY.1").c_str(), O_WRONLY);
-    ASSERT_GE(log, 0);
-    const std::string part = std::string(60, '-') + "\r\n07:05 ROBIN EXAMPLE  [Line 2]  ";
-    ASSERT_EQ(::write(log, part.data(), part.size()), static_cast<ssize_t>(part.size()));
-    bool temporary_seen = false;
-    for (const fs::directory_entry& entry : fs::directory_iterator(d.path())) {
-      temporary_seen |= entry.path().filename().string().find(".tmp") != std::string::npos;
-    }
-    EXPECT_TRUE(temporary_seen) << c.name;
-    ::kill(child, c.signal);
-    int wait_status = 0;
-    ::waitpid(child, &wait_status, 0);
-    ::close(log);
-    ASSERT_TRUE(WIFEXITED(wait_status)) << c.name;
-    EXPECT_EQ(WEXITSTATUS(wait_status), 128 + c.signal) << c.name;
     EXPECT_EQ(leftovers(d), std::vector<std::string>{}) << c.name;
     EXPECT_EQ(d.read("day.json"), "old") << c.name;
     const std::string records = d.read("KESTRUM.ERR");
     const std::string record = std::string("\r\nRun stopped by signal : ") + c.name + "\r\n";
-    ASSERT_GE(records.size(), record.size()) << c.name;
+    ASSERT_EQ(records.size(), earlier.size() + 8 + record.size()) << records;
+    EXPECT_EQ(records.substr(0, earlier.size()), earlier) << c.name;
     EXPECT_EQ(records.substr(records.size() - record.size()), record) << c.name;
-    EXPECT_EQ(records.size(), 44 + 8 + record.size()) << records;
   }
 }
-
-#endif
 
 }  // namespace
 }  // namespace kestrum

@@ -58,6 +58,9 @@ enum class BoardLock : std::uint8_t {
   kNoLocks,  // the file system there gives no locks (some network shares): nothing is kept apart
 };
 
+// True where the system looks a name up without its trailing blanks and dots, as Windows does.
+bool system_drops_trailing_blanks();
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
