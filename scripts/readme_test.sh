@@ -606,7 +606,7 @@ if command -v groff >/dev/null; then
   # and whether the error log is there afterwards.
   tr '\n' ' ' <"$scratch/manual" | tr -s ' ' >"$scratch/manual-words"
   check "the manual: the runs after which KESTRUM.ERR exists" quotes "$scratch/manual-words" \
-    "exists, possibly empty, after a run that ended with status 0 to 3, 5, 6 or 10."
+    "exists, possibly empty, after a run that ended with status 0 to 3, 5, 6, 10 or 11."
   check "the manual: the runs that make none" quotes "$scratch/manual-words" \
     "A command line refused with status 7, a clock that gives no date (status 9), --check, --help and --version neither create it nor write to it, nor touch any other file."
   for case in "|0|yes" "--yesterday|0|yes" "NOSUCH.CFG|2|yes" "--nosuch|7|no" \
