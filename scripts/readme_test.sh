@@ -604,7 +604,8 @@ if command -v groff >/dev/null; then
     grep -q 'kestrum --help for a summary' "$scratch/manual"
   # What the manual's FILES says of KESTRUM.ERR, run by run: the arguments, the exit status
   # and whether the error log is there afterwards.
-  tr '\n' ' ' <"$scratch/manual" | tr -s ' ' >"$scratch/manual-words"
+  # Its words in one line, a word broken at a line's end made whole.
+  tr '\n' ' ' <"$scratch/manual" | tr -s ' ' | sed 's/‐ //g' >"$scratch/manual-words"
   check "the manual: the runs after which KESTRUM.ERR exists" quotes "$scratch/manual-words" \
     "exists, possibly empty, after a run that ended with status 0 to 3, 5, 6, 10 or 11."
   check "the manual: the runs that make none" quotes "$scratch/manual-words" \
