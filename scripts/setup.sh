@@ -10,7 +10,7 @@ else
   packages=(cmake g++ clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
             dpkg-dev file lintian groff-base man-db g++-mingw-w64-x86-64-posix wine64
             aha chromium g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu
-            qemu-user libfaketime zip unzip python3)
+            qemu-user libfaketime zip unzip python3 clang-format-14 clang-tidy-14)
 fi
 # What each package is for, shown when it is about to be installed.
 purpose() {
@@ -31,6 +31,7 @@ purpose() {
     libfaketime) echo "a clock after 2038 for the ARM and s390x builds under qemu-user" ;;
     zip | unzip) echo "making and checking the Windows release archive" ;;
     python3) echo "reading the --json file with a real JSON parser in the tests" ;;
+    clang-format-14 | clang-tidy-14) echo "the format and lint parts of the test run" ;;
     *) echo "building or testing" ;;
   esac
 }

@@ -100,7 +100,9 @@ inline const RunFileRow& run_file(RunFileRole role) {
   return kRunFiles[static_cast<std::size_t>(role)];
 }
 
-// The parameter file's second failure: it ends before its seventh setting.
+// What stopped the opening at one file of the table: which file, the status and message of its
+// failure, and why; the parameter file fails this way too when it ends before its seventh
+// setting.
 struct FileFailure {
   const RunFileRow* file = nullptr;
   ExitStatus status = kComplete;
