@@ -51,7 +51,7 @@ class DayJson {
   void put_date(const CalendarDate& date);
   void store();
 
-  static constexpr std::size_t kBlockSize = 64 * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
   ByteSink& sink_;
   std::unique_ptr<char[]> block_;

@@ -337,15 +337,15 @@ void write_footer(BulletinPair& bulletins) {
 }
 
 std::string_view weekday_word(const CalendarDate& date) {
-  return table_word(WEEKDAY_NAMES[static_cast<std::size_t>(std::clamp(date.weekday, 0, 6))]);
+  return table_word(kWeekdayNames[static_cast<std::size_t>(std::clamp(date.weekday, 0, 6))]);
 }
 std::string_view ordinal_word(const CalendarDate& date) {
-  return table_word(DAY_ORDINALS[static_cast<std::size_t>(std::clamp(date.day, 1, 31) - 1)]);
+  return table_word(kDayOrdinals[static_cast<std::size_t>(std::clamp(date.day, 1, 31) - 1)]);
 }
-// With its comma, as MONTH_NAMES has it, or without.
+// With its comma, as kMonthNames has it, or without.
 std::string_view month_word(const CalendarDate& date, bool comma) {
   std::string_view word =
-      table_word(MONTH_NAMES[static_cast<std::size_t>(std::clamp(date.month, 1, 12) - 1)]);
+      table_word(kMonthNames[static_cast<std::size_t>(std::clamp(date.month, 1, 12) - 1)]);
   if (!comma) word.remove_suffix(1);
   return word;
 }
