@@ -2,6 +2,7 @@
 #pragma once
 
 #include "io/file_system.h"
+#include "io/folder_names.h"
 
 namespace kestrum {
 
@@ -36,6 +37,16 @@ class DiskFileSystem : public FileSystem {
   bool rename_over(const std::string& from, const std::string& to) override;
   bool remove_file(const std::string& path) override;
   std::error_code open_failure() const override { return open_failure_; }
+  std::string current_folder() override { return kestrum::current_folder(); }
+  std::optional<std::string> name_in_other_case(const std::string& path) override {
+    return kestrum::name_in_other_case(path);
+  }
+  std::optional<Account> owner_for_superuser(const std::string& path) override {
+    return running_as_superuser() ? owner_of(path) : std::nullopt;
+  }
+  AccessVerdict access_of(const Account& account, const std::string& path, Access access) override {
+    return kestrum::access_of(account, path, access);
+  }
 
  private:
   // The descriptor open_file gives, remembering why when it gives none.
