@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "io/disk_file_system.h"
+#include "program/run_sequence.h"
 #include "run/exit_status.h"
-#include "run/run_sequence.h"
 #include "support/memory_file.h"
 #include "support/picks.h"
 #include "support/program_run.h"

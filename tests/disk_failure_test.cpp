@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "io/disk_file_system.h"
+#include "program/run_sequence.h"
 #include "render/bulletin_header.h"
-#include "run/run_sequence.h"
 #include "scan/today_date.h"
 #include "support/memory_file.h"
 #include "support/memory_file_system.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "io/byte_stream.h"
+#include "io/cp437.h"
 #include "render/bulletin_header.h"
-#include "render/run_options.h"
 #include "scan/call_record.h"
 #include "scan/today_date.h"
 
@@ -18,9 +18,6 @@ namespace kestrum {
 
 // The form's version: a reader checks it; fields are only ever added under the same number.
 inline constexpr int kDayJsonVersion = 1;
-
-// The Unicode code point that a CP437 byte shows as; bytes below 128 are ASCII.
-char32_t cp437_code_point(unsigned char byte);
 
 // Written as the bulletins are: begun with the header, one call as each row goes out, finished
 // with the totals. No allocation per call: one block, stored when full.
@@ -31,7 +28,7 @@ class DayJson {
   DayJson& operator=(const DayJson&) = delete;
 
   void begin(const BulletinTitles& titles, const TodayDate& day);
-  void add_call(const CallRecord& call, const RunOptions& options);
+  void add_call(const CallRecord& call, std::string_view operator_name);
   void finish(const DayTotals& totals);
   // Stores what is buffered and closes the sink; false when any write or the close failed.
   bool close();

@@ -101,6 +101,18 @@ std::optional<std::string> take_json_file(RunOptions& line, std::string_view opt
   return std::nullopt;
 }
 
+std::optional<std::string> take_encoding(RunOptions& line, std::string_view,
+                                         std::string_view name) {
+  if (name == "cp437") {
+    line.encoding = RunOptions::Encoding::kCp437;
+  } else if (name == "utf-8") {
+    line.encoding = RunOptions::Encoding::kUtf8;
+  } else {
+    return quoted("invalid encoding ", name, " for --encoding: give cp437 or utf-8");
+  }
+  return std::nullopt;
+}
+
 // Every option, in the order --help lists them.
 constexpr OptionRule kOptionRules[] = {
     {"--date", "", "a date, YYYY-MM-DD", take_date},
@@ -112,6 +124,7 @@ constexpr OptionRule kOptionRules[] = {
     {"--hide", "", "a name", take_hidden_name},
     {"--hide-file", "", "a file", take_hide_file},
     {"--json", "", "a file", take_json_file},
+    {"--encoding", "", "cp437 or utf-8", take_encoding},
     {"--quiet", "-q", "",
      [](RunOptions& line, std::string_view, std::string_view) -> std::optional<std::string> {
        line.quiet = true;

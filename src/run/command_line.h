@@ -4,7 +4,7 @@
 #include <string>
 
 #include "io/calendar.h"
-#include "render/run_options.h"
+#include "run/run_options.h"
 
 namespace kestrum {
 

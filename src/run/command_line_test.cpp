@@ -222,5 +222,39 @@ TEST(CommandLineTest, ABadNameToHideIsRefused) {
   }
 }
 
+TEST(CommandLineTest, TheEncodingIsCp437UnlessUtf8IsAsked) {
+  using E = RunOptions::Encoding;
+  const std::string help = "; see 'kestrum --help'";
+  struct Case {
+    std::vector<const char*> args;
+    E encoding;
+    std::string complaint;  // empty when taken
+  };
+  const Case cases[] = {
+      {{}, E::kCp437, ""},
+      {{"B.CFG", "--encoding", "utf-8"}, E::kUtf8, ""},
+      {{"--encoding=utf-8", "B.CFG"}, E::kUtf8, ""},
+      {{"--encoding", "cp437"}, E::kCp437, ""},
+      {{"--encoding=utf-8", "--encoding=cp437"}, E::kCp437, ""},
+      {{"--", "--encoding=utf-8"}, E::kCp437, ""},
+      {{"--encoding"}, E::kCp437, "kestrum: option '--encoding' needs cp437 or utf-8" + help},
+      {{"--encoding", "UTF8"},
+       E::kCp437,
+       "kestrum: invalid encoding 'UTF8' for --encoding: give cp437 or utf-8" + help},
+      {{"--encoding=latin1"},
+       E::kCp437,
+       "kestrum: invalid encoding 'latin1' for --encoding: give cp437 or utf-8" + help},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const char* arg : c.args) shown += std::string(" ") + arg;
+    const RunOptions line = parse(c.args);
+    EXPECT_EQ(line.complaint, c.complaint) << shown;
+    if (c.complaint.empty()) {
+      EXPECT_EQ(line.encoding, c.encoding) << shown;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrum

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "run/check_text.h"
-#include "run/parameter_check_state.h"
+#include "check/check_text.h"
+#include "check/parameter_check_state.h"
 
 namespace kestrum {
 

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "io/calendar.h"
+#include "render/caller_row.h"
 #include "scan/hidden_names.h"
 
 namespace kestrum {
 
-// The board operator's own calls show their name in WHITE in the ANSI bulletin.
-inline constexpr std::string_view kDefaultOperatorName = "TAVO MERK";
-
 struct RunOptions {
   enum class Action { kRun, kCheck, kHelp, kVersion, kRefuse };
   enum class Day { kToday, kYesterday, kGiven };
+  // How the bulletins' bytes are stored: CP437 as they are, or each converted to UTF-8.
+  enum class Encoding { kCp437, kUtf8 };
 
   Action action = Action::kRun;
   Day day = Day::kToday;
@@ -31,6 +31,7 @@ struct RunOptions {
   std::vector<std::string> hide_files;
   // --json: the file that gets the listed day as JSON besides the bulletins; empty for none.
   std::string json_file;
+  Encoding encoding = Encoding::kCp437;
 };
 
 }  // namespace kestrum

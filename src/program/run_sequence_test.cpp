@@ -1,4 +1,4 @@
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -578,6 +578,28 @@ TEST(RunSequenceTest, AJsonFileNamingAFileOfTheRunIsNeverWritten) {
   EXPECT_EQ(result.status, 10);
   EXPECT_EQ(files.bytes("day.json.tmp"), kLog);
   EXPECT_FALSE(files.exists("day.json"));
+}
+
+TEST(RunSequenceTest, Utf8BulletinsHoldTheFrameAsUnicodeAndTheRestAsItIs) {
+  MemoryFileSystem files = board();
+  files.files["KESTRUM.CFG"].bytes = settings_with(1, "Caf\x82");
+  ASSERT_EQ(run(files, {"kestrum", "--encoding", "utf-8"}).status, 0);
+  std::string double_rule;
+  for (int i = 0; i < 73; ++i) double_rule += "\xe2\x95\x90";  // U+2550
+  // The clear, an empty line, then the top frame: U+2552, the double rule, U+2555.
+  const std::string text_top = "\x0c\r\n\r\n\xe2\x95\x92" + double_rule + "\xe2\x95\x95\r\n";
+  const std::string ansi_top =
+      "\x1b[2J\r\n\r\n\x1b[0;1;31m\xe2\x95\x92" + double_rule + "\xe2\x95\x95\r\n";
+  const std::string& text = files.bytes("KESTRUM.BBS");
+  const std::string& ansi = files.bytes("KESTRUM.SCR");
+  EXPECT_EQ(text.substr(0, text_top.size()), text_top);
+  EXPECT_EQ(ansi.substr(0, ansi_top.size()), ansi_top);
+  // The title's e-acute (0x82) is U+00E9; the bar after it U+2502.
+  EXPECT_NE(text.find("Caf\xc3\xa9"), std::string::npos);
+  EXPECT_NE(ansi.find("\x1b[36m" + std::string(33, ' ') + "Caf\xc3\xa9"), std::string::npos);
+  // The last bytes: the bottom right corner U+255B, CR LF, and the ANSI bulletin's reset.
+  EXPECT_EQ(text.substr(text.size() - 5), "\xe2\x95\x9b\r\n");
+  EXPECT_EQ(ansi.substr(ansi.size() - 9), "\xe2\x95\x9b\r\n\x1b[0m");
 }
 
 }  // namespace

@@ -1,18 +1,20 @@
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "check/parameter_check.h"
+#include "io/utf8_sink.h"
 #include "render/bulletin_header.h"
 #include "render/bulletin_pair.h"
 #include "render/caller_row.h"
 #include "render/day_json.h"
 #include "render/day_summary.h"
 #include "run/command_line.h"
+#include "run/day_json_file.h"
 #include "run/hide_file.h"
-#include "run/parameter_check.h"
 #include "run/parameter_file.h"
 #include "run/run_files.h"
 #include "run/usage.h"
@@ -43,8 +45,8 @@ class BulletinObserver : public CallObserver {
     if (!options_.quiet) console_.progress_dots(count);
   }
   void call_complete(const CallRecord& call) override {
-    write_caller_row(bulletins_, call, options_);
-    if (json_ != nullptr) json_->add_call(call, options_);
+    write_caller_row(bulletins_, call, options_.operator_name);
+    if (json_ != nullptr) json_->add_call(call, options_.operator_name);
   }
 
  private:
@@ -81,9 +83,9 @@ class Run {
   // The --json file's temporary twin, opened once the bulletins and the log are; nothing is
   // opened when either name would reach a file of the run.
   void open_json();
-  // Puts the finished JSON in place of the old file, or removes it; true when it is in place.
-  bool place_json();
   int finish();
+  // The sink a bulletin's writer stores into: the file itself, or `utf8` over it.
+  ByteSink& encoded(ByteSink& file, std::optional<Utf8Sink>& utf8);
 
   const RunOptions& options_;
   FileSystem& files_;
@@ -97,16 +99,20 @@ class Run {
   std::string ansi_path_;
   std::string log_path_;
 
+  // With --encoding utf-8, between each bulletin's writer and its file.
+  std::optional<Utf8Sink> text_utf8_;
+  std::optional<Utf8Sink> ansi_utf8_;
   std::optional<TextWriter> error_log_;
   std::optional<TextWriter> text_bulletin_;
   std::optional<TextWriter> ansi_bulletin_;
   std::optional<TextReader> log_;
-  std::string json_path_;
-  std::string json_temporary_path_;
-  std::unique_ptr<ByteSink> json_sink_;
-  std::optional<DayJson> json_;
-  std::string json_reason_;  // why the JSON file is not in place
+  std::optional<DayJsonFile> json_;
 };
+
+ByteSink& Run::encoded(ByteSink& file, std::optional<Utf8Sink>& utf8) {
+  if (options_.encoding == RunOptions::Encoding::kCp437) return file;
+  return utf8.emplace(file);
+}
 
 void Run::report(std::string_view message, std::string_view detail) {
   console_.write(message);
@@ -158,8 +164,12 @@ int Run::execute() {
   opening_ = std::make_unique<RunOpening>(files_, options_.parameter_file, record_.parameters);
   const std::optional<FileFailure> failure = opening_->open_all(false);
   if (ByteSink* sink = opening_->sink(RunFileRole::kErrorLog)) error_log_.emplace(*sink);
-  if (ByteSink* sink = opening_->sink(RunFileRole::kTextBulletin)) text_bulletin_.emplace(*sink);
-  if (ByteSink* sink = opening_->sink(RunFileRole::kAnsiBulletin)) ansi_bulletin_.emplace(*sink);
+  if (ByteSink* sink = opening_->sink(RunFileRole::kTextBulletin)) {
+    text_bulletin_.emplace(encoded(*sink, text_utf8_));
+  }
+  if (ByteSink* sink = opening_->sink(RunFileRole::kAnsiBulletin)) {
+    ansi_bulletin_.emplace(encoded(*sink, ansi_utf8_));
+  }
   if (failure && failure->file->role == RunFileRole::kErrorLog) {
     // Nowhere to record it: the console alone tells.
     console_.write(failure->message);
@@ -182,14 +192,15 @@ int Run::execute() {
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
-  if (json_) json_->begin(bulletin_titles(settings), record_.today);
-  BulletinObserver observer(console_, bulletins, options_, json_ ? &*json_ : nullptr);
+  DayJson* json = json_ ? json_->json() : nullptr;
+  if (json != nullptr) json->begin(bulletin_titles(settings), record_.today);
+  BulletinObserver observer(console_, bulletins, options_, json);
   CallFilter filter = call_filter(settings);
   filter.hidden_names = &options_.hidden_names;
   scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
-  if (json_) json_->finish(record_.totals);
+  if (json != nullptr) json->finish(record_.totals);
   if (!options_.quiet) console_.write("\n\n");
   return finish();
 }
@@ -204,35 +215,13 @@ bool Run::names_a_run_file(const std::string& path) {
 }
 
 void Run::open_json() {
-  json_path_ = options_.json_file;
-  json_temporary_path_ = json_path_ + std::string(kJsonTemporarySuffix);
+  json_.emplace(files_, options_.json_file);
   // Renamed over at the end, the file must not be one of the run's, nor its temporary name.
-  const std::optional<FileId> placed = files_.identify(json_path_);
-  if (names_a_run_file(json_path_) || names_a_run_file(json_temporary_path_) ||
-      (placed && files_.identify(json_temporary_path_) == placed)) {
-    json_reason_ = kSameFileReason;
-    return;
-  }
-  json_sink_ = files_.open_for_writing(json_temporary_path_);
-  if (json_sink_) {
-    json_.emplace(*json_sink_);
+  if (names_a_run_file(json_->path()) || names_a_run_file(json_->temporary_path())) {
+    json_->refuse(kSameFileReason);
   } else {
-    json_reason_ = system_reason(files_.open_failure());
+    json_->open();
   }
-}
-
-bool Run::place_json() {
-  if (!json_) return false;
-  bool placed = json_->close();
-  if (!placed) {
-    json_reason_ = system_reason(json_sink_->failure());
-  } else if (!(placed = files_.rename_over(json_temporary_path_, json_path_))) {
-    json_reason_ = kJsonRenameReason;
-  }
-  json_.reset();
-  json_sink_.reset();
-  if (!placed) files_.remove_file(json_temporary_path_);
-  return placed;
 }
 
 int Run::finish() {
@@ -261,9 +250,9 @@ int Run::finish() {
     if (status == kComplete) status = kLogFailed;
   }
   // The old file stays as it was unless the new one was written whole.
-  if (!options_.json_file.empty() && !place_json()) {
-    report(kJsonWriteMessage, json_path_);
-    tell_reason(json_path_, json_reason_);
+  if (json_ && !json_->place()) {
+    report(kJsonWriteMessage, json_->path());
+    tell_reason(json_->path(), json_->reason());
     if (status == kComplete) status = kJsonFailed;
   }
   close_all_files();
