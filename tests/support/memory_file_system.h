@@ -37,6 +37,8 @@ class MemoryFileSystem : public FileSystem {
   bool rename_over(const std::string& from, const std::string& to) override;
   bool remove_file(const std::string& path) override;
   std::error_code open_failure() const override { return open_failure_; }
+  // Names compare as spelt, as on POSIX: another spelling is another file.
+  std::optional<std::string> name_in_other_case(const std::string& path) override;
 
  private:
   std::unique_ptr<ByteSink> open_sink(const std::string& path, bool truncate);
