@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "io/account_access.h"
 #include "support/program_run.h"
 
 namespace kestrum::testing {
@@ -155,8 +156,9 @@ std::vector<CheckCase> cases() {
                    {5, "line 4", "\"E [Line 9]\"", "lists every call but those tagged [Line 9]"},
                    {6, "line 5", "\"KESTRUM.BBS\"", "writes KESTRUM.BBS: " + kEmptied},
                    {7, "line 6", "\"KESTRUM.SCR\"", "writes KESTRUM.SCR: a new file"}}),
-              {"line 3 is too long for setting 3 (local logons), 3 characters at most: its rest "
-               "becomes setting 4 (activity log) and shifts the later ones",
+              {"a line may be missing before line 3: line 3 \"ACTIVITY.1\" reads as setting 4 "
+               "(activity log), and setting 3 (local logons) takes it only in part, \"ACTI\", so "
+               "the later settings shift",
                "setting 4 (activity log) names VITY.1, which does not exist: a run ends with "
                "status 1 and leaves both bulletins empty"},
               stops(1, "Cannot find logfile : VITY.1")),
@@ -377,7 +379,8 @@ std::vector<CheckCase> cases() {
            {"setting 1 (first title) begins with a UTF-8 byte-order mark: the header shows it as "
             "three characters before the title",
             "setting 1 (first title) holds UTF-8 text: the bulletins are CP437, where it shows "
-            "garbled and off-centre",
+            "garbled and off-centre; this converts the file to CP437: iconv -f UTF-8 -t "
+            "CP437//TRANSLIT KESTRUM.CFG >KESTRUM.NEW && mv KESTRUM.NEW KESTRUM.CFG",
             "setting 5 (tag filter) holds \"Line 9 [x\" outside brackets: a call tag matches only "
             "with its brackets, as in [Line 9]",
             "setting 6 (text bulletin) ends in 2 blanks, " + kTrailingBlanksFinding},
@@ -396,7 +399,8 @@ std::vector<CheckCase> cases() {
                    {5, "line 5", "\"E [Line 9]\"", "lists every call but those tagged [Line 9]"},
                    {6, "line 6", "\"KESTRUM.BBS\"", "writes KESTRUM.BBS: " + kEmptied},
                    {7, "line 7", "\"KESTRUM.SCR\"", "writes KESTRUM.SCR: a new file"}}),
-              {"KESTRUM.ERR cannot be opened for appending here: a run stops at once"},
+              {"KESTRUM.ERR cannot be opened for appending here (Is a directory): a run stops at "
+               "once"},
               stops(4, "Cannot open KESTRUM.ERR")),
        4,
        "ACTIVITY.1"},
@@ -445,6 +449,13 @@ TEST_P(ParameterCheckTest, ReportsWhatARunWillDoAndChangesNothing) {
                       "  62 bytes, 1 line, line ends CR LF\n"
                       "  no calls\n"
                       "  12-22-26, the day a run lists: 0 calls, 0 listed\n");
+  }
+  if (running_as_superuser() && c.status != 2 && c.status != 3) {
+    // The files are root's, so the check cannot tell whose job will run with them.
+    output.insert(output.find("\nFindings"),
+                  "\nNotes:\n  the check runs as root, and the parameter file belongs to root: it "
+                  "cannot tell which user a scheduled run runs as; check as the job's user: sudo "
+                  "-u USER kestrum --check --date 2026-12-22\n");
   }
   EXPECT_EQ(result.console, output);
   EXPECT_EQ(result.status, c.status);

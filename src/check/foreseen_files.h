@@ -23,6 +23,10 @@ class ForeseenFiles : public FileSystem {
   // Nothing is renamed or removed here: both only say they were not done.
   bool rename_over(const std::string& from, const std::string& to) override;
   bool remove_file(const std::string& path) override;
+  // Why the last open that gave nothing failed: the disk's own reason where its open could be
+  // tried without a change (a read, an append to an existing file), else the one it would
+  // give.
+  std::error_code open_failure() const override { return failure_; }
 
   // Whether a run would have made `path`'s file by now.
   bool made(const std::string& path);
@@ -32,8 +36,15 @@ class ForeseenFiles : public FileSystem {
   // The index of the file made at `path`, or the count of made files when none was.
   std::size_t made_at(const PathFacts& facts) const;
 
+  // Nothing, with `reason` as the failure.
+  std::nullptr_t refuse(std::errc reason) {
+    failure_ = std::make_error_code(reason);
+    return nullptr;
+  }
+
   FileSystem& disk_;
   std::vector<NewFilePlace> made_;
+  std::error_code failure_;
 };
 
 }  // namespace kestrum
