@@ -69,6 +69,7 @@ check "depends on the C runtime" names_runtimes "$(field Depends)"
 check "description" not_empty "$(field Description)"
 
 expected_files="./usr/bin/kestrum
+./usr/share/bash-completion/completions/kestrum
 ./usr/share/doc/kestrum/README.md
 ./usr/share/doc/kestrum/changelog.gz
 ./usr/share/doc/kestrum/copyright

@@ -4,30 +4,24 @@
 // so these cases are skipped for any other.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "io/account_access.h"
+#include "support/platform.h"
 #include "support/program_run.h"
 
 namespace kestrum::testing {
 namespace {
 
-#if !defined(_WIN32)
 namespace fs = std::filesystem;
 
 // Present on every Debian system, in the group of the same number.
-constexpr uid_t kNobody = 65534;
+constexpr std::uint32_t kNobody = 65534;
 // A uid the system has no entry for, so its groups cannot be known.
-constexpr uid_t kNameless = 54321;
+constexpr std::uint32_t kNameless = 54321;
 
 const std::string kSettings =
     "Callers\r\nof the day\r\nN\r\nACTIVITY.1\r\nE\r\npub/KESTRUM.BBS\r\npub/KESTRUM.SCR\r\n";
@@ -35,9 +29,9 @@ const std::string kLog = "------------------------------------------------------
 
 struct Entry {
   const char* path;  // in the board's folder, "." for the folder itself; "/" at the end: a folder
-  uid_t owner;
-  gid_t group;
-  mode_t mode;
+  std::uint32_t owner;
+  std::uint32_t group;
+  unsigned mode;
 };
 
 struct RootCase {
@@ -49,29 +43,6 @@ struct RootCase {
   std::vector<std::string> absent;  // texts the report must not hold
 };
 
-ProgramResult run_as(uid_t uid, const fs::path& folder, const std::vector<std::string>& args) {
-  int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    // The reason lines too: what the run says is the run's console here.
-    dup2(out[1], STDOUT_FILENO);
-    dup2(out[1], STDERR_FILENO);
-    close(out[0]);
-    close(out[1]);
-    const gid_t group = uid == kNobody ? kNobody : uid;
-    if (chdir(folder.c_str()) != 0 || setgroups(0, nullptr) != 0 || setgid(group) != 0 ||
-        setuid(uid) != 0) {
-      _exit(126);
-    }
-    exec_program(KESTRUM_EXE, args);
-    _exit(127);
-  }
-  close(out[1]);
-  return collect_program(child, out[0]);
-}
-
 std::string with_board(std::string text, const std::string& board) {
   for (std::size_t at; (at = text.find("{board}")) != std::string::npos;) {
     text.replace(at, 7, board);
@@ -80,8 +51,10 @@ std::string with_board(std::string text, const std::string& board) {
 }
 
 TEST(CheckAsRootTest, TheBoardAsTheOwnerOfTheParameterFileFindsIt) {
-  if (geteuid() != 0) GTEST_SKIP() << "only root can hand files to another user";
-  const uid_t n = kNobody;
+  if (!platform_rules().posix_files || !running_as_root()) {
+    GTEST_SKIP() << "only root can hand files to another user, where files have owners";
+  }
+  const std::uint32_t n = kNobody;
   const std::string nobody_runs =
       " cannot be read by nobody, who owns the parameter file and so runs the scheduled job: ";
   const RootCase cases[] = {
@@ -172,9 +145,7 @@ TEST(CheckAsRootTest, TheBoardAsTheOwnerOfTheParameterFileFindsIt) {
   };
   for (const RootCase& c : cases) {
     ScratchDirectory scratch;
-    const fs::path board = fs::canonical(scratch.path()) / "board";
-    fs::create_directory(board);
-    ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+    const fs::path board = fs::canonical(scratch.path());
     std::ofstream(board / "KESTRUM.CFG", std::ios::binary) << kSettings;
     std::ofstream(board / "ACTIVITY.1", std::ios::binary) << kLog;
     for (const Entry& e : c.entries) {
@@ -183,15 +154,19 @@ TEST(CheckAsRootTest, TheBoardAsTheOwnerOfTheParameterFileFindsIt) {
         name.pop_back();
         fs::create_directory(board / name);
       }
-      const fs::path path = board / name;
-      ASSERT_EQ(chown(path.c_str(), e.owner, e.group), 0) << c.name << ": " << name;
-      ASSERT_EQ(chmod(path.c_str(), e.mode), 0) << c.name << ": " << name;
+      ASSERT_TRUE(hand_over(board / name, e.owner, e.group, e.mode)) << c.name << ": " << name;
     }
-    const std::vector<std::string> check = {"--check", "--date", "2026-12-22"};
-    ProgramResult result = run_as(0, board, check);
+    const std::string folder = board.string();
+    auto run_in_board = [&](std::vector<std::string> args, const Launch& how) {
+      args.insert(args.end(), {"--date", "2026-12-22"});
+      return run_program(scratch, args, how);
+    };
+    Launch as_root;
+    as_root.errors_captured = true;
+    ProgramResult result = run_in_board({"--check"}, as_root);
     EXPECT_EQ(result.status, c.check_status) << c.name << "\n" << result.console;
     for (const std::string& line : c.shown) {
-      const std::string whole = with_board(line, board.string());
+      const std::string whole = with_board(line, folder);
       EXPECT_NE(result.console.find("\n" + whole + "\n"), std::string::npos)
           << c.name << ": no line\n"
           << whole << "\nin\n"
@@ -201,14 +176,16 @@ TEST(CheckAsRootTest, TheBoardAsTheOwnerOfTheParameterFileFindsIt) {
       EXPECT_EQ(result.console.find(text), std::string::npos) << c.name << "\n" << result.console;
     }
     // A scheduled run as the owner ends as the check foretold for that user.
-    struct stat info;
-    ASSERT_EQ(stat((board / "KESTRUM.CFG").c_str(), &info), 0);
-    if (info.st_uid == 0) continue;
-    const ProgramResult as_owner = run_as(info.st_uid, board, {"--date", "2026-12-22"});
-    EXPECT_EQ(as_owner.status, c.run_status) << c.name << "\n" << as_owner.console;
+    const std::optional<Account> owner = owner_of(folder + "/KESTRUM.CFG");
+    ASSERT_TRUE(owner);
+    if (owner->uid == 0) continue;
+    Launch as_owner;
+    as_owner.unprivileged = true;
+    as_owner.unprivileged_uid = owner->uid;
+    as_owner.errors_captured = true;
+    const ProgramResult run = run_in_board({}, as_owner);
+    EXPECT_EQ(run.status, c.run_status) << c.name << "\n" << run.console;
   }
 }
-#endif
-
 }  // namespace
 }  // namespace kestrum::testing

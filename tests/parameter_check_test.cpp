@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "io/account_access.h"
+#include "support/platform.h"
 #include "support/program_run.h"
 
 namespace kestrum::testing {
@@ -91,13 +92,11 @@ struct CheckCase {
 };
 
 // Windows leaves trailing blanks out of a name: the path is the existing bulletin there.
-#if defined(_WIN32)
-const std::string kTrailingBlanks = kEmptied;
-const std::string kTrailingBlanksFinding = "which Windows leaves out of the name";
-#else
-const std::string kTrailingBlanks = "a new file";
-const std::string kTrailingBlanksFinding = "which are part of the path";
-#endif
+const std::string kTrailingBlanks =
+    testing::platform_rules().windows_names ? kEmptied : std::string("a new file");
+const std::string kTrailingBlanksFinding = testing::platform_rules().windows_names
+                                               ? "which Windows leaves out of the name"
+                                               : "which are part of the path";
 
 const std::string kLog = "------------------------------------------------------------\r\n";
 const std::string kPath59 = std::string(55, 'A') + ".LOG";
@@ -447,21 +446,22 @@ std::vector<CheckCase> cases() {
        4,
        "ACTIVITY.1"},
   };
-#if !defined(_WIN32)
   // Windows finds a file under any spelling of its name.
-  all.push_back({"LogInOtherLetters",
-                 the_example,
-                 {},
-                 {{"activity.1", kLog}},
-                 {},
-                 report("KESTRUM.CFG", the_example_without_a_log,
-                        {no_log,
-                         "setting 4 (activity log) names ACTIVITY.1, which does not exist, but "
-                         "activity.1 does: this system tells names apart by letter case, so a run "
-                         "does not read it"},
-                        stops(1, "Cannot find logfile : ACTIVITY.1")),
-                 1});
-#endif
+  if (!platform_rules().windows_names) {
+    all.push_back(
+        {"LogInOtherLetters",
+         the_example,
+         {},
+         {{"activity.1", kLog}},
+         {},
+         report("KESTRUM.CFG", the_example_without_a_log,
+                {no_log,
+                 "setting 4 (activity log) names ACTIVITY.1, which does not exist, but "
+                 "activity.1 does: this system tells names apart by letter case, so a run "
+                 "does not read it"},
+                stops(1, "Cannot find logfile : ACTIVITY.1")),
+         1});
+  }
   return all;
 }
 

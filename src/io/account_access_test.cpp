@@ -2,21 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/platform.h"
 #include "support/program_run.h"
 
 namespace kestrum {
 namespace {
 
-#if !defined(_WIN32)
 // An account of no use for anything, present on every Debian system as "nobody" in
 // "nogroup"; files are handed to it with chown, which only the superuser may do.
 constexpr std::uint32_t kNobody = 65534;
@@ -41,7 +36,9 @@ struct AccessCase {
 };
 
 TEST(AccountAccessTest, OwnersAndModeBitsAsTheSystemTestsThem) {
-  if (!running_as_superuser()) GTEST_SKIP() << "only the superuser can give files to another user";
+  if (!testing::platform_rules().posix_files || !testing::running_as_root()) {
+    GTEST_SKIP() << "only root can give files to another user, where files have owners";
+  }
   using Kind = AccessVerdict::Kind;
   const AccessCase cases[] = {
       {"the owner's own file",
@@ -148,7 +145,7 @@ TEST(AccountAccessTest, OwnersAndModeBitsAsTheSystemTestsThem) {
   for (const AccessCase& c : cases) {
     testing::ScratchDirectory scratch;
     const std::string root = std::filesystem::canonical(scratch.path()).string();
-    ::chmod(root.c_str(), 0755);
+    ASSERT_TRUE(testing::hand_over(root, 0, 0, 0755));
     for (const Fixture& f : c.fixtures) {
       std::string path = root + "/" + f.path;
       if (f.link_to != nullptr) {
@@ -161,8 +158,7 @@ TEST(AccountAccessTest, OwnersAndModeBitsAsTheSystemTestsThem) {
       } else {
         scratch.write(f.path, "x");
       }
-      ASSERT_EQ(::chown(path.c_str(), f.owner, f.group), 0) << c.name;
-      ASSERT_EQ(::chmod(path.c_str(), f.mode), 0) << c.name;
+      ASSERT_TRUE(testing::hand_over(path, f.owner, f.group, f.mode)) << c.name;
     }
     Account nobody;
     nobody.uid = kNobody;
@@ -180,11 +176,13 @@ TEST(AccountAccessTest, OwnersAndModeBitsAsTheSystemTestsThem) {
 }
 
 TEST(AccountAccessTest, TheOwnerOfAFileWithTheGroupsItIsIn) {
-  if (!running_as_superuser()) GTEST_SKIP() << "only the superuser can give files to another user";
+  if (!testing::platform_rules().posix_files || !testing::running_as_root()) {
+    GTEST_SKIP() << "only root can give files to another user, where files have owners";
+  }
   testing::ScratchDirectory scratch;
   scratch.write("KESTRUM.CFG", "x");
   const std::string path = (scratch.path() / "KESTRUM.CFG").string();
-  ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+  ASSERT_TRUE(testing::hand_over(path, kNobody, kNobody, 0644));
   const std::optional<Account> owner = owner_of(path);
   ASSERT_TRUE(owner);
   EXPECT_EQ(owner->uid, kNobody);
@@ -193,7 +191,5 @@ TEST(AccountAccessTest, TheOwnerOfAFileWithTheGroupsItIsIn) {
   EXPECT_EQ(owner->groups[0], kNobody);  // its primary group first
   EXPECT_FALSE(owner_of(path + ".GONE"));
 }
-#endif
-
 }  // namespace
 }  // namespace kestrum

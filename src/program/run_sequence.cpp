@@ -285,7 +285,7 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
   }
   switch (options.action) {
     case RunOptions::Action::kHelp:
-      console.write(kUsage);
+      console.write(usage_text());
       console.flush();
       return kComplete;
     case RunOptions::Action::kVersion:
@@ -305,11 +305,12 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
     console.flush();
     return kClockFailed;
   }
-  if (options.action == RunOptions::Action::kCheck) {
-    return check_parameter_file(options, *date, files, console);
-  }
+  // The check refuses what the run refuses.
   if (std::string complaint = listed_day_complaint(options, *date); !complaint.empty()) {
     return refuse(complaint, console);
+  }
+  if (options.action == RunOptions::Action::kCheck) {
+    return check_parameter_file(options, *date, files, console);
   }
   auto run = std::make_unique<Run>(options, *date, files, console);
   return run->execute();
