@@ -107,7 +107,7 @@ void ParameterCheck::show_log() {
   CallFilter filter = call_filter(*settings_);
   filter.hidden_names = &hidden_names_;
   auto log = std::make_unique<SurveyedLog>(*source);
-  survey_log(*log, day, filter);
+  survey_log(*log, day, filter, options_.instruction_set);
   const SurveyedSource& bytes = log->bytes;
   const LogSurvey& calls = log->calls;
 

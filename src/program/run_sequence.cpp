@@ -197,7 +197,8 @@ int Run::execute() {
   BulletinObserver observer(console_, bulletins, options_, json);
   CallFilter filter = call_filter(settings);
   filter.hidden_names = &options_.hidden_names;
-  scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
+  scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer, nullptr,
+                    options_.instruction_set);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
   if (json != nullptr) json->finish(record_.totals);
@@ -270,8 +271,9 @@ int refuse(std::string_view complaint, Console& console) {
 }  // namespace
 
 int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarDate>& date,
-                FileSystem& files, Console& console) {
+                FileSystem& files, Console& console, InstructionSet set) {
   RunOptions options = parse_command_line(argc, argv);
+  options.instruction_set = set;
   if (options.action == RunOptions::Action::kRun || options.action == RunOptions::Action::kCheck) {
     // The names to hide are all known before the first file of the run is touched.
     for (const std::string& path : options.hide_files) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "io/calendar.h"
+#include "io/instruction_set.h"
 #include "render/caller_row.h"
 #include "scan/hidden_names.h"
 
@@ -32,6 +33,8 @@ struct RunOptions {
   // --json: the file that gets the listed day as JSON besides the bulletins; empty for none.
   std::string json_file;
   Encoding encoding = Encoding::kCp437;
+  // Not an option: the instruction set of the fast scan, which run_kestrum is given.
+  InstructionSet instruction_set = InstructionSet::kPortable;
 };
 
 }  // namespace kestrum

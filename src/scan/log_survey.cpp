@@ -222,7 +222,6 @@ LogSurvey::LogSurvey(SurveyedSource& bytes)
     : bytes_(bytes),
       per_date_(std::make_unique<std::array<std::uint32_t, kDateSlots>>()),
       name_(std::make_unique<CallRecord>()) {
-  surveys = true;
   per_date_->fill(0);
 }
 
@@ -307,12 +306,13 @@ std::size_t LogSurvey::newest_dates(std::array<LogDate, kNewestDates>& dates,
   return found;
 }
 
-void survey_log(SurveyedLog& log, const TodayDate& today, const CallFilter& filter) {
+void survey_log(SurveyedLog& log, const TodayDate& today, const CallFilter& filter,
+                InstructionSet set) {
   log.calls.hidden_names = filter.hidden_names;
   TextReader reader(log.bytes);
   auto call = std::make_unique<CallRecord>();
   DayTotals totals;
-  scan_activity_log(reader, today, filter, *call, totals, log.calls);
+  scan_activity_log(reader, today, filter, *call, totals, log.calls, &log.calls, set);
   if (log.bytes.ctrl_z) log.bytes.drain();
 }
 
