@@ -17,6 +17,7 @@
 #include "run/hide_file.h"
 #include "run/parameter_file.h"
 #include "run/run_files.h"
+#include "run/run_settings.h"
 #include "run/usage.h"
 #include "scan/header_recognition.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 // Everything one run knows, in one place instead of globals.
 struct RunRecord {
-  TodayDate today;
   ParameterSet parameters;
   CallRecord call;
   DayTotals totals;
@@ -35,24 +35,24 @@ struct RunRecord {
 class BulletinObserver : public CallObserver {
  public:
   // `json`, when there is one, gets each call too.
-  BulletinObserver(Console& console, BulletinPair& bulletins, const RunOptions& options,
+  BulletinObserver(Console& console, BulletinPair& bulletins, const RunSettings& settings,
                    DayJson* json)
-      : console_(console), bulletins_(bulletins), options_(options), json_(json) {}
+      : console_(console), bulletins_(bulletins), settings_(settings), json_(json) {}
   void progress_dot() override {
-    if (!options_.quiet) console_.progress_dot();
+    if (!settings_.quiet) console_.progress_dot();
   }
   void progress_dots(std::size_t count) override {
-    if (!options_.quiet) console_.progress_dots(count);
+    if (!settings_.quiet) console_.progress_dots(count);
   }
   void call_complete(const CallRecord& call) override {
-    write_caller_row(bulletins_, call, options_.operator_name);
-    if (json_ != nullptr) json_->add_call(call, options_.operator_name);
+    write_caller_row(bulletins_, call, settings_.operator_name);
+    if (json_ != nullptr) json_->add_call(call, settings_.operator_name);
   }
 
  private:
   Console& console_;
   BulletinPair& bulletins_;
-  const RunOptions& options_;
+  const RunSettings& settings_;
   DayJson* json_;
 };
 
@@ -61,10 +61,12 @@ class Run {
   // The bulletins list the calls of the options' day; a failure is recorded on the `clock`'s
   // day.
   Run(const RunOptions& options, const CalendarDate& clock, FileSystem& files, Console& console)
-      : options_(options), files_(files), console_(console) {
-    record_.today = compute_today(listed_day(options, clock));
-    record_day_ = compute_today(clock);
-  }
+      : options_(options),
+        clock_(clock),
+        files_(files),
+        console_(console),
+        // Of the options alone until the parameter file is read.
+        settings_(run_settings(options, clock, record_.parameters)) {}
 
   int execute();
 
@@ -88,10 +90,11 @@ class Run {
   ByteSink& encoded(ByteSink& file, std::optional<Utf8Sink>& utf8);
 
   const RunOptions& options_;
+  CalendarDate clock_;
   FileSystem& files_;
   Console& console_;
   RunRecord record_;
-  TodayDate record_day_;
+  RunSettings settings_;
 
   // Declared first, so that the streams over its files go before them.
   std::unique_ptr<RunOpening> opening_;
@@ -110,7 +113,7 @@ class Run {
 };
 
 ByteSink& Run::encoded(ByteSink& file, std::optional<Utf8Sink>& utf8) {
-  if (options_.encoding == RunOptions::Encoding::kCp437) return file;
+  if (settings_.encoding == RunOptions::Encoding::kCp437) return file;
   return utf8.emplace(file);
 }
 
@@ -119,7 +122,7 @@ void Run::report(std::string_view message, std::string_view detail) {
   console_.write(detail);
   console_.write("\n");
   if (!error_log_) return;
-  error_log_->write(record_day_.dmy_dash);
+  error_log_->write(settings_.record_day.dmy_dash);
   error_log_->put('\n');
   error_log_->write(message);
   error_log_->write(detail);
@@ -155,7 +158,7 @@ void Run::close_all_files() {
 }
 
 int Run::execute() {
-  if (!options_.quiet) {
+  if (!settings_.quiet) {
     console_.write("\n");
     console_.write(kBanner);
     console_.write("\n");
@@ -163,6 +166,7 @@ int Run::execute() {
 
   opening_ = std::make_unique<RunOpening>(files_, options_.parameter_file, record_.parameters);
   const std::optional<FileFailure> failure = opening_->open_all(false);
+  settings_ = run_settings(options_, clock_, record_.parameters);
   if (ByteSink* sink = opening_->sink(RunFileRole::kErrorLog)) error_log_.emplace(*sink);
   if (ByteSink* sink = opening_->sink(RunFileRole::kTextBulletin)) {
     text_bulletin_.emplace(encoded(*sink, text_utf8_));
@@ -182,27 +186,24 @@ int Run::execute() {
                     opening_->path(failure->file->role), failure->reason);
   }
 
-  const ParameterSet& settings = record_.parameters;
   text_path_ = opening_->path(RunFileRole::kTextBulletin);
   ansi_path_ = opening_->path(RunFileRole::kAnsiBulletin);
   log_path_ = opening_->path(RunFileRole::kActivityLog);
   log_.emplace(*opening_->source(RunFileRole::kActivityLog));
 
-  if (!options_.json_file.empty()) open_json();
+  if (!settings_.json_file.empty()) open_json();
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
-  write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
+  write_bulletin_header(bulletins, settings_.titles, settings_.listed_day);
   DayJson* json = json_ ? json_->json() : nullptr;
-  if (json != nullptr) json->begin(bulletin_titles(settings), record_.today);
-  BulletinObserver observer(console_, bulletins, options_, json);
-  CallFilter filter = call_filter(settings);
-  filter.hidden_names = &options_.hidden_names;
-  scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer, nullptr,
-                    options_.instruction_set);
+  if (json != nullptr) json->begin(settings_.titles, settings_.listed_day);
+  BulletinObserver observer(console_, bulletins, settings_, json);
+  scan_activity_log(*log_, settings_.listed_day, settings_.filter, record_.call, record_.totals,
+                    observer, nullptr, options_.instruction_set);
   write_day_summary(bulletins, record_.totals);
   write_legend_footer(bulletins);
   if (json != nullptr) json->finish(record_.totals);
-  if (!options_.quiet) console_.write("\n\n");
+  if (!settings_.quiet) console_.write("\n\n");
   return finish();
 }
 
@@ -216,7 +217,7 @@ bool Run::names_a_run_file(const std::string& path) {
 }
 
 void Run::open_json() {
-  json_.emplace(files_, options_.json_file);
+  json_.emplace(files_, settings_.json_file);
   // Renamed over at the end, the file must not be one of the run's, nor its temporary name.
   if (names_a_run_file(json_->path()) || names_a_run_file(json_->temporary_path())) {
     json_->refuse(kSameFileReason);
