@@ -64,7 +64,7 @@ bool same_but_case(std::string_view a, std::string_view b) {
 }  // namespace
 
 void ParameterCheck::tag_case_findings(const LogSurvey& calls, const std::string& listed_day) {
-  const CallFilter::Mode mode = call_filter(*settings_).mode;
+  const CallFilter::Mode mode = run_settings_.filter.mode;
   if (mode == CallFilter::Mode::kListNone) return;
   const bool include = mode == CallFilter::Mode::kInclude;
   // Under I a tag in another case leaves its calls out; under E it lets them in.
@@ -91,9 +91,11 @@ void ParameterCheck::tag_case_findings(const LogSurvey& calls, const std::string
 }
 
 void ParameterCheck::hidden_name_findings(const LogSurvey& calls) {
-  for (std::size_t i = 0; i < hidden_names_.size(); ++i) {
+  const HiddenNames* names = run_settings_.filter.hidden_names;
+  if (names == nullptr) return;
+  for (std::size_t i = 0; i < names->size(); ++i) {
     if (calls.hidden_name_found[i]) continue;
-    find("the name to hide " + shown(hidden_names_.name(i)) +
+    find("the name to hide " + shown(names->name(i)) +
          " is the name of no call anywhere in the log: a run hides nobody by it");
   }
 }
