@@ -1,5 +1,3 @@
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -10,7 +8,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "io/account_access.h"
 #include "io/file_system.h"
@@ -22,31 +23,64 @@ using Kind = AccessVerdict::Kind;
 
 constexpr unsigned kRead = 4, kWrite = 2, kSearch = 1;
 
-std::size_t entry_buffer_size() {
-  const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  return size > 0 ? static_cast<std::size_t>(size) : 16384;
+// The system's users and groups as its files list them. They are read here rather than
+// through the C library's lookups, which a statically linked program can make only with the
+// shared libraries of the C library it was built with; a user known only to a directory
+// service is then one without a name, whose groups are not known.
+struct Entry {
+  std::string name;
+  std::uint32_t id = 0;
+  std::uint32_t group = 0;           // a user's primary group
+  std::vector<std::string> members;  // a group's members besides those it is primary for
+};
+
+// Each line of `path` split at its colons, as passwd(5) and group(5) lay them out.
+std::vector<Entry> entries(const char* path, bool groups) {
+  std::vector<Entry> all;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    for (std::string field; std::getline(split, field, ':');) fields.push_back(field);
+    if (fields.size() < (groups ? 3u : 4u) || fields[0].empty()) continue;
+    Entry entry;
+    entry.name = fields[0];
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(fields[2].c_str(), &end, 10);
+    if (end == fields[2].c_str() || *end != '\0') continue;
+    entry.id = static_cast<std::uint32_t>(id);
+    if (!groups) {
+      entry.group = static_cast<std::uint32_t>(std::strtoul(fields[3].c_str(), nullptr, 10));
+    } else if (fields.size() > 3) {
+      std::stringstream names(fields[3]);
+      for (std::string member; std::getline(names, member, ',');) {
+        if (!member.empty()) entry.members.push_back(member);
+      }
+    }
+    all.push_back(std::move(entry));
+  }
+  return all;
+}
+
+const Entry* entry_of(const std::vector<Entry>& all, std::uint32_t id) {
+  for (const Entry& entry : all) {
+    if (entry.id == id) return &entry;
+  }
+  return nullptr;
+}
+
+std::string name_of(const char* path, bool groups, std::uint32_t id) {
+  const std::vector<Entry> all = entries(path, groups);
+  const Entry* entry = entry_of(all, id);
+  return entry != nullptr ? entry->name : std::to_string(id);
 }
 
 std::string user_name(uid_t uid) {
-  std::vector<char> buffer(entry_buffer_size());
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  int result;
-  while ((result = ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE) {
-    buffer.resize(buffer.size() * 2);
-  }
-  return result == 0 && found != nullptr ? std::string(entry.pw_name) : std::to_string(uid);
+  return name_of("/etc/passwd", false, static_cast<std::uint32_t>(uid));
 }
 
 std::string group_name(gid_t gid) {
-  std::vector<char> buffer(entry_buffer_size());
-  struct group entry;
-  struct group* found = nullptr;
-  int result;
-  while ((result = ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE) {
-    buffer.resize(buffer.size() * 2);
-  }
-  return result == 0 && found != nullptr ? std::string(entry.gr_name) : std::to_string(gid);
+  return name_of("/etc/group", true, static_cast<std::uint32_t>(gid));
 }
 
 std::string how_it_stands(const struct stat& info) {
@@ -134,30 +168,17 @@ std::optional<Account> owner_of(const std::string& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
   Account account;
-  account.uid = info.st_uid;
-  std::vector<char> buffer(entry_buffer_size());
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  int result;
-  while ((result = ::getpwuid_r(info.st_uid, &entry, buffer.data(), buffer.size(), &found)) ==
-         ERANGE) {
-    buffer.resize(buffer.size() * 2);
-  }
-  if (result != 0 || found == nullptr) return account;
-  account.name = entry.pw_name;
-  int count = 64;
-  std::vector<gid_t> groups;
-  for (int tries = 0; tries < 8; ++tries) {
-    groups.resize(static_cast<std::size_t>(count));
-    const int asked = count;
-    if (::getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) >= 0) break;
-    if (count <= asked) count = asked * 2;
-    if (tries == 7) count = 0;
-  }
-  groups.resize(static_cast<std::size_t>(count));
-  account.groups.push_back(entry.pw_gid);
-  for (gid_t group : groups) {
-    if (group != entry.pw_gid) account.groups.push_back(group);
+  account.uid = static_cast<std::uint32_t>(info.st_uid);
+  const std::vector<Entry> users = entries("/etc/passwd", false);
+  const Entry* user = entry_of(users, account.uid);
+  if (user == nullptr) return account;
+  account.name = user->name;
+  account.groups.push_back(user->group);
+  for (const Entry& group : entries("/etc/group", true)) {
+    if (group.id == user->group) continue;
+    if (std::find(group.members.begin(), group.members.end(), user->name) != group.members.end()) {
+      account.groups.push_back(group.id);
+    }
   }
   return account;
 }
