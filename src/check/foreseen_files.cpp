@@ -32,6 +32,7 @@ bool ForeseenFiles::made(const std::string& path) {
 }
 
 std::unique_ptr<ByteSource> ForeseenFiles::open_for_reading(const std::string& path) {
+  open_failure_.clear();
   const PathFacts facts = disk_.examine(path);
   using Kind = PathFacts::Kind;
   switch (facts.kind) {
@@ -47,8 +48,8 @@ std::unique_ptr<ByteSource> ForeseenFiles::open_for_reading(const std::string& p
       std::unique_ptr<ByteSource> source = disk_.open_for_reading(path);
       if (source && !facts.readable) return refuse(std::errc::permission_denied);
       if (!source) {
-        failure_ = disk_.open_failure();
-        if (!failure_) failure_ = std::make_error_code(std::errc::permission_denied);
+        open_failure_ = disk_.open_failure();
+        if (!open_failure_) open_failure_ = std::make_error_code(std::errc::permission_denied);
       }
       return source;
     }
@@ -61,6 +62,7 @@ std::unique_ptr<ByteSource> ForeseenFiles::open_for_reading(const std::string& p
 }
 
 std::unique_ptr<ByteSink> ForeseenFiles::open_sink(const std::string& path) {
+  open_failure_.clear();
   const PathFacts facts = disk_.examine(path);
   using Kind = PathFacts::Kind;
   switch (facts.kind) {
@@ -76,8 +78,8 @@ std::unique_ptr<ByteSink> ForeseenFiles::open_sink(const std::string& path) {
       // An append to an existing file changes nothing until something is written, and its
       // failure is the disk's own.
       if (disk_.open_for_appending(path)) return refuse(std::errc::permission_denied);
-      failure_ = disk_.open_failure();
-      if (!failure_) failure_ = std::make_error_code(std::errc::permission_denied);
+      open_failure_ = disk_.open_failure();
+      if (!open_failure_) open_failure_ = std::make_error_code(std::errc::permission_denied);
       return nullptr;
     case Kind::kOther:
     case Kind::kFifo:
@@ -97,6 +99,19 @@ std::unique_ptr<ByteSink> ForeseenFiles::open_for_writing(const std::string& pat
 
 std::unique_ptr<ByteSink> ForeseenFiles::open_for_appending(const std::string& path) {
   return open_sink(path);
+}
+
+std::unique_ptr<ByteSink> ForeseenFiles::create_new(const std::string& path) {
+  const PathFacts facts = disk_.examine(path);
+  // A symbolic link to nothing takes the name as well as a file does.
+  if (facts.kind != PathFacts::Kind::kMissing || facts.dangling_link ||
+      made_at(facts) < made_.size()) {
+    open_failure_ = std::make_error_code(std::errc::file_exists);
+    return nullptr;
+  }
+  std::unique_ptr<ByteSink> sink = open_sink(path);
+  open_failure_ = sink ? std::error_code() : std::make_error_code(std::errc::permission_denied);
+  return sink;
 }
 
 std::optional<FileId> ForeseenFiles::identify(const std::string& path) {

@@ -150,7 +150,7 @@ class LogSurvey : public CallObserver, public CallSurvey {
   std::array<bool, HiddenNames::kCapacity> hidden_name_found = {};
 
  private:
-  static constexpr std::size_t kDateSlots = 100 * 12 * 31;
+  static constexpr std::size_t kDateSlots = std::size_t{100} * 12 * 31;
   static std::size_t slot(const LogDate& date);
 
   SurveyedSource& bytes_;
