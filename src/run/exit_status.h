@@ -20,6 +20,8 @@ enum ExitStatus : int {
   kCheckFindings = 8,   // --check only: a run would complete, but something looks wrong
   kClockFailed = 9,     // the system clock gave no date; no file touched
   kJsonFailed = 10,     // the --json file could not be written; the bulletins stand
+  // What --help, --version or --check printed could not all be written to standard output.
+  kOutputFailed = 12,
 };
 
 // What a run says when it stops at opening its files: each message but the error log's is
@@ -30,6 +32,10 @@ inline constexpr std::string_view kParameterLineMessage = "Error in parameter fi
 inline constexpr std::string_view kTextBulletinMessage = "Cannot open TEXT bulletin file : ";
 inline constexpr std::string_view kAnsiBulletinMessage = "Cannot open ANSI bulletin file : ";
 inline constexpr std::string_view kLogMessage = "Cannot find logfile : ";
+
+// What --help, --version or --check says on standard error when standard output could not take
+// all it printed, followed by the system's reason.
+inline constexpr std::string_view kOutputFailedMessage = "kestrum: standard output: ";
 
 // What a run says, alone, when the system clock gives no date to list or to record.
 inline constexpr std::string_view kClockMessage =

@@ -55,6 +55,8 @@ inline constexpr std::string_view kUsageTail =
     "  9  the system clock gives no date; no file is touched\n"
     "  10 the --json file cannot be written; the bulletins stand, an old FILE is\n"
     "     left as it was\n"
+    "  12 what --help, --version or --check printed could not all be written to\n"
+    "     standard output (a full disk, a closed pipe)\n"
     "\n"
     "The manual page (man kestrum) has the same in full; the guide, one page per\n"
     "subject, is in share/doc/kestrum where kestrum is installed (docs/ in its\n"
