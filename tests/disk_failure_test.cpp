@@ -290,26 +290,18 @@ std::vector<DiskCase> disk_cases() {
        "Cannot find logfile : ACTIVITY.1\n",
        {"Cannot find logfile : ACTIVITY.1"},
        {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::empty}}},
-      // The JSON file's folder takes no new file: its temporary twin cannot be made, and the
-      // old file stays as it was beside the finished bulletins.
-      {"JsonInAFolderThatTakesNoNewFile",
+      // A folder where the JSON file should be: it is never written over, and the run stops
+      // before the first bulletin is emptied.
+      {"FolderWhereTheJsonFileShouldBe",
        kSettings,
        {"--json", "PUB/DAY.JSON"},
-       [](const ScratchDirectory& d) {
-         make_directory(d, "PUB");
-         d.write("PUB/DAY.JSON", kLog);
-         fs::permissions(d.path() / "PUB", fs::perms::owner_read | fs::perms::owner_exec |
-                                               fs::perms::others_read | fs::perms::others_exec);
-       },
+       [](const ScratchDirectory& d) { fs::create_directories(d.path() / "PUB/DAY.JSON"); },
        plain,
-       Needs::posix_permissions,
+       Needs::anywhere,
        10,
-       ".\n\nCannot write JSON file : PUB/DAY.JSON\n",
+       "Cannot write JSON file : PUB/DAY.JSON\n",
        {"Cannot write JSON file : PUB/DAY.JSON"},
-       {{"KESTRUM.BBS", Left::complete_text},
-        {"KESTRUM.SCR", Left::complete_ansi},
-        {"PUB/DAY.JSON", Left::untouched},
-        {"PUB/DAY.JSON.tmp", Left::absent}}},
+       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
       {"ReadOnlyErrorLog",
        kSettings,
        {},
@@ -559,6 +551,9 @@ class CloseFailingDisk : public FileSystem {
   }
   bool remove_file(const std::string& path) override {
     return disk_.remove_file(directory_ + path);
+  }
+  std::unique_ptr<ByteSink> create_new(const std::string& path) override {
+    return disk_.create_new(directory_ + path);
   }
   std::error_code open_failure() const override { return disk_.open_failure(); }
 

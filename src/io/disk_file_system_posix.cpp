@@ -134,7 +134,11 @@ PathFacts DiskFileSystem::examine(const std::string& path) {
     if (!made || made->back() == '/') return facts;
     const std::string folder = folder_of(*made);
     struct stat folder_info;
-    if (::stat(folder.c_str(), &folder_info) != 0 || !S_ISDIR(folder_info.st_mode)) return facts;
+    // A folder that was removed (the working folder of a shell in it) takes no new file.
+    if (::stat(folder.c_str(), &folder_info) != 0 || !S_ISDIR(folder_info.st_mode) ||
+        folder_info.st_nlink == 0) {
+      return facts;
+    }
     facts.writable = ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
     facts.new_file = NewFilePlace{id_of(folder_info), made->substr(made->rfind('/') + 1)};
     return facts;

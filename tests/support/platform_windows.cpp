@@ -1,3 +1,5 @@
+#include <process.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <random>
@@ -52,6 +54,18 @@ int lowest_free_descriptor() {
 
 bool descriptor_open(int) {
   return false;
+}
+
+std::uint64_t process_number() {
+  return static_cast<std::uint64_t>(_getpid());
+}
+
+bool make_null_device(const std::filesystem::path&) {
+  return false;
+}
+
+int in_private_devices(const std::function<int()>&) {
+  return -1;
 }
 
 }  // namespace kestrum::testing

@@ -50,6 +50,13 @@ struct Launch {
 ProgramResult run_program(const ScratchDirectory& directory, const std::vector<std::string>& args,
                           const Launch& how);
 
+// With POSIX files: starts kestrum with `args` in `directory`, its standard output on the
+// null device, and gives its process; -1 elsewhere. `end_program` sends it the signal of
+// number `signal`, when not 0, then waits for it: its exit status, or -1 when a signal ended
+// it.
+long start_program(const ScratchDirectory& directory, const std::vector<std::string>& args);
+int end_program(long program, int signal);
+
 // Today's local date as the program will read it.
 std::tm local_today();
 

@@ -108,4 +108,26 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
   return collect_program(child, out[0]);
 }
 
+long start_program(const ScratchDirectory& directory, const std::vector<std::string>& args) {
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    if (chdir(directory.path().c_str()) != 0) _exit(127);
+    // A shell may start a job with some signals ignored; the program is started with none.
+    for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+    const int null = ::open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    exec_program(KESTRUM_EXE, args);
+    _exit(127);
+  }
+  return child;
+}
+
+int end_program(long program, int signal) {
+  if (signal != 0) ::kill(static_cast<pid_t>(program), signal);
+  int wait_status = 0;
+  ::waitpid(static_cast<pid_t>(program), &wait_status, 0);
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+}
+
 }  // namespace kestrum::testing
