@@ -61,7 +61,7 @@ class Console {
   static constexpr std::chrono::milliseconds kDotInterval{100};
   // Millions of dots to a pipe: large writes keep the reader at the other end from setting
   // the pace.
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
   ByteSink& out_;
   ByteSink& errors_;

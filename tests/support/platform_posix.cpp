@@ -18,8 +18,8 @@
 namespace kestrum::testing {
 
 const PlatformRules& platform_rules() {
-  static const PlatformRules rules{false, true};
-  return rules;
+  static const PlatformRules kRules{false, true};
+  return kRules;
 }
 
 std::filesystem::path make_scratch_folder(const std::string& prefix) {

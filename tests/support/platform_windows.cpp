@@ -10,8 +10,8 @@
 namespace kestrum::testing {
 
 const PlatformRules& platform_rules() {
-  static const PlatformRules rules{true, false};
-  return rules;
+  static const PlatformRules kRules{true, false};
+  return kRules;
 }
 
 // There is no mkdtemp: names are tried until one is new.

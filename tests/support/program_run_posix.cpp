@@ -70,7 +70,7 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
                           const Launch& how) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-  if (how.output == Output::closed_pipe) {
+  if (how.output == Output::kClosedPipe) {
     close(out[0]);  // nobody will ever read: every write to it fails
     out[0] = -1;
   }
@@ -80,7 +80,7 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
     // The program starts with the default signal actions, whatever the test runner has.
     signal(SIGPIPE, SIG_DFL);
     signal(SIGXFSZ, SIG_DFL);
-    if (how.output == Output::dev_full) {
+    if (how.output == Output::kDevFull) {
       int full = open("/dev/full", O_WRONLY);
       if (full < 0) _exit(126);
       dup2(full, STDOUT_FILENO);
