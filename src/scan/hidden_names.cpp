@@ -48,13 +48,12 @@ HiddenNames::Refusal HiddenNames::add(std::string_view name) {
   return Refusal::kNone;
 }
 
-bool HiddenNames::hides(const char (&caller_name)[kNameWidth + 1]) const {
-  if (count_ == 0) return false;
+std::size_t HiddenNames::index_of(const char (&caller_name)[kNameWidth + 1]) const {
   const Folded form = fold_caller_name(caller_name);
   for (std::size_t i = 0; i < count_; ++i) {
-    if (std::memcmp(folded_[i].data(), form.data(), kNameWidth) == 0) return true;
+    if (std::memcmp(folded_[i].data(), form.data(), kNameWidth) == 0) return i;
   }
-  return false;
+  return count_;
 }
 
 }  // namespace kestrum
