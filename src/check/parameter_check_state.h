@@ -14,6 +14,7 @@
 #include "run/parameter_file.h"
 #include "run/run_files.h"
 #include "run/run_options.h"
+#include "run/run_settings.h"
 #include "scan/hidden_names.h"
 
 namespace kestrum {
@@ -28,8 +29,8 @@ class ParameterCheck {
         foreseen_(files),
         console_(console),
         settings_(std::make_unique<ParameterSet>()),
-        opening_(foreseen_, options.parameter_file, *settings_),
-        hidden_names_(options.hidden_names) {}
+        opening_(foreseen_, command_line_files(options), *settings_),
+        run_settings_(run_settings(options, clock, *settings_)) {}
   int run();
 
  private:
@@ -41,11 +42,15 @@ class ParameterCheck {
   int finish();
 
   void error_log_findings();
+  // What stops a run at the hide files or the JSON file, and who holds the board.
+  void command_line_file_findings();
   void parameter_file_findings();
   void show_settings(int read_count);
   void show_lines_left(TextReader& file);
   // The callers a run leaves out by name, when there are any.
   void show_hidden_names();
+  // What the other options change in a run, when any is given.
+  void show_run_options();
   // What a run will find in the log, read as a run reads it.
   void show_log();
   // A finding when each bulletin's name says it is the other kind.
@@ -65,7 +70,9 @@ class ParameterCheck {
   Console& console_;
   std::unique_ptr<ParameterSet> settings_;
   RunOpening opening_;
-  const HiddenNames& hidden_names_;
+  // What the run goes by, from the one function the run takes its settings from; folded
+  // over the parameter file once it is read.
+  RunSettings run_settings_;
   std::vector<std::string> findings_;
   int status_ = kComplete;
   std::string message_;
