@@ -10,6 +10,8 @@
 
 namespace kestrum {
 
+class BulletinTemplate;
+
 // The board operator's own calls show their name in WHITE in the ANSI bulletin.
 inline constexpr std::string_view kDefaultOperatorName = "TAVO MERK";
 
@@ -34,6 +36,10 @@ struct RunOptions {
   // --json: the file that gets the listed day as JSON besides the bulletins; empty for none.
   std::string json_file;
   Encoding encoding = Encoding::kCp437;
+  // --template: the file of the sysop's own look, and the look compiled from it, which the
+  // run reads before it touches any file; none for the standard look.
+  std::string template_file;
+  const BulletinTemplate* look = nullptr;
 };
 
 }  // namespace kestrum

@@ -101,6 +101,15 @@ std::optional<std::string> take_json_file(RunOptions& line, std::string_view opt
   return std::nullopt;
 }
 
+std::optional<std::string> take_template_file(RunOptions& line, std::string_view option,
+                                              std::string_view path) {
+  if (!line.template_file.empty()) {
+    return quoted("option ", option, " given twice: give one file");
+  }
+  line.template_file = path;
+  return std::nullopt;
+}
+
 std::optional<std::string> take_encoding(RunOptions& line, std::string_view,
                                          std::string_view name) {
   if (name == "cp437") {
@@ -124,6 +133,7 @@ constexpr OptionRule kOptionRules[] = {
     {"--hide", "", "a name", take_hidden_name},
     {"--hide-file", "", "a file", take_hide_file},
     {"--json", "", "a file", take_json_file},
+    {"--template", "", "a file", take_template_file},
     {"--encoding", "", "cp437 or utf-8", take_encoding},
     {"--quiet", "-q", "",
      [](RunOptions& line, std::string_view, std::string_view) -> std::optional<std::string> {

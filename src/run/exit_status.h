@@ -62,5 +62,9 @@ inline constexpr std::string_view kHiddenNamesFull = ": more than 256 names to h
 // A hide file that cannot be opened or read to its end, or one too long to be a list of names.
 inline constexpr std::string_view kHideFileUnreadable = ": cannot be read";
 inline constexpr std::string_view kHideFileTooLong = ": longer than 65536 bytes";
+// A --template file that is not one to read: after "--template FILE"; a fault in its text
+// follows "--template FILE: line L, column C: ".
+inline constexpr std::string_view kTemplateUnreadable = ": cannot be read";
+inline constexpr std::string_view kTemplateNotAFile = ": not a file (a folder, a device or a pipe)";
 
 }  // namespace kestrum

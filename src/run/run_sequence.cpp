@@ -8,6 +8,7 @@
 #include "io/utf8_sink.h"
 #include "render/bulletin_header.h"
 #include "render/bulletin_pair.h"
+#include "render/bulletin_template.h"
 #include "render/caller_row.h"
 #include "render/day_json.h"
 #include "render/day_summary.h"
@@ -16,6 +17,7 @@
 #include "run/parameter_check.h"
 #include "run/parameter_file.h"
 #include "run/run_files.h"
+#include "run/template_file.h"
 #include "run/usage.h"
 #include "scan/header_recognition.h"
 
@@ -34,9 +36,14 @@ struct RunRecord {
 class BulletinObserver : public CallObserver {
  public:
   // `json`, when there is one, gets each call too.
+  // `templated`, when there is one, writes the rows in place of the standard look.
   BulletinObserver(Console& console, BulletinPair& bulletins, const RunOptions& options,
-                   DayJson* json)
-      : console_(console), bulletins_(bulletins), options_(options), json_(json) {}
+                   DayJson* json, TemplatedBulletin* templated)
+      : console_(console),
+        bulletins_(bulletins),
+        options_(options),
+        json_(json),
+        templated_(templated) {}
   void progress_dot() override {
     if (!options_.quiet) console_.progress_dot();
   }
@@ -44,7 +51,11 @@ class BulletinObserver : public CallObserver {
     if (!options_.quiet) console_.progress_dots(count);
   }
   void call_complete(const CallRecord& call) override {
-    write_caller_row(bulletins_, call, options_);
+    if (templated_ != nullptr) {
+      templated_->write_row(call);
+    } else {
+      write_caller_row(bulletins_, call, options_);
+    }
     if (json_ != nullptr) json_->add_call(call, options_);
   }
 
@@ -53,6 +64,7 @@ class BulletinObserver : public CallObserver {
   BulletinPair& bulletins_;
   const RunOptions& options_;
   DayJson* json_;
+  TemplatedBulletin* templated_;
 };
 
 class Run {
@@ -196,14 +208,26 @@ int Run::execute() {
   if (!options_.json_file.empty()) open_json();
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
-  write_bulletin_header(bulletins, bulletin_titles(settings), record_.today);
-  if (json_) json_->begin(bulletin_titles(settings), record_.today);
-  BulletinObserver observer(console_, bulletins, options_, json_ ? &*json_ : nullptr);
+  const TemplateDay day{bulletin_titles(settings), record_.today};
+  std::optional<TemplatedBulletin> templated;
+  if (options_.look != nullptr) {
+    templated.emplace(*options_.look, bulletins, day, record_.totals, options_);
+    templated->write_top();
+  } else {
+    write_bulletin_header(bulletins, day.titles, record_.today);
+  }
+  if (json_) json_->begin(day.titles, record_.today);
+  BulletinObserver observer(console_, bulletins, options_, json_ ? &*json_ : nullptr,
+                            templated ? &*templated : nullptr);
   CallFilter filter = call_filter(settings);
   filter.hidden_names = &options_.hidden_names;
   scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
-  write_day_summary(bulletins, record_.totals);
-  write_legend_footer(bulletins);
+  if (templated) {
+    templated->write_end();
+  } else {
+    write_day_summary(bulletins, record_.totals);
+    write_legend_footer(bulletins);
+  }
   if (json_) json_->finish(record_.totals);
   if (!options_.quiet) console_.write("\n\n");
   return finish();
@@ -298,8 +322,9 @@ int refuse(std::string_view complaint, Console& console) {
 int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarDate>& date,
                 FileSystem& files, Console& console) {
   RunOptions options = parse_command_line(argc, argv);
+  std::unique_ptr<BulletinTemplate> look;
   if (options.action == RunOptions::Action::kRun || options.action == RunOptions::Action::kCheck) {
-    // The names to hide are all known before the first file of the run is touched.
+    // The names to hide and the look are all known before the first file of the run is touched.
     for (const std::string& path : options.hide_files) {
       if (std::optional<std::string> complaint =
               read_hide_file(files, path, options.hidden_names)) {
@@ -308,6 +333,16 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
         break;
       }
     }
+  }
+  if (!options.template_file.empty() && (options.action == RunOptions::Action::kRun ||
+                                         options.action == RunOptions::Action::kCheck)) {
+    look = std::make_unique<BulletinTemplate>();
+    if (std::optional<std::string> complaint =
+            read_template_file(files, options.template_file, *look)) {
+      options.action = RunOptions::Action::kRefuse;
+      options.complaint = std::move(*complaint);
+    }
+    options.look = look.get();
   }
   switch (options.action) {
     case RunOptions::Action::kHelp:
