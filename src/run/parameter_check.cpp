@@ -230,6 +230,7 @@ int ParameterCheck::run() {
   if (TextReader* rest = opening_.parameter_reader()) show_lines_left(*rest);
   show_hidden_names();
   show_log();
+  show_template();
   return finish();
 }
 

@@ -46,6 +46,8 @@ class ParameterCheck {
   void show_lines_left(TextReader& file);
   // The callers a run leaves out by name, when there are any.
   void show_hidden_names();
+  // The --template file's sections and the row it makes of the first listed call.
+  void show_template();
   // What a run will find in the log, read as a run reads it.
   void show_log();
   // A finding when each bulletin's name says it is the other kind.
