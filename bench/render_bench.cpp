@@ -46,9 +46,9 @@ void BM_CallerRow(benchmark::State& state) {
   for (auto _ : state) {
     call.downloads = static_cast<std::int16_t>((call.downloads + 1) % 100);
     if constexpr (kGeneral) {
-      kestrum::write_general_caller_row(bulletins, call, kestrum::RunOptions{});
+      kestrum::write_general_caller_row(bulletins, call, kestrum::kDefaultOperatorName);
     } else {
-      kestrum::write_caller_row(bulletins, call, kestrum::RunOptions{});
+      kestrum::write_caller_row(bulletins, call, kestrum::kDefaultOperatorName);
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));

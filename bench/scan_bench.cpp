@@ -121,9 +121,9 @@ class RowObserver : public kestrum::CallObserver {
   void progress_dot() override { ++dots; }
   void call_complete(const kestrum::CallRecord& call) override {
     if (strategy_ == ScanStrategy::kFast) {
-      kestrum::write_caller_row(bulletins_, call, kestrum::RunOptions{});
+      kestrum::write_caller_row(bulletins_, call, kestrum::kDefaultOperatorName);
     } else {
-      kestrum::write_general_caller_row(bulletins_, call, kestrum::RunOptions{});
+      kestrum::write_general_caller_row(bulletins_, call, kestrum::kDefaultOperatorName);
     }
   }
   int dots = 0;

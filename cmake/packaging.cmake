@@ -15,7 +15,13 @@ endforeach()
 
 install(TARGETS kestrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/kestrum.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(KESTRUM_BASH_COMPLETION)
+  # Where bash-completion looks for a command's completion when it is first completed.
+  install(FILES ${KESTRUM_BASH_COMPLETION} RENAME kestrum
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/example/KESTRUM.CFG ${PROJECT_SOURCE_DIR}/example/ACTIVITY.template
+              ${PROJECT_SOURCE_DIR}/example/STANDARD.TPL ${PROJECT_SOURCE_DIR}/example/LASTCALL.TPL
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrum)
 # The README with the guide's pages and pictures it links to, so that its links work where it is
 # installed too.

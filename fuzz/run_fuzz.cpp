@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "parameter_model.h"
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 #include "support/memory_file.h"
 #include "support/memory_file_system.h"
 #include "support/run_invariants.h"

@@ -34,9 +34,9 @@ std::string row_bytes(const kestrum::CallRecord& call, bool general) {
   kestrum::TextWriter ansi(ansi_sink);
   kestrum::BulletinPair bulletins{text, ansi};
   if (general) {
-    kestrum::write_general_caller_row(bulletins, call, kestrum::RunOptions{});
+    kestrum::write_general_caller_row(bulletins, call, kestrum::kDefaultOperatorName);
   } else {
-    kestrum::write_caller_row(bulletins, call, kestrum::RunOptions{});
+    kestrum::write_caller_row(bulletins, call, kestrum::kDefaultOperatorName);
   }
   text.close();
   ansi.close();

@@ -3,7 +3,7 @@
 #include "io/disk_file_system.h"
 #include "io/standard_output.h"
 #include "io/system_date.h"
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 
 int main(int argc, char** argv) {
   kestrum::keep_standard_descriptors_open();  // before anything is opened

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 #include "support/memory_file.h"
 #include "support/memory_file_system.h"
 #include "support/run_invariants.h"

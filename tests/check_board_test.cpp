@@ -4,14 +4,6 @@
 // findings), changes no file and ends.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-#endif
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,10 +14,11 @@
 #include <vector>
 
 #include "io/disk_file_system.h"
+#include "program/run_sequence.h"
 #include "run/exit_status.h"
-#include "run/run_sequence.h"
 #include "support/memory_file.h"
 #include "support/picks.h"
+#include "support/platform.h"
 #include "support/program_run.h"
 
 namespace kestrum {
@@ -92,11 +85,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 // Names that are one file on Windows, which looks them up without case and without trailing
 // blanks and dots, and two files elsewhere: the bulletins are made anew.
 TEST(CheckBoardNameTest, NamesAreComparedAsTheSystemComparesThem) {
-#if defined(_WIN32)
-  const bool one_file = true;
-#else
-  const bool one_file = false;
-#endif
+  const bool one_file = testing::platform_rules().windows_names;
   struct Case {
     const char* text;
     const char* ansi;
@@ -126,34 +115,16 @@ TEST(CheckBoardNameTest, NamesAreComparedAsTheSystemComparesThem) {
   }
 }
 
-#if !defined(_WIN32)
-
-// A socket file at `path`; false when none could be made there.
-bool make_socket(const fs::path& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string name = path.string();
-  bool made = name.size() < sizeof address.sun_path;
-  if (made) {
-    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
-    made = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  }
-  ::close(fd);
-  return made;
-}
-
 // Holds every FIFO of a board open at both ends, so that a run's open for writing finds a
 // reader at once; what it writes waits in the pipe.
 class FifoHolder {
  public:
   void hold(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+    const int fd = testing::hold_fifo(path);
     if (fd >= 0) fds_.push_back(fd);
   }
   ~FifoHolder() {
-    for (int fd : fds_) ::close(fd);
+    for (int fd : fds_) testing::close_descriptor(fd);
   }
 
  private:
@@ -246,26 +217,26 @@ std::vector<Board> boards() {
       {"SocketAsLog",
        [=](const fs::path& d) {
          board(d, settings("SOCK", "KESTRUM.BBS", "KESTRUM.SCR"));
-         ASSERT_TRUE(make_socket(d / "SOCK"));
+         ASSERT_TRUE(testing::make_socket(d / "SOCK"));
        },
        {},
        kLogFailed},
       {"SocketAsAnsiBulletin",
        [=](const fs::path& d) {
          board(d, settings("ACTIVITY.1", "KESTRUM.BBS", "SOCK"));
-         ASSERT_TRUE(make_socket(d / "SOCK"));
+         ASSERT_TRUE(testing::make_socket(d / "SOCK"));
        },
        {},
        kAnsiBulletinFailed},
       {"SocketAsParameterFile",
-       [=](const fs::path& d) { ASSERT_TRUE(make_socket(d / "SOCK")); },
+       [=](const fs::path& d) { ASSERT_TRUE(testing::make_socket(d / "SOCK")); },
        {"SOCK"},
        kParameterFileNotFound},
       // Something reads the FIFO: the bulletin goes into it, with a finding.
       {"FifoAsTextBulletin",
        [=](const fs::path& d) {
          board(d, settings("ACTIVITY.1", "FIFO", "KESTRUM.SCR"));
-         ::mkfifo((d / "FIFO").c_str(), 0666);
+         ASSERT_TRUE(testing::make_fifo(d / "FIFO"));
        },
        {},
        kCheckFindings},
@@ -322,7 +293,9 @@ std::vector<Board> boards() {
 
 class CheckBoardTest : public ::testing::TestWithParam<Board> {};
 
+// Links, FIFOs, sockets and devices: boards of a POSIX system.
 TEST_P(CheckBoardTest, TheCheckForetellsTheRun) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
   const Board& b = GetParam();
   ScratchDirectory folder;
   b.make(folder.path());
@@ -353,11 +326,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckBoardTest, ::testing::ValuesIn(boards()),
 // A FIFO as the log: the run reads what a writer puts into it; the check cannot read it without
 // taking it, and says what a run does.
 TEST(CheckBoardFifoTest, AFifoLogIsReadAsItsWriterWritesIt) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
   ScratchDirectory folder;
   std::ofstream(folder.path() / "KESTRUM.CFG", std::ios::binary)
       << settings("FIFO", "KESTRUM.BBS", "KESTRUM.SCR");
   const fs::path fifo = folder.path() / "FIFO";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_TRUE(testing::make_fifo(fifo));
   std::string report;
   EXPECT_EQ(run_in(folder.path(), {"--check"}, &report), kCheckFindings);
   EXPECT_NE(report.find("a FIFO"), std::string::npos) << report;
@@ -371,6 +345,7 @@ TEST(CheckBoardFifoTest, AFifoLogIsReadAsItsWriterWritesIt) {
 
 // Random boards: every kind of path, and links to each, in every role.
 TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
   const std::vector<std::string> names = {"KESTRUM.CFG", "KESTRUM.ERR", "ACTIVITY.1",
                                           "KESTRUM.BBS", "KESTRUM.SCR", "A",
                                           "B",           "sub/C",       "none/D"};
@@ -434,10 +409,10 @@ TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
           fs::create_directories(path);
           break;
         case kFifo:
-          ::mkfifo(path.c_str(), 0666);
+          testing::make_fifo(path);
           break;
         case kSocket:
-          make_socket(path);
+          testing::make_socket(path);
           break;
         case kLink: {
           const std::string target = any_name();
@@ -464,14 +439,15 @@ TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
     // A run that reads a FIFO waits for a writer, and one that reads /dev/zero as its log
     // never ends: those boards are the fixed cases' business.
     const std::string parameter_path = args.empty() ? "KESTRUM.CFG" : args[0];
-    struct stat null_device;
-    ::stat("/dev/null", &null_device);
     // 'w' for a FIFO, 'e' for an endless device, 'f' for anything else.
     auto what = [&](const std::string& path) {
-      struct stat info;
-      if (::stat((d / path).c_str(), &info) != 0) return 'f';
-      if (S_ISFIFO(info.st_mode)) return 'w';
-      if (S_ISCHR(info.st_mode) && info.st_rdev != null_device.st_rdev) return 'e';
+      std::error_code error;
+      const fs::file_status status = fs::status(d / path, error);
+      if (error) return 'f';
+      if (fs::is_fifo(status)) return 'w';
+      if (fs::is_character_file(status) && !fs::equivalent(d / path, "/dev/null", error)) {
+        return 'e';
+      }
       return 'f';
     };
     if (what(parameter_path) == 'w') continue;
@@ -504,8 +480,6 @@ TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
   }
   EXPECT_GT(compared, 300);
 }
-
-#endif
 
 }  // namespace
 }  // namespace kestrum

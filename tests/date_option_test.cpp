@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 #include "support/memory_file.h"
 #include "support/memory_file_system.h"
 
@@ -118,7 +118,7 @@ TEST(DateOptionTest, AGivenDayWritesWhatARunOnThatDayWrites) {
                                                          {"--date", date.c_str(), "KESTRUM.CFG"},
                                                          {"--date", date.c_str(), "--"},
                                                          {"KESTRUM.CFG", "--date", date.c_str()},
-                                                         {"KESTRUM.CFG", joined.c_str(), "x"}};
+                                                         {joined.c_str(), "--", "KESTRUM.CFG"}};
     for (const std::vector<const char*>& args : forms) {
       MemoryFileSystem chosen = board(log);
       std::string console;
@@ -213,6 +213,18 @@ TEST(DateOptionTest, ACommandLineThatCannotBeFollowedTouchesNoFile) {
        "kestrum: --yesterday would list a day before 1980-01-01, the first a bulletin can show" +
            help,
        {1980, 1, 1, 2}},
+      // The check refuses what the run refuses, with the same line.
+      {{"--check", "--yesterday"},
+       "kestrum: --yesterday would list a day before 1980-01-01, the first a bulletin can show" +
+           help,
+       {1980, 1, 1, 2}},
+      // The whole line is read first, whatever it asks for.
+      {{"--help", "--bogus"}, "kestrum: unknown option '--bogus'" + help},
+      {{"-V", "--date", "2026-02-30"}, "kestrum: invalid date '2026-02-30" + range},
+      {{"KESTRUM.CFG", "--hide", "TAVO", "MERK"},
+       "kestrum: 'MERK' is a second parameter file: give one, and quote a name that holds a "
+       "blank, as in --hide 'TAVO MERK'" +
+           help},
   };
   for (const Case& c : cases) {
     // With and without an error log: a refusal neither creates one nor adds to it.

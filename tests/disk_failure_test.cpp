@@ -5,15 +5,6 @@
 // the error log by whole records only.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#include <fcntl.h>
-#include <grp.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,17 +14,20 @@
 #include <vector>
 
 #include "io/disk_file_system.h"
+#include "program/run_sequence.h"
 #include "render/bulletin_header.h"
-#include "run/run_sequence.h"
 #include "scan/today_date.h"
 #include "support/memory_file.h"
 #include "support/memory_file_system.h"
+#include "support/platform.h"
 #include "support/program_run.h"
 #include "support/run_invariants.h"
 
 namespace kestrum {
 namespace {
 
+using testing::Launch;
+using testing::Output;
 using testing::ScratchDirectory;
 namespace fs = std::filesystem;
 
@@ -51,72 +45,8 @@ std::string settings(const std::string& log, const std::string& text, const std:
 }
 const std::string kSettings = settings("ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR");
 
-// How the program is started: where its standard output goes, and how large a file it may
-// write (0: no limit).
-enum class Output { captured, dev_full, closed_pipe };
-struct Launch {
-  Output output = Output::captured;
-  std::uint64_t file_size_limit = 0;
-  bool unprivileged = false;  // as the user nobody, so that permissions bind under root too
-  std::string program = KESTRUM_EXE;
-  int closed_descriptor = -1;  // 0, 1 or 2: started with that one closed, as daemons may
-};
-
 // Where a case can run: anywhere, on a POSIX system only, or there only where permissions bind.
 enum class Needs { anywhere, posix, posix_permissions };
-
-#if !defined(_WIN32)
-constexpr uid_t kNobody = 65534;
-#endif
-
-#if defined(_WIN32)
-testing::ProgramResult launch(const ScratchDirectory& directory,
-                              const std::vector<std::string>& args, const Launch&) {
-  return testing::run_program(directory, args);
-}
-#else
-testing::ProgramResult launch(const ScratchDirectory& directory,
-                              const std::vector<std::string>& args, const Launch& how) {
-  int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-  if (how.output == Output::closed_pipe) {
-    close(out[0]);  // nobody will ever read: every write to it fails
-    out[0] = -1;
-  }
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    // The program starts with the default signal actions, whatever the test runner has.
-    signal(SIGPIPE, SIG_DFL);
-    signal(SIGXFSZ, SIG_DFL);
-    if (how.output == Output::dev_full) {
-      int full = open("/dev/full", O_WRONLY);
-      if (full < 0) _exit(126);
-      dup2(full, STDOUT_FILENO);
-      close(full);
-    } else {
-      dup2(out[1], STDOUT_FILENO);
-    }
-    if (out[0] >= 0) close(out[0]);
-    close(out[1]);
-    if (how.closed_descriptor >= 0) close(how.closed_descriptor);
-    if (how.file_size_limit != 0) {
-      rlimit limit{static_cast<rlim_t>(how.file_size_limit),
-                   static_cast<rlim_t>(how.file_size_limit)};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-    }
-    if (chdir(directory.path().c_str()) != 0) _exit(127);
-    if (how.unprivileged &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-      _exit(126);
-    }
-    testing::exec_program(how.program, args);
-    _exit(127);
-  }
-  close(out[1]);
-  return testing::collect_program(child, out[0]);
-}
-#endif
 
 std::string dmy_today() {
   std::tm now = testing::local_today();
@@ -497,10 +427,9 @@ class DiskFailureTest : public ::testing::TestWithParam<DiskCase> {};
 
 TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
   const DiskCase& c = GetParam();
-#if defined(_WIN32)
-  if (c.needs != Needs::anywhere) GTEST_SKIP() << "a POSIX system only";
-#else
-#endif
+  if (c.needs != Needs::anywhere && !testing::platform_rules().posix_files) {
+    GTEST_SKIP() << "a POSIX system only";
+  }
   Launch how = c.how;
   ScratchDirectory d;
   d.write("KESTRUM.CFG", c.parameters);
@@ -509,10 +438,9 @@ TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
   d.write("KESTRUM.BBS", kOldText);
   d.write("KESTRUM.SCR", kOldAnsi);
   c.setup(d);
-#if !defined(_WIN32)
   // Permissions do not bind root: run such a case as nobody, who may use every file the case
   // left alone and none that it took the permission away from.
-  if (c.needs == Needs::posix_permissions && geteuid() == 0) {
+  if (c.needs == Needs::posix_permissions && testing::running_as_root()) {
     how.unprivileged = true;
     // A copy beside the files, in case nobody may not enter the build tree.
     how.program = (d.path() / "kestrum-as-nobody").string();
@@ -525,7 +453,6 @@ TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
       }
     }
   }
-#endif
   // What a file holds, read even where the case has taken the permission away; nothing when
   // it is no regular file.
   auto read_if_file = [&d](const char* name) {
@@ -543,7 +470,7 @@ TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
   const std::string error_log = read_if_file("KESTRUM.ERR");
 
   std::string date_before = dmy_today();
-  testing::ProgramResult result = launch(d, c.args, how);
+  testing::ProgramResult result = testing::run_program(d, c.args, how);
   std::string date_after = dmy_today();
 
   EXPECT_EQ(result.status, c.status);
@@ -601,7 +528,6 @@ std::string case_name(const ::testing::TestParamInfo<DiskCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DiskFailureTest, ::testing::ValuesIn(disk_cases()), case_name);
 
-#if !defined(_WIN32)
 // The real disk under a scratch directory, where the close(2) of one file fails: its
 // descriptor is gone by then, so the kernel refuses the close as it may refuse one on a full
 // quota or a network share.
@@ -616,10 +542,9 @@ class CloseFailingDisk : public FileSystem {
   std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override {
     if (path != failing_) return disk_.open_for_writing(directory_ + path);
     // The run opens one file at a time: the file takes the lowest free descriptor.
-    const int fd = ::open("/dev/null", O_RDONLY);
-    ::close(fd);
+    const int fd = testing::lowest_free_descriptor();
     std::unique_ptr<ByteSink> sink = disk_.open_for_writing(directory_ + path);
-    if (!sink || fcntl(fd, F_GETFD) == -1) throw std::runtime_error("no descriptor to take");
+    if (!sink || !testing::descriptor_open(fd)) throw std::runtime_error("no descriptor to take");
     return std::make_unique<LosingSink>(std::move(sink), fd);
   }
   std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override {
@@ -645,7 +570,7 @@ class CloseFailingDisk : public FileSystem {
       return sink_->write_bytes(data, size);
     }
     bool close() override {
-      ::close(fd_);
+      testing::close_descriptor(fd_);
       return sink_->close();
     }
     std::error_code failure() const override { return sink_->failure(); }
@@ -661,6 +586,7 @@ class CloseFailingDisk : public FileSystem {
 };
 
 TEST(RealDiskTest, AFailedCloseIsReportedAsTheInMemoryCloseFaultIs) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
   const CalendarDate date{2026, 12, 22, 2};
   const char* argv[] = {"kestrum"};
   struct Outcome {
@@ -710,7 +636,6 @@ TEST(RealDiskTest, AFailedCloseIsReportedAsTheInMemoryCloseFaultIs) {
     EXPECT_EQ(d.read("KESTRUM.SCR"), memory.bytes("KESTRUM.SCR")) << failing;
   }
 }
-#endif
 
 }  // namespace
 }  // namespace kestrum

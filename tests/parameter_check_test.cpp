@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/platform.h"
 #include "support/program_run.h"
 
 namespace kestrum::testing {
@@ -90,13 +91,11 @@ struct CheckCase {
 };
 
 // Windows leaves trailing blanks out of a name: the path is the existing bulletin there.
-#if defined(_WIN32)
-const std::string kTrailingBlanks = kEmptied;
-const std::string kTrailingBlanksFinding = "which Windows leaves out of the name";
-#else
-const std::string kTrailingBlanks = "a new file";
-const std::string kTrailingBlanksFinding = "which are part of the path";
-#endif
+const std::string kTrailingBlanks =
+    testing::platform_rules().windows_names ? kEmptied : std::string("a new file");
+const std::string kTrailingBlanksFinding = testing::platform_rules().windows_names
+                                               ? "which Windows leaves out of the name"
+                                               : "which are part of the path";
 
 const std::string kLog = "------------------------------------------------------------\r\n";
 const std::string kPath59 = std::string(55, 'A') + ".LOG";

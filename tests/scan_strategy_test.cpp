@@ -10,7 +10,7 @@
 
 #include "activity_log_generator.h"
 #include "io/console.h"
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 #include "scan/header_recognition.h"
 #include "support/instruction_sets.h"
 #include "support/memory_file.h"

@@ -1,6 +1,8 @@
-// The real disk, through file descriptors in binary mode, on POSIX systems and on Windows.
+// The real disk, through file descriptors in binary mode, on POSIX systems and on Windows; what
+// each system does its own way is in disk_file_system_posix.cpp and disk_file_system_windows.cpp.
 #pragma once
 
+#include "io/disk_calls.h"
 #include "io/file_system.h"
 
 namespace kestrum {
@@ -39,7 +41,7 @@ class DiskFileSystem : public FileSystem {
 
  private:
   // The descriptor open_file gives, remembering why when it gives none.
-  int opened(const std::string& path, int flags);
+  int opened(const std::string& path, disk_calls::OpenMode mode);
 
   std::error_code open_failure_;
 };

@@ -2,12 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
-#include <random>
-#else
-#include <unistd.h>
-#endif
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +9,7 @@
 #include <vector>
 
 #include "io/text_writer.h"
+#include "support/platform.h"
 
 namespace kestrum {
 namespace {
@@ -23,28 +18,10 @@ namespace fs = std::filesystem;
 
 class DiskFileSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-#if defined(_WIN32)
-    // There is no mkdtemp: names are tried until one is new.
-    std::random_device random;
-    for (int tries = 0; tries < 100 && dir_.empty(); ++tries) {
-      fs::path candidate = fs::temp_directory_path() / ("kestrum-fs-" + std::to_string(random()));
-      if (fs::create_directory(candidate)) dir_ = candidate;
-    }
-    ASSERT_FALSE(dir_.empty());
-#else
-    std::string pattern = (fs::temp_directory_path() / "kestrum-fs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-#endif
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { dir_ = testing::make_scratch_folder("kestrum-fs-"); }
+  void TearDown() override { fs::remove_all(dir_); }
 
-  std::string path(const char* name) const {
-    return (dir_ / name).string();
-  }
+  std::string path(const char* name) const { return (dir_ / name).string(); }
   void write_file(const char* name, const std::string& bytes) {
     std::ofstream(path(name), std::ios::binary) << bytes;
   }
@@ -107,14 +84,15 @@ TEST_F(DiskFileSystemTest, SameFileUnderAnotherSpelling) {
   ASSERT_TRUE(id.has_value());
   EXPECT_EQ(files_.identify((dir_ / "." / "ACTIVITY.1").string()), id);
   EXPECT_EQ(files_.identify(path("HARDLINK")), id);
-#if defined(_WIN32)
-  // Windows file names ignore case, and either slash separates them.
-  EXPECT_EQ(files_.identify(path("activity.1")), id);
-  EXPECT_EQ(files_.identify(dir_.generic_string() + "/ACTIVITY.1"), id);
-#else
-  fs::create_symlink(path("ACTIVITY.1"), path("LINK"));
-  EXPECT_EQ(files_.identify(path("LINK")), id);
-#endif
+  if (testing::platform_rules().windows_names) {
+    // Windows file names ignore case, and either slash separates them.
+    EXPECT_EQ(files_.identify(path("activity.1")), id);
+    EXPECT_EQ(files_.identify(dir_.generic_string() + "/ACTIVITY.1"), id);
+  }
+  if (testing::platform_rules().posix_files) {
+    fs::create_symlink(path("ACTIVITY.1"), path("LINK"));
+    EXPECT_EQ(files_.identify(path("LINK")), id);
+  }
   write_file("OTHER", "x");
   EXPECT_NE(files_.identify(path("OTHER")), id);
   EXPECT_FALSE(files_.identify(path("MISSING")).has_value());
@@ -172,12 +150,12 @@ TEST_F(DiskFileSystemTest, ExamineForetellsTheOpens) {
 }
 
 TEST_F(DiskFileSystemTest, TheFolderOfANewFile) {
-#if defined(_WIN32)
-  EXPECT_EQ(folder_of("C:\\BBS\\KESTRUM.BBS"), "C:\\BBS");
-  EXPECT_EQ(folder_of("C:\\KESTRUM.BBS"), "C:\\");
-  EXPECT_EQ(folder_of("C:KESTRUM.BBS"), "C:.");
-  EXPECT_EQ(folder_of("\\KESTRUM.BBS"), "\\");
-#endif
+  if (testing::platform_rules().windows_names) {
+    EXPECT_EQ(folder_of("C:\\BBS\\KESTRUM.BBS"), "C:\\BBS");
+    EXPECT_EQ(folder_of("C:\\KESTRUM.BBS"), "C:\\");
+    EXPECT_EQ(folder_of("C:KESTRUM.BBS"), "C:.");
+    EXPECT_EQ(folder_of("\\KESTRUM.BBS"), "\\");
+  }
   EXPECT_EQ(folder_of("KESTRUM.BBS"), ".");
   EXPECT_EQ(folder_of("pub/KESTRUM.BBS"), "pub");
   EXPECT_EQ(folder_of("/srv/bbs/KESTRUM.BBS"), "/srv/bbs");
@@ -217,8 +195,9 @@ TEST_F(DiskFileSystemTest, RemoveFileRemovesFilesOnly) {
   EXPECT_TRUE(fs::is_directory(path("SUB")));
 }
 
-#if !defined(_WIN32)
+// The devices and permission bits of a POSIX system.
 TEST_F(DiskFileSystemTest, AFullDiskIsAFailedWrite) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
   auto full = files_.open_for_writing("/dev/full");
   ASSERT_NE(full, nullptr);
   TextWriter writer(*full);
@@ -227,7 +206,8 @@ TEST_F(DiskFileSystemTest, AFullDiskIsAFailedWrite) {
 }
 
 TEST_F(DiskFileSystemTest, UnreadableFileIsAFailedOpen) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
+  if (testing::running_as_root()) GTEST_SKIP() << "permissions do not bind root";
   write_file("SECRET", "x");
   fs::permissions(path("SECRET"), fs::perms::none);
   EXPECT_EQ(files_.open_for_reading(path("SECRET")), nullptr);
@@ -238,7 +218,8 @@ TEST_F(DiskFileSystemTest, UnreadableFileIsAFailedOpen) {
 }
 
 TEST_F(DiskFileSystemTest, AFolderThatTakesNoNewFiles) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
+  if (testing::running_as_root()) GTEST_SKIP() << "permissions do not bind root";
   fs::create_directory(path("LOCKED"));
   fs::permissions(path("LOCKED"), fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_FALSE(files_.examine(path("LOCKED") + "/NEW").writable);
@@ -247,13 +228,13 @@ TEST_F(DiskFileSystemTest, AFolderThatTakesNoNewFiles) {
 }
 
 TEST_F(DiskFileSystemTest, ADeviceIsNeverTheSameFileAsAnother) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
   const PathFacts facts = files_.examine("/dev/null");
   EXPECT_EQ(facts.kind, PathFacts::Kind::kOther);
   EXPECT_TRUE(facts.readable);
   EXPECT_TRUE(facts.writable);
   EXPECT_FALSE(facts.id.has_value());
 }
-#endif
 
 }  // namespace
 }  // namespace kestrum

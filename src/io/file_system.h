@@ -48,6 +48,9 @@ struct PathFacts {
 // "." for a bare name.
 std::string folder_of(const std::string& path);
 
+// True where the system looks a name up without its trailing blanks and dots, as Windows does.
+bool system_drops_trailing_blanks();
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

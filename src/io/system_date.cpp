@@ -13,11 +13,7 @@ static_assert(sizeof(std::time_t) >= 8,
 std::optional<CalendarDate> local_date_at(std::int64_t seconds) {
   const std::time_t time = static_cast<std::time_t>(seconds);
   std::tm local{};
-#if defined(_WIN32)
-  if (localtime_s(&local, &time) != 0) return std::nullopt;
-#else
-  if (localtime_r(&time, &local) == nullptr) return std::nullopt;
-#endif
+  if (!local_time(time, local)) return std::nullopt;
   if (local.tm_year > INT_MAX - 1900) return std::nullopt;
   return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 
 #include "io/calendar.h"
@@ -15,5 +16,9 @@ std::optional<CalendarDate> local_date_at(std::int64_t seconds);
 // The date as the system clock gives it, to reach the run as a value; nothing when the clock
 // cannot be read or its time turned into a date.
 std::optional<CalendarDate> local_system_date();
+
+// The system's own turning of `time` into the local time, into `local`; false when it cannot.
+// Each system's is in system_date_posix.cpp and system_date_windows.cpp.
+bool local_time(std::time_t time, std::tm& local);
 
 }  // namespace kestrum

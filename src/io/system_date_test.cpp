@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "support/platform.h"
+
 namespace kestrum {
 namespace {
 
@@ -23,28 +25,14 @@ class UtcZone {
     if (saved_) {
       set(saved_->c_str());
     } else {
-#if defined(_WIN32)
-      _putenv_s("TZ", "");
-      _tzset();
-#else
-      unsetenv("TZ");
-      tzset();
-#endif
+      testing::set_time_zone(nullptr);
     }
   }
   UtcZone(const UtcZone&) = delete;
   UtcZone& operator=(const UtcZone&) = delete;
 
  private:
-  static void set(const char* zone) {
-#if defined(_WIN32)
-    _putenv_s("TZ", zone);
-    _tzset();
-#else
-    setenv("TZ", zone, 1);
-    tzset();
-#endif
-  }
+  static void set(const char* zone) { testing::set_time_zone(zone); }
   std::optional<std::string> saved_;
 };
 

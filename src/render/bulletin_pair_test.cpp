@@ -81,7 +81,7 @@ WholeBulletins render_day(const std::vector<CallRecord>& calls, const DayTotals&
   const TodayDate today = compute_today({1994, 12, 14, 3});
   CapturedBulletins out;
   write_bulletin_header(out.pair(), {"The Harbour Light BBS", "Node 1 of 2"}, today);
-  for (const CallRecord& call : calls) write_caller_row(out.pair(), call, RunOptions{});
+  for (const CallRecord& call : calls) write_caller_row(out.pair(), call, kDefaultOperatorName);
   write_day_summary(out.pair(), totals);
   write_legend_footer(out.pair());
   return {out.text(), out.ansi()};

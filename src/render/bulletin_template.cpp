@@ -480,12 +480,12 @@ std::string template_field_name(std::size_t field) {
 
 TemplatedBulletin::TemplatedBulletin(const BulletinTemplate& compiled, BulletinPair& bulletins,
                                      const TemplateDay& day, const DayTotals& totals,
-                                     const RunOptions& options)
+                                     std::string_view operator_name)
     : compiled_(compiled),
       bulletins_(bulletins),
       day_(day),
       totals_(totals),
-      options_(options),
+      operator_name_(operator_name),
       date_text_(date_text(day.today, date_work_)) {}
 
 void TemplatedBulletin::write_top() {
@@ -589,7 +589,7 @@ void TemplatedBulletin::change_colour(const ColourChange& change, const CallReco
   }
   std::int8_t foreground = change.foreground;
   if (foreground == ColourChange::kOperatorColour) {
-    foreground = call != nullptr && is_operator_call(*call, options_) ? 15 : 11;
+    foreground = call != nullptr && is_operator_call(*call, operator_name_) ? 15 : 11;
   }
   if (foreground != ColourChange::kNone) {
     target.bold = foreground >= 8;
@@ -676,7 +676,9 @@ void TemplatedBulletin::write_field(const TemplatePiece& piece, const CallRecord
       break;
     }
     case FieldKind::kName:
+      // The column's padding is the bulletin's, not the caller's, as in the JSON.
       value = stored_name(*call);
+      while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
       break;
     case FieldKind::kCount:
       decimal(call->*kRowCells[code.index].field);
@@ -760,8 +762,8 @@ void TemplatedBulletin::write_field(const TemplatePiece& piece, const CallRecord
   if (piece.width != 0) {
     if (value.size() > piece.width && !piece.at_least) {
       shown = piece.width;
-      // A number cut would tell a wrong figure: it shows as stars instead.
-      stars = is_number(code.kind);
+      // A number or a time cut would tell a wrong figure: it shows as stars instead.
+      stars = is_number(code.kind) || code.kind == FieldKind::kTime;
     } else if (value.size() < piece.width) {
       const std::size_t pad = piece.width - value.size();
       FieldAlign align = piece.align;

@@ -14,7 +14,6 @@
 
 #include "render/bulletin_header.h"
 #include "render/bulletin_pair.h"
-#include "render/run_options.h"
 #include "scan/call_record.h"
 #include "scan/today_date.h"
 
@@ -123,7 +122,8 @@ struct TemplateDay {
 class TemplatedBulletin {
  public:
   TemplatedBulletin(const BulletinTemplate& compiled, BulletinPair& bulletins,
-                    const TemplateDay& day, const DayTotals& totals, const RunOptions& options);
+                    const TemplateDay& day, const DayTotals& totals,
+                    std::string_view operator_name);
 
   void write_top();
   void write_row(const CallRecord& call);
@@ -154,7 +154,7 @@ class TemplatedBulletin {
   BulletinPair& bulletins_;
   const TemplateDay& day_;
   const DayTotals& totals_;
-  const RunOptions& options_;
+  std::string_view operator_name_;
   DateBuffer date_work_;
   std::string_view date_text_;
 

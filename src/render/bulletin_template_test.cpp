@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "io/text_writer.h"
+#include "render/caller_row.h"
 #include "support/memory_file.h"
 
 namespace kestrum {
@@ -38,8 +39,7 @@ Rendered render(std::string_view look, const std::vector<CallRecord>& calls = {}
     TextWriter ansi(ansi_sink);
     BulletinPair bulletins{text, ansi};
     const TemplateDay day{titles, compute_today(date)};
-    RunOptions options;
-    TemplatedBulletin bulletin(compiled, bulletins, day, totals, options);
+    TemplatedBulletin bulletin(compiled, bulletins, day, totals, kDefaultOperatorName);
     bulletin.write_top();
     for (const CallRecord& call : calls) bulletin.write_row(call);
     bulletin.write_end();
@@ -227,11 +227,11 @@ TEST(BulletinTemplateTest, TheRowShowsEveryCellOfTheCall) {
   call.paged_sysop = 1;
   const Rendered out = render(
       "@@row\n"
-      "@LOGON@ @LOGOFF@ @NAME:10@ @MINUTES:5@ @MESSAGES@ @UPLOADS@ @DOWNLOADS@ @BULLETINS@ "
+      "@LOGON@ @LOGOFF@ [@NAME@] @NAME:10@ @MINUTES:5@ @MESSAGES@ @UPLOADS@ @DOWNLOADS@ @BULLETINS@ "
       "@QUESTIONNAIRES@ [@NEWSLETTER:4@] [@MAIL@] [@STAT@] "
       "[@NEW_USER@@FAST_LOGIN@@PAGED_SYSOP@@DROPPED_CARRIER@]\n",
       {call});
-  const std::string row = "09:05 09:42 Jane Doe      37 2 1 12 4 0 [Yes ] [Dnl] [";
+  const std::string row = "09:05 09:42 [Jane Doe] Jane Doe      37 2 1 12 4 0 [Yes ] [Dnl] [";
   EXPECT_EQ(out.text, row + "N P ] [NP]\r\n");
   // The Stat letters in their own colours: yellow N, green P.
   EXPECT_EQ(out.ansi, row + "\x1b[0;1;33mN \x1b[32mP ] [NP]\r\n");
@@ -240,8 +240,8 @@ TEST(BulletinTemplateTest, TheRowShowsEveryCellOfTheCall) {
   odd.logon_hour = -5;
   odd.logoff_hour = 100;
   odd.logoff_minute = 7;
-  const Rendered times = render("@@row\n|OP@LOGON@,@LOGOFF@,@NAME:9@\n", {odd});
-  EXPECT_EQ(times.text, "-05:00,100:07,TAVO MERK\r\n");
+  const Rendered times = render("@@row\n|OP@LOGON@,@LOGOFF@,@NAME:9@,@LOGOFF:5@,@LOGON:6@\n", {odd});
+  EXPECT_EQ(times.text, "-05:00,100:07,TAVO MERK,*****,-05:00\r\n");
 }
 
 TEST(BulletinTemplateTest, AValuesOwnColourWrapsItWhenItHoldsSomething) {

@@ -188,21 +188,22 @@ void write_prebuilt(TextWriter& out, const PrebuiltRow& row, const CallRecord& c
 
 }  // namespace
 
-void write_caller_row(BulletinPair& bulletins, const CallRecord& call, const RunOptions& options) {
+void write_caller_row(BulletinPair& bulletins, const CallRecord& call,
+                      std::string_view operator_name) {
   const PrebuiltRows& rows = prebuilt_rows();
   if (!rows.usable || !fits_the_prebuilt_row(call)) {
-    write_general_caller_row(bulletins, call, options);
+    write_general_caller_row(bulletins, call, operator_name);
     return;
   }
-  const bool operator_call = is_operator_call(call, options);
+  const bool operator_call = is_operator_call(call, operator_name);
   write_prebuilt(bulletins.text_bulletin, rows.text, call, operator_call);
   write_prebuilt(bulletins.ansi_bulletin, rows.ansi, call, operator_call);
 }
 
 void write_general_caller_row(BulletinPair& bulletins, const CallRecord& call,
-                              const RunOptions& options) {
+                              std::string_view operator_name) {
   GeneralRow line;
-  lay_out_row(line, call, is_operator_call(call, options));
+  lay_out_row(line, call, is_operator_call(call, operator_name));
   line.write(bulletins);
 }
 

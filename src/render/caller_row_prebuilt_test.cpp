@@ -26,9 +26,9 @@ Rows rows_of(const CallRecord& call, bool general) {
   TextWriter ansi(ansi_sink);
   BulletinPair bulletins{text, ansi};
   if (general) {
-    write_general_caller_row(bulletins, call, RunOptions{});
+    write_general_caller_row(bulletins, call, kDefaultOperatorName);
   } else {
-    write_caller_row(bulletins, call, RunOptions{});
+    write_caller_row(bulletins, call, kDefaultOperatorName);
   }
   text.close();
   ansi.close();

@@ -47,9 +47,9 @@ struct Row {
 // The row as the program writes it, checked against the general row of the same call.
 Row row_of(const CallRecord& call) {
   CapturedBulletins out;
-  write_caller_row(out.pair(), call, RunOptions{});
+  write_caller_row(out.pair(), call, kDefaultOperatorName);
   CapturedBulletins general;
-  write_general_caller_row(general.pair(), call, RunOptions{});
+  write_general_caller_row(general.pair(), call, kDefaultOperatorName);
   EXPECT_EQ(out.text(), general.text());
   EXPECT_EQ(out.ansi(), general.ansi());
   return {out.text(), out.ansi()};

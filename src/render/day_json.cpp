@@ -92,7 +92,7 @@ void DayJson::begin(const BulletinTitles& titles, const TodayDate& day) {
   put('[');
 }
 
-void DayJson::add_call(const CallRecord& call, const RunOptions& options) {
+void DayJson::add_call(const CallRecord& call, std::string_view operator_name) {
   using namespace row_cells;
   put(calls_++ == 0 ? "\n    {" : ",\n    {");
   bool first = true;
@@ -142,7 +142,7 @@ void DayJson::add_call(const CallRecord& call, const RunOptions& options) {
     }
   }
   key("operator");
-  put_bool(is_operator_call(call, options));
+  put_bool(is_operator_call(call, operator_name));
   put('}');
 }
 

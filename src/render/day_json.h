@@ -11,7 +11,6 @@
 #include "io/byte_stream.h"
 #include "io/cp437.h"
 #include "render/bulletin_header.h"
-#include "render/run_options.h"
 #include "scan/call_record.h"
 #include "scan/today_date.h"
 
@@ -29,7 +28,7 @@ class DayJson {
   DayJson& operator=(const DayJson&) = delete;
 
   void begin(const BulletinTitles& titles, const TodayDate& day);
-  void add_call(const CallRecord& call, const RunOptions& options);
+  void add_call(const CallRecord& call, std::string_view operator_name);
   void finish(const DayTotals& totals);
   // Stores what is buffered and closes the sink; false when any write or the close failed.
   bool close();

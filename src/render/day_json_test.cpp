@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "render/caller_row.h"
 #include "support/memory_file.h"
 
 namespace kestrum {
@@ -22,8 +23,7 @@ std::string day_of(const BulletinTitles& titles, const std::vector<CallRecord>& 
   MemorySink sink;
   DayJson json(sink);
   json.begin(titles, compute_today({1994, 3, 5, 6}));
-  const RunOptions options;
-  for (const CallRecord& call : calls) json.add_call(call, options);
+  for (const CallRecord& call : calls) json.add_call(call, kDefaultOperatorName);
   json.finish(totals);
   EXPECT_TRUE(json.close());
   EXPECT_TRUE(sink.closed());

@@ -17,7 +17,6 @@
 
 #include "io/fixed_text.h"
 #include "render/number_format.h"
-#include "render/run_options.h"
 #include "render/twin_line.h"
 #include "scan/call_record.h"
 
@@ -146,8 +145,9 @@ inline std::string_view stored_name(const CallRecord& call) {
   return bounded_text(call.caller_name, kNameWidth);
 }
 
-inline bool is_operator_call(const CallRecord& call, const RunOptions& options) {
-  return holds(stored_name(call), options.operator_name);
+// A call whose stored name holds `operator_name` is the operator's.
+inline bool is_operator_call(const CallRecord& call, std::string_view operator_name) {
+  return holds(stored_name(call), operator_name);
 }
 
 // How many forms a label or flag cell takes, and which of them the call's figures pick.

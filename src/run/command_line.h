@@ -4,14 +4,14 @@
 #include <string>
 
 #include "io/calendar.h"
-#include "render/run_options.h"
+#include "run/run_options.h"
 
 namespace kestrum {
 
-// Reads the options wherever they stand before "--", in the GNU manner; the first argument
-// that is not an option names the parameter file and any later one is ignored. "--help" and
-// "--version" (also -h and -V) answer at once; a bad option, date or name, and a second day
-// option, are refused.
+// Reads the options of the option table wherever they stand before "--", in the GNU manner;
+// the one argument that is not an option names the parameter file. The whole line is read
+// before anything is done: an unknown option, a bad value, two options of one group or a
+// second parameter file refuse it, --help and --version included.
 RunOptions parse_command_line(int argc, const char* const* argv);
 
 // The day whose calls a run lists: the clock's day unless the command line chose another.

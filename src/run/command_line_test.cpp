@@ -29,14 +29,12 @@ TEST(CommandLineTest, OptionsStandAnywhereBeforeTheDoubleHyphen) {
       {{}, A::kRun, D::kToday, nullptr},
       {{"BOARD.CFG"}, A::kRun, D::kToday, "BOARD.CFG"},
       {{""}, A::kRun, D::kToday, ""},
-      {{"BOARD.CFG", "more", "extra"}, A::kRun, D::kToday, "BOARD.CFG"},
       {{"BOARD.CFG", "--yesterday"}, A::kRun, D::kYesterday, "BOARD.CFG"},
-      {{"BOARD.CFG", "more", "--yesterday"}, A::kRun, D::kYesterday, "BOARD.CFG"},
       {{"B.CFG", "--date", "2026-12-24"}, A::kRun, D::kGiven, "B.CFG"},
-      {{"B.CFG", "--date=2026-12-24", "more"}, A::kRun, D::kGiven, "B.CFG"},
+      {{"B.CFG", "--date=2026-12-24"}, A::kRun, D::kGiven, "B.CFG"},
       {{"B.CFG", "--check"}, A::kCheck, D::kToday, "B.CFG"},
-      {{"B.CFG", "--", "--yesterday"}, A::kRun, D::kToday, "B.CFG"},
-      {{"--", "-odd.cfg", "--check"}, A::kRun, D::kToday, "-odd.cfg"},
+      {{"--", "--yesterday"}, A::kRun, D::kToday, "--yesterday"},
+      {{"--check", "--", "-odd.cfg"}, A::kCheck, D::kToday, "-odd.cfg"},
       {{"-", "--yesterday"}, A::kRun, D::kYesterday, "-"},
       {{"-"}, A::kRun, D::kToday, "-"},
       {{"--"}, A::kRun, D::kToday, nullptr},
@@ -49,12 +47,15 @@ TEST(CommandLineTest, OptionsStandAnywhereBeforeTheDoubleHyphen) {
       {{"--date=2026-12-24", "--", "B.CFG"}, A::kRun, D::kGiven, "B.CFG"},
       {{"--check"}, A::kCheck, D::kToday, nullptr},
       {{"--check", "B.CFG"}, A::kCheck, D::kToday, "B.CFG"},
-      {{"--help", "--bogus"}, A::kHelp, D::kToday, nullptr},
+      {{"--help", "--check"}, A::kHelp, D::kToday, nullptr},
+      {{"--help", "--version"}, A::kHelp, D::kToday, nullptr},
+      {{"-V", "-h"}, A::kVersion, D::kToday, nullptr},
+      {{"--check", "--check"}, A::kCheck, D::kToday, nullptr},
       {{"-h"}, A::kHelp, D::kToday, nullptr},
       {{"--version"}, A::kVersion, D::kToday, nullptr},
-      {{"-V", "B.CFG"}, A::kVersion, D::kToday, nullptr},
+      {{"-V", "B.CFG"}, A::kVersion, D::kToday, "B.CFG"},
       {{"--check", "--help"}, A::kHelp, D::kToday, nullptr},
-      {{"B.CFG", "--help", "--bogus"}, A::kHelp, D::kToday, "B.CFG"},
+      {{"B.CFG", "--help", "--yesterday"}, A::kHelp, D::kYesterday, "B.CFG"},
       {{"B.CFG", "-V"}, A::kVersion, D::kToday, "B.CFG"},
       {{"--yesterday", "-q", "B.CFG", "--quiet"}, A::kRun, D::kYesterday, "B.CFG"},
       {{"--operator", "SYSOP", "B.CFG"}, A::kRun, D::kToday, "B.CFG"},
@@ -120,6 +121,10 @@ TEST(CommandLineTest, BadFormsAreRefusedWithOneLineThatNamesThem) {
   const std::string range = "' for --date: give YYYY-MM-DD, from 1980-01-01 to 2099-12-31" + help;
   const std::string twice = " after another day option: give --date or --yesterday once" + help;
   const std::string name = "' for --operator: give 1 to 20 printable ASCII characters" + help;
+  const std::string second =
+      " is a second parameter file: give one, and quote a name that holds a blank, as in "
+      "--hide 'TAVO MERK'" +
+      help;
   struct Refused {
     std::vector<const char*> args;
     std::string complaint;
@@ -150,7 +155,21 @@ TEST(CommandLineTest, BadFormsAreRefusedWithOneLineThatNamesThem) {
        "kestrum: unknown option '--Date=2026-12-24'" + help},
       {{"--bogus", "--help"}, "kestrum: unknown option '--bogus'" + help},
       {{"B.CFG", "--bogus"}, "kestrum: unknown option '--bogus'" + help},
-      {{"B.CFG", "more", "-x"}, "kestrum: unknown option '-x'" + help},
+      // The whole line is read before anything is done: --help and --version refuse too.
+      {{"--help", "--bogus"}, "kestrum: unknown option '--bogus'" + help},
+      {{"B.CFG", "--version", "-x"}, "kestrum: unknown option '-x'" + help},
+      {{"-V", "--date=2026-02-30"}, "kestrum: invalid date '2026-02-30" + range},
+      {{"--help", "--yesterday", "--yesterday"}, "kestrum: '--yesterday'" + twice},
+      // Unquoted, a name with a blank is two arguments: the second is not ignored.
+      {{"B.CFG", "more", "-x"}, "kestrum: 'more'" + second},
+      {{"--hide", "TAVO", "MERK", "B.CFG"}, "kestrum: 'B.CFG'" + second},
+      {{"B.CFG", "--hide", "TAVO", "MERK"}, "kestrum: 'MERK'" + second},
+      {{"B.CFG", "--", "--yesterday"}, "kestrum: '--yesterday'" + second},
+      {{"-h", "B.CFG", ""}, "kestrum: ''" + second},
+      {{"B.CFG", "\x1b[2J"}, "kestrum: '<ESC>[2J'" + second},
+      // Nothing of the command line reaches the terminal unescaped.
+      {{"--\x1b]0;x\x07"}, "kestrum: unknown option '--<ESC>]0;x<07>'" + help},
+      {{"--date", "\x1b[31m"}, "kestrum: invalid date '<ESC>[31m" + range},
       {{"B.CFG", "--check", "--yesterdays"}, "kestrum: unknown option '--yesterdays'" + help},
       {{"--quiet=yes"}, "kestrum: option '--quiet' takes no value" + help},
       {{"--yesterday=2026-12-24"}, "kestrum: option '--yesterday' takes no value" + help},
@@ -163,9 +182,10 @@ TEST(CommandLineTest, BadFormsAreRefusedWithOneLineThatNamesThem) {
       {{"--operator", ""}, "kestrum: option '--operator' needs a name" + help},
       {{"--operator", "ABCDEFGHIJKLMNOPQRSTU"},
        "kestrum: invalid name 'ABCDEFGHIJKLMNOPQRSTU" + name},
-      {{"--operator", "TAB\tNAME"}, "kestrum: invalid name 'TAB\tNAME" + name},
-      {{"--operator=\x7f"}, "kestrum: invalid name '\x7f" + name},
-      {{"B.CFG", "--operator=\xc3\x89MILE"}, "kestrum: invalid name '\xc3\x89MILE" + name},
+      {{"--operator", "TAB\tNAME"}, "kestrum: invalid name 'TAB<TAB>NAME" + name},
+      {{"--operator=\x7f"}, "kestrum: invalid name '<DEL>" + name},
+      {{"--operator=A\x1b[2J"}, "kestrum: invalid name 'A<ESC>[2J" + name},
+      {{"B.CFG", "--operator=\xc3\x89MILE"}, "kestrum: invalid name '<C3><89>MILE" + name},
   };
   for (const Refused& c : cases) {
     RunOptions line = parse(c.args);

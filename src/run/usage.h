@@ -1,6 +1,7 @@
 // What `kestrum --help` and `kestrum --version` print.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #ifndef KESTRUM_VERSION
@@ -11,43 +12,16 @@ namespace kestrum {
 
 inline constexpr std::string_view kVersionLine = "kestrum " KESTRUM_VERSION "\n";
 
-inline constexpr std::string_view kUsage =
+// What --help prints before the options' lines of the option table, and after them.
+inline constexpr std::string_view kUsageHead =
     "Usage: kestrum [OPTION]... [PARAMETER-FILE]\n"
     "\n"
     "Writes today's caller activity bulletin from the board's activity log, once as\n"
     "a CP437 text bulletin and once as an ANSI-colour bulletin.\n"
     "\n"
-    "Options, anywhere before -- (every later argument is a name):\n"
-    "  --date YYYY-MM-DD, --date=YYYY-MM-DD\n"
-    "                 list the calls of that day instead of today's, 1980-01-01 to\n"
-    "                 2099-12-31; the header spells that day\n"
-    "  --yesterday    list the calls of the day before today, to run after midnight;\n"
-    "                 one day option at most\n"
-    "  --operator NAME, --operator=NAME\n"
-    "                 show the calls whose name holds NAME (1 to 20 printable ASCII\n"
-    "                 characters) in white, instead of those of TAVO MERK\n"
-    "  -q, --quiet    print no banner and no dots; failures are still shown\n"
-    "  --check        read the parameter file and the log as a run does, show each\n"
-    "                 setting, what the run will do with it and with each file, what\n"
-    "                 the log holds (line ends, calls by date, the listed day's calls\n"
-    "                 listed and left out, and why), and what looks wrong; no file is\n"
-    "                 created, changed or emptied; its exit status is the one a run\n"
-    "                 would end with at opening its files, or 8\n"
-    "  --hide NAME, --hide=NAME\n"
-    "                 leave out the calls of the caller NAME (at most 20 characters;\n"
-    "                 upper and lower case alike, trailing blanks ignored): no row,\n"
-    "                 not in the totals; may be given again for more names\n"
-    "  --hide-file FILE, --hide-file=FILE\n"
-    "                 the same for each name in FILE, one a line; blank lines and\n"
-    "                 lines beginning with # are skipped\n"
-    "  --json FILE, --json=FILE\n"
-    "                 also write the listed day to FILE as JSON in UTF-8; it is\n"
-    "                 written whole as FILE.tmp, then renamed over FILE\n"
-    "  --encoding cp437|utf-8, --encoding=cp437|utf-8\n"
-    "                 store both bulletins in CP437 (the default, as DOS boards\n"
-    "                 show them) or in UTF-8, for telnet, SSH and web terminals\n"
-    "  -h, --help     print this help\n"
-    "  -V, --version  print the version\n"
+    "Options, anywhere before -- (every later argument is a name):\n";
+
+inline constexpr std::string_view kUsageTail =
     "A parameter file whose name begins with - is given as ./-NAME or after --.\n"
     "\n"
     "PARAMETER-FILE (default KESTRUM.CFG) holds seven lines, each read up to a fixed\n"
@@ -75,7 +49,8 @@ inline constexpr std::string_view kUsage =
     "  5  the text bulletin cannot be opened or written\n"
     "  6  the ANSI bulletin cannot be opened or written\n"
     "  7  the command line cannot be followed (an unknown option, a bad date or name,\n"
-    "     two day options, a hide file that cannot be read); no file is touched\n"
+    "     two day options, a second parameter file, a hide file that cannot be\n"
+    "     read); no file is touched\n"
     "  8  --check only: a run would complete, but the check found something to say\n"
     "  9  the system clock gives no date; no file is touched\n"
     "  10 the --json file cannot be written; the bulletins stand, an old FILE is\n"
@@ -84,5 +59,8 @@ inline constexpr std::string_view kUsage =
     "The manual page (man kestrum) has the same in full; the guide, one page per\n"
     "subject, is in share/doc/kestrum where kestrum is installed (docs/ in its\n"
     "source tree).\n";
+
+// The whole of --help: the head, the option table's lines, the tail.
+std::string usage_text();
 
 }  // namespace kestrum

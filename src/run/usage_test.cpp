@@ -9,7 +9,8 @@ namespace {
 
 // The help is read in a terminal: a line longer than 80 columns would wrap in the middle.
 TEST(UsageTest, EveryLineFitsEightyColumns) {
-  std::string_view rest = kUsage;
+  const std::string usage = usage_text();
+  std::string_view rest = usage;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     ASSERT_NE(end, std::string_view::npos) << "the help ends without a line end";

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "io/text_reader.h"
+#include "scan/call_events.h"
 #include "scan/call_observer.h"
 #include "scan/call_record.h"
-#include "scan/event_phrases.h"
 
 namespace kestrum {
 

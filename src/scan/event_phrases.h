@@ -1,16 +1,14 @@
 // The event phrases of a call, described once: what each does to the call and to the day, and
-// the byte the one-pass search anchors it on. The plain search, the fast search, the tests, the
-// fuzz dictionary and the log generator all take the phrases from this table.
+// the byte the one-pass search anchors it on. The plain search, the fast search and the tests
+// take the phrases from this table; what a phrase does to a call is scan/call_events.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <span>
 #include <string_view>
 
-#include "scan/call_observer.h"
 #include "scan/call_record.h"
 #include "scan/phrase_set.h"
 
@@ -69,38 +67,5 @@ consteval PhraseSet event_phrase_set() {
   return set;
 }
 inline constexpr PhraseSet kEventPhraseSet = event_phrase_set();
-
-// Logoff time and minutes from a sign-off line (its visible text); adds the minutes to `totals`.
-void parse_sign_off(std::string_view line, CallRecord& call, DayTotals& totals);
-
-// Takes the event of table row `row` (from either search) that `line` holds; true when the
-// line signs the caller off.
-inline bool take_event(int row, std::string_view line, CallRecord& call, DayTotals& totals) {
-  const EventPhrase& event = kEventPhrases[static_cast<std::size_t>(row)];
-  if (event.field != nullptr) {
-    std::int16_t& value = call.*event.field;
-    value = event.effect == CallEffect::kCount ? saturating_add(value, 1) : std::int16_t{1};
-  }
-  if (event.total != nullptr) totals.*event.total = saturating_add(totals.*event.total, 1);
-  if (event.signs_off) parse_sign_off(line, call, totals);
-  return event.signs_off;
-}
-
-// Every figure back to 0, logoff time included; the logon time and name belong to the header.
-inline void reset_figures(CallRecord& call) {
-  CallRecord fresh;
-  fresh.logon_hour = call.logon_hour;
-  fresh.logon_minute = call.logon_minute;
-  std::memcpy(fresh.caller_name, call.caller_name, sizeof fresh.caller_name);
-  call = fresh;
-}
-
-// The call's lines are all read: it counts, and goes to `observer`.
-inline void finish_call(CallRecord& call, DayTotals& totals, CallObserver& observer) {
-  totals.calls = saturating_add(totals.calls, 1);
-  call.mail_status = mail_status_of(call.msg_line_seen, call.packet_line_seen);
-  if (call.mail_status != kNoMail) totals.mail_calls = saturating_add(totals.mail_calls, 1);
-  observer.call_complete(call);
-}
 
 }  // namespace kestrum

@@ -17,6 +17,7 @@
 #include "io/line_measure.h"
 #include "io/text_reader.h"
 #include "scan/call_accumulation.h"
+#include "scan/call_events.h"
 #include "scan/call_filter.h"
 #include "scan/call_header.h"
 #include "scan/call_observer.h"

@@ -1,10 +1,8 @@
 // Runs the real kestrum executable in a scratch directory of its own.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
-#if !defined(_WIN32)
-#include <sys/types.h>
-#endif
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,15 +34,21 @@ class ScratchDirectory {
 // Runs kestrum with `args` in `directory`; standard output is captured.
 ProgramResult run_program(const ScratchDirectory& directory, const std::vector<std::string>& args);
 
-#if !defined(_WIN32)
-// Replaces this (forked) process with `program` and `args`; returns only when that fails. A
-// cross-built program is started through the emulator that runs the tests.
-void exec_program(const std::string& program, const std::vector<std::string>& args);
+// How the program is started: where its standard output goes, how large a file it may write
+// (0: no limit), as whom, and which standard descriptor it lacks. Only a system with POSIX
+// files (platform.h) starts it otherwise than run_program does.
+enum class Output { captured, dev_full, closed_pipe };
+struct Launch {
+  Output output = Output::captured;
+  std::uint64_t file_size_limit = 0;
+  bool unprivileged = false;  // as the user nobody, so that permissions bind under root too
+  std::string program = KESTRUM_EXE;
+  int closed_descriptor = -1;  // 0, 1 or 2: started with that one closed, as daemons may
+};
 
-// Reads the console of a started `child` from `out_fd` (nothing when it is -1) to its end,
-// then waits for its exit status.
-ProgramResult collect_program(pid_t child, int out_fd);
-#endif
+// Runs `how.program` with `args` in `directory`, started as `how` says.
+ProgramResult run_program(const ScratchDirectory& directory, const std::vector<std::string>& args,
+                          const Launch& how);
 
 // Today's local date as the program will read it.
 std::tm local_today();

@@ -21,7 +21,7 @@ class ReferenceObserver : public CallObserver {
       : console_(console), bulletins_(bulletins) {}
   void progress_dot() override { console_.progress_dot(); }
   void call_complete(const CallRecord& call) override {
-    write_general_caller_row(bulletins_, call, RunOptions{});
+    write_general_caller_row(bulletins_, call, kDefaultOperatorName);
   }
 
  private:

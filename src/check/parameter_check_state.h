@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "check/foreseen_files.h"
 #include "io/console.h"
 #include "io/file_system.h"
 #include "io/text_reader.h"
-#include "render/run_options.h"
-#include "run/foreseen_files.h"
 #include "run/parameter_file.h"
 #include "run/run_files.h"
+#include "run/run_options.h"
 #include "scan/hidden_names.h"
 
 namespace kestrum {

@@ -1,9 +1,9 @@
-// The bundled template of the standard look against the built-in bulletins: on generated
-// boards with odd titles, names and figures, both bulletins of a templated run are the
-// built-in ones byte for byte. This is the template engine's proof: every subtlety of the
-// standard look (figures that push the line right, the colour in force carried from line to
-// line, the label cells without colours when blank, the Stat letters' own colours, the reset
-// as the very last bytes) has to be expressible in a template.
+// The bundled templates on generated boards with odd titles, names and figures: with the
+// standard look both bulletins of a templated run are the built-in ones byte for byte, and the
+// last-callers list keeps every line in its box. This is the template engine's proof: every
+// subtlety of the standard look (figures that push the line right, the colour in force carried from
+// line to line, the label cells without colours when blank, the Stat letters' own colours, the
+// reset as the very last bytes) has to be expressible in a template.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 #include "activity_log_generator.h"
 #include "io/console.h"
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 #include "support/memory_file.h"
 #include "support/memory_file_system.h"
 #include "support/picks.h"
@@ -98,9 +98,11 @@ std::string settings(const std::string& title1, const std::string& title2, const
          "\r\nKESTRUM.BBS\r\nKESTRUM.SCR\r\n";
 }
 
-TEST(StandardTemplateTest, GivesTheBuiltInBulletinsByteForByteOnAThousandBoards) {
+TEST(BundledTemplatesTest, TheStandardLookIsTheBuiltInOneAndTheListStaysSquare) {
   const std::string look = bundled("STANDARD.TPL");
+  const std::string last_calls = bundled("LASTCALL.TPL");
   ASSERT_FALSE(look.empty()) << "example/STANDARD.TPL";
+  ASSERT_FALSE(last_calls.empty()) << "example/LASTCALL.TPL";
   constexpr std::uint64_t kBoards = 1000;
   std::size_t with_calls = 0;
   for (std::uint64_t seed = 0; seed <= kBoards; ++seed) {
@@ -134,6 +136,21 @@ TEST(StandardTemplateTest, GivesTheBuiltInBulletinsByteForByteOnAThousandBoards)
     ASSERT_EQ(got.text, expected.text) << "text bulletin of board " << seed;
     ASSERT_EQ(got.ansi, expected.ansi) << "ANSI bulletin of board " << seed;
     if (expected.text.find("Calls:") != std::string::npos) ++with_calls;
+
+    // The last-callers list keeps its box square whatever the board holds: after the line
+    // of the clear, every line is its 64 columns.
+    std::vector<const char*> compact = plain;
+    compact.insert(compact.end(), {"--template", "LASTCALL.TPL"});
+    files.files["LASTCALL.TPL"].bytes = last_calls;
+    const Bulletins list = run_on(files, compact);
+    ASSERT_EQ(list.status, 0) << "board " << seed;
+    ASSERT_EQ(list.text.substr(0, 3), "\x0c\r\n") << "board " << seed;
+    for (std::size_t at = 3; at < list.text.size();) {
+      const std::size_t end = list.text.find("\r\n", at);
+      ASSERT_NE(end, std::string::npos) << "board " << seed;
+      ASSERT_EQ(end - at, 64u) << "board " << seed << ": " << list.text.substr(at, end - at);
+      at = end + 2;
+    }
   }
   // The boards must list calls, or only the no-callers panel would have been compared.
   EXPECT_GT(with_calls, kBoards / 2);

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "check/check_text.h"
+#include "check/parameter_check_state.h"
 #include "io/cp437.h"
 #include "io/text_reader.h"
 #include "io/text_writer.h"
 #include "render/bulletin_template.h"
-#include "run/check_text.h"
 #include "run/command_line.h"
-#include "run/parameter_check_state.h"
 #include "scan/header_recognition.h"
 
 namespace kestrum {
@@ -119,7 +119,7 @@ void ParameterCheck::show_template() {
   BulletinPair bulletins{text, ansi};
   const TemplateDay template_day{bulletin_titles(*settings_), day};
   DayTotals first_totals;
-  TemplatedBulletin sample(look, bulletins, template_day, first_totals, options_);
+  TemplatedBulletin sample(look, bulletins, template_day, first_totals, options_.operator_name);
   sample.write_row(first.first);
   text.close();
   ansi.close();

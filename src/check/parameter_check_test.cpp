@@ -1,4 +1,4 @@
-#include "run/parameter_check.h"
+#include "check/parameter_check.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 #include "support/memory_file.h"
 #include "support/memory_file_system.h"
 

@@ -1,4 +1,4 @@
-#include "run/foreseen_files.h"
+#include "check/foreseen_files.h"
 
 namespace kestrum {
 namespace {

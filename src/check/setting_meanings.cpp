@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "run/check_text.h"
-#include "run/parameter_check_state.h"
+#include "check/check_text.h"
+#include "check/parameter_check_state.h"
 
 namespace kestrum {
 
@@ -85,14 +85,15 @@ void ParameterCheck::trailing_blanks(int index, std::string_view path) {
   std::size_t blanks = 0;
   while (blanks < path.size() && path[path.size() - 1 - blanks] == ' ') ++blanks;
   if (blanks == 0) return;
-  find(setting_name(index) + " ends in " + std::to_string(blanks) +
-#if defined(_WIN32)
-       // Windows drops them when it looks the name up.
-       (blanks == 1 ? " blank, which Windows leaves" : " blanks, which Windows leaves") +
-       " out of the name");
-#else
-       (blanks == 1 ? " blank, which is" : " blanks, which are") + " part of the path");
-#endif
+  // Windows drops them when it looks the name up.
+  const std::string meaning =
+      system_drops_trailing_blanks()
+          ? std::string(blanks == 1 ? " blank, which Windows leaves"
+                                    : " blanks, which Windows leaves") +
+                " out of the name"
+          : std::string(blanks == 1 ? " blank, which is" : " blanks, which are") +
+                " part of the path";
+  find(setting_name(index) + " ends in " + std::to_string(blanks) + meaning);
 }
 
 std::string ParameterCheck::log_meaning(bool by_default) {

@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "io/calendar.h"
+#include "render/caller_row.h"
 #include "scan/hidden_names.h"
 
 namespace kestrum {
 
 class BulletinTemplate;
-
-// The board operator's own calls show their name in WHITE in the ANSI bulletin.
-inline constexpr std::string_view kDefaultOperatorName = "TAVO MERK";
 
 struct RunOptions {
   enum class Action { kRun, kCheck, kHelp, kVersion, kRefuse };

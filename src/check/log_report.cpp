@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "check/check_text.h"
+#include "check/parameter_check_state.h"
 #include "io/fixed_text.h"
-#include "run/check_text.h"
 #include "run/command_line.h"
-#include "run/parameter_check_state.h"
 #include "scan/log_survey.h"
 
 namespace kestrum {

@@ -1,10 +1,11 @@
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "check/parameter_check.h"
 #include "io/utf8_sink.h"
 #include "render/bulletin_header.h"
 #include "render/bulletin_pair.h"
@@ -13,8 +14,8 @@
 #include "render/day_json.h"
 #include "render/day_summary.h"
 #include "run/command_line.h"
+#include "run/day_json_file.h"
 #include "run/hide_file.h"
-#include "run/parameter_check.h"
 #include "run/parameter_file.h"
 #include "run/run_files.h"
 #include "run/template_file.h"
@@ -54,9 +55,9 @@ class BulletinObserver : public CallObserver {
     if (templated_ != nullptr) {
       templated_->write_row(call);
     } else {
-      write_caller_row(bulletins_, call, options_);
+      write_caller_row(bulletins_, call, options_.operator_name);
     }
-    if (json_ != nullptr) json_->add_call(call, options_);
+    if (json_ != nullptr) json_->add_call(call, options_.operator_name);
   }
 
  private:
@@ -94,8 +95,6 @@ class Run {
   // The --json file's temporary twin, opened once the bulletins and the log are; nothing is
   // opened when either name would reach a file of the run.
   void open_json();
-  // Puts the finished JSON in place of the old file, or removes it; true when it is in place.
-  bool place_json();
   int finish();
   // The sink a bulletin's writer stores into: the file itself, or `utf8` over it.
   ByteSink& encoded(ByteSink& file, std::optional<Utf8Sink>& utf8);
@@ -119,11 +118,7 @@ class Run {
   std::optional<TextWriter> text_bulletin_;
   std::optional<TextWriter> ansi_bulletin_;
   std::optional<TextReader> log_;
-  std::string json_path_;
-  std::string json_temporary_path_;
-  std::unique_ptr<ByteSink> json_sink_;
-  std::optional<DayJson> json_;
-  std::string json_reason_;  // why the JSON file is not in place
+  std::optional<DayJsonFile> json_;
 };
 
 ByteSink& Run::encoded(ByteSink& file, std::optional<Utf8Sink>& utf8) {
@@ -211,14 +206,14 @@ int Run::execute() {
   const TemplateDay day{bulletin_titles(settings), record_.today};
   std::optional<TemplatedBulletin> templated;
   if (options_.look != nullptr) {
-    templated.emplace(*options_.look, bulletins, day, record_.totals, options_);
+    templated.emplace(*options_.look, bulletins, day, record_.totals, options_.operator_name);
     templated->write_top();
   } else {
     write_bulletin_header(bulletins, day.titles, record_.today);
   }
-  if (json_) json_->begin(day.titles, record_.today);
-  BulletinObserver observer(console_, bulletins, options_, json_ ? &*json_ : nullptr,
-                            templated ? &*templated : nullptr);
+  DayJson* json = json_ ? json_->json() : nullptr;
+  if (json != nullptr) json->begin(day.titles, record_.today);
+  BulletinObserver observer(console_, bulletins, options_, json, templated ? &*templated : nullptr);
   CallFilter filter = call_filter(settings);
   filter.hidden_names = &options_.hidden_names;
   scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
@@ -228,7 +223,7 @@ int Run::execute() {
     write_day_summary(bulletins, record_.totals);
     write_legend_footer(bulletins);
   }
-  if (json_) json_->finish(record_.totals);
+  if (json != nullptr) json->finish(record_.totals);
   if (!options_.quiet) console_.write("\n\n");
   return finish();
 }
@@ -243,35 +238,13 @@ bool Run::names_a_run_file(const std::string& path) {
 }
 
 void Run::open_json() {
-  json_path_ = options_.json_file;
-  json_temporary_path_ = json_path_ + std::string(kJsonTemporarySuffix);
+  json_.emplace(files_, options_.json_file);
   // Renamed over at the end, the file must not be one of the run's, nor its temporary name.
-  const std::optional<FileId> placed = files_.identify(json_path_);
-  if (names_a_run_file(json_path_) || names_a_run_file(json_temporary_path_) ||
-      (placed && files_.identify(json_temporary_path_) == placed)) {
-    json_reason_ = kSameFileReason;
-    return;
-  }
-  json_sink_ = files_.open_for_writing(json_temporary_path_);
-  if (json_sink_) {
-    json_.emplace(*json_sink_);
+  if (names_a_run_file(json_->path()) || names_a_run_file(json_->temporary_path())) {
+    json_->refuse(kSameFileReason);
   } else {
-    json_reason_ = system_reason(files_.open_failure());
+    json_->open();
   }
-}
-
-bool Run::place_json() {
-  if (!json_) return false;
-  bool placed = json_->close();
-  if (!placed) {
-    json_reason_ = system_reason(json_sink_->failure());
-  } else if (!(placed = files_.rename_over(json_temporary_path_, json_path_))) {
-    json_reason_ = kJsonRenameReason;
-  }
-  json_.reset();
-  json_sink_.reset();
-  if (!placed) files_.remove_file(json_temporary_path_);
-  return placed;
 }
 
 int Run::finish() {
@@ -300,9 +273,9 @@ int Run::finish() {
     if (status == kComplete) status = kLogFailed;
   }
   // The old file stays as it was unless the new one was written whole.
-  if (!options_.json_file.empty() && !place_json()) {
-    report(kJsonWriteMessage, json_path_);
-    tell_reason(json_path_, json_reason_);
+  if (json_ && !json_->place()) {
+    report(kJsonWriteMessage, json_->path());
+    tell_reason(json_->path(), json_->reason());
     if (status == kComplete) status = kJsonFailed;
   }
   close_all_files();
@@ -346,7 +319,7 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
   }
   switch (options.action) {
     case RunOptions::Action::kHelp:
-      console.write(kUsage);
+      console.write(usage_text());
       console.flush();
       return kComplete;
     case RunOptions::Action::kVersion:
@@ -366,11 +339,12 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
     console.flush();
     return kClockFailed;
   }
-  if (options.action == RunOptions::Action::kCheck) {
-    return check_parameter_file(options, *date, files, console);
-  }
+  // The check refuses what the run refuses.
   if (std::string complaint = listed_day_complaint(options, *date); !complaint.empty()) {
     return refuse(complaint, console);
+  }
+  if (options.action == RunOptions::Action::kCheck) {
+    return check_parameter_file(options, *date, files, console);
   }
   auto run = std::make_unique<Run>(options, *date, files, console);
   return run->execute();

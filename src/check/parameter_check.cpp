@@ -1,11 +1,11 @@
-#include "run/parameter_check.h"
+#include "check/parameter_check.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "run/check_text.h"
-#include "run/parameter_check_state.h"
+#include "check/check_text.h"
+#include "check/parameter_check_state.h"
 
 namespace kestrum {
 

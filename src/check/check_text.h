@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "run/escaped_text.h"
+
 namespace kestrum {
 
 // "setting N (its name)", for setting index `index` (0 to 6).
 std::string setting_name(int index);
-// Bytes with every one that is not printable ASCII, and trailing blanks, written out in angle
-// brackets.
-std::string escaped(std::string_view bytes);
 // Bytes in quotes, escaped.
 std::string shown(std::string_view bytes);
 // True when `text` holds bytes above 127 and every one of them belongs to a well-formed

@@ -1,4 +1,4 @@
-#include "run/run_sequence.h"
+#include "program/run_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ TEST(RunSequenceTest, EmptyArgumentReadsTheDefaultAndAnyOtherIsThePath) {
   EXPECT_EQ(run(files, {"kestrum", ""}).console,
             kBannerLines + "Cannot find parameter file : KESTRUM.CFG\n");
   std::string long_name = "/boards/" + std::string(120, 'n') + "/100%.CFG";
-  RunResult result = run(files, {"kestrum", long_name.c_str(), "ignored"});
+  RunResult result = run(files, {"kestrum", long_name.c_str()});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.console, kBannerLines + "Cannot find parameter file : " + long_name + "\n");
   EXPECT_EQ(files.bytes("KESTRUM.ERR"), record("Cannot find parameter file : KESTRUM.CFG") +

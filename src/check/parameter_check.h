@@ -3,7 +3,7 @@
 
 #include "io/console.h"
 #include "io/file_system.h"
-#include "render/run_options.h"
+#include "run/run_options.h"
 
 namespace kestrum {
 

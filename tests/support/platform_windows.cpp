@@ -1,0 +1,57 @@
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <stdexcept>
+
+#include "support/platform.h"
+
+namespace kestrum::testing {
+
+const PlatformRules& platform_rules() {
+  static const PlatformRules rules{true, false};
+  return rules;
+}
+
+// There is no mkdtemp: names are tried until one is new.
+std::filesystem::path make_scratch_folder(const std::string& prefix) {
+  std::random_device random;
+  for (int tries = 0; tries < 100; ++tries) {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
+    if (std::filesystem::create_directory(path)) return path;
+  }
+  throw std::runtime_error("no new scratch directory");
+}
+
+void set_time_zone(const char* zone) {
+  _putenv_s("TZ", zone != nullptr ? zone : "");
+  _tzset();
+}
+
+bool running_as_root() {
+  return false;
+}
+
+bool make_fifo(const std::filesystem::path&) {
+  return false;
+}
+
+bool make_socket(const std::filesystem::path&) {
+  return false;
+}
+
+int hold_fifo(const std::filesystem::path&) {
+  return -1;
+}
+
+void close_descriptor(int) {}
+
+int lowest_free_descriptor() {
+  return -1;
+}
+
+bool descriptor_open(int) {
+  return false;
+}
+
+}  // namespace kestrum::testing

@@ -1,0 +1,94 @@
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <stdexcept>
+
+#include "support/program_run.h"
+
+namespace kestrum::testing {
+namespace {
+
+// `arg` quoted so that the C runtime's command-line parsing gives it back unchanged.
+std::string command_line_argument(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
+  std::string out = "\"";
+  std::size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(2 * backslashes, '\\');
+  out += '"';
+  return out;
+}
+
+// kestrum.exe is built next to the test program.
+std::string program_path() {
+  char buffer[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+  if (length == 0 || length == sizeof buffer) throw std::runtime_error("GetModuleFileName failed");
+  std::filesystem::path self(std::string(buffer, length));
+  return (self.parent_path() / "kestrum.exe").string();
+}
+
+}  // namespace
+
+ProgramResult run_program(const ScratchDirectory& directory, const std::vector<std::string>& args) {
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  HANDLE read_end;
+  HANDLE write_end;
+  if (!CreatePipe(&read_end, &write_end, &inheritable, 0)) throw std::runtime_error("pipe failed");
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = write_end;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  std::string program = program_path();
+  std::string command = command_line_argument(program);
+  for (const std::string& arg : args) {
+    command += ' ';
+    command += command_line_argument(arg);
+  }
+  std::string working_directory = directory.path().string();
+  PROCESS_INFORMATION child{};
+  BOOL started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                working_directory.c_str(), &startup, &child);
+  CloseHandle(write_end);
+  if (!started) {
+    CloseHandle(read_end);
+    throw std::runtime_error("CreateProcess failed");
+  }
+  CloseHandle(child.hThread);
+  ProgramResult result;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    result.console.append(buffer, got);
+  }
+  CloseHandle(read_end);
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD code = 0;
+  // Exit statuses are small; a crash ends the process with an exception code instead.
+  if (GetExitCodeProcess(child.hProcess, &code) && code <= 255) {
+    result.status = static_cast<int>(code);
+  }
+  CloseHandle(child.hProcess);
+  return result;
+}
+// Windows starts the program as run_program does, whatever `how` asks.
+ProgramResult run_program(const ScratchDirectory& directory, const std::vector<std::string>& args,
+                          const Launch&) {
+  return run_program(directory, args);
+}
+
+}  // namespace kestrum::testing
