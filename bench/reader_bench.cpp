@@ -5,11 +5,17 @@
 #include <string_view>
 
 #include "activity_log_generator.h"
+#include "instruction_set_from_environment.h"
 #include "io/text_reader.h"
-#include "scan/scan_room.h"
 #include "support/memory_file.h"
+#include "support/scan_pieces.h"
 
 namespace {
+
+// The pieces of the set the benchmarks time.
+const kestrum::testing::ScanPieces& bench_pieces() {
+  return kestrum::testing::pieces_of(kestrum::bench::instruction_set_from_environment());
+}
 
 const std::string& sample_log() {
   static const std::string log = [] {
@@ -49,7 +55,7 @@ void BM_ReadLineView(benchmark::State& state) {
   read_sample_log(state, [](kestrum::TextReader& reader, char* line) {
     std::size_t lines = 0;
     std::string_view visible;
-    while (kestrum::chosen_room().read_line_view(reader, line, 89, visible) != 0) ++lines;
+    while (bench_pieces().read_line_view(reader, line, 89, visible) != 0) ++lines;
     return lines;
   });
 }
@@ -59,7 +65,7 @@ BENCHMARK(BM_ReadLineView)->Unit(benchmark::kMillisecond);
 void BM_PassLineHoldingRun(benchmark::State& state) {
   read_sample_log(state, [](kestrum::TextReader& reader, char* line) {
     std::size_t lines = 0;
-    while (kestrum::chosen_room().pass_line_holding_run(reader, line, 89) != 0) ++lines;
+    while (bench_pieces().pass_line_holding_run(reader, line, 89) != 0) ++lines;
     return lines;
   });
 }
@@ -69,7 +75,7 @@ BENCHMARK(BM_PassLineHoldingRun)->Unit(benchmark::kMillisecond);
 // other days; the lines that the block cannot tell about go the line by line way.
 void BM_FindRunAndNextLine(benchmark::State& state) {
   read_sample_log(state, [](kestrum::TextReader& reader, char* line) {
-    const kestrum::ScanRoom& room = kestrum::chosen_room();
+    const kestrum::testing::ScanPieces& room = bench_pieces();
     std::size_t headers = 0;
     kestrum::SeparatorCache cache;
     kestrum::SeparatorAndHeader found;

@@ -8,21 +8,27 @@
 #include <vector>
 
 #include "activity_log_generator.h"
+#include "instruction_set_from_environment.h"
 #include "io/text_reader.h"
 #include "io/text_writer.h"
 #include "render/caller_row.h"
 #include "run/parameter_file.h"
-#include "scan/call_accumulation.h"
 #include "scan/header_recognition.h"
 #include "scan/header_verdict.h"
 #include "scan/log_lines.h"
-#include "scan/scan_room.h"
 #include "scan/today_date.h"
 #include "support/memory_file.h"
+#include "support/plain_scan.h"
+#include "support/scan_pieces.h"
 
 namespace {
 
-using kestrum::ScanStrategy;
+// The plain way, the reference; or the fast way of the set the benchmarks time.
+enum class ScanStrategy { kPlain, kFast };
+
+const kestrum::testing::ScanPieces& bench_pieces() {
+  return kestrum::testing::pieces_of(kestrum::bench::instruction_set_from_environment());
+}
 
 kestrum::TodayDate bench_today() {
   return kestrum::compute_today(kestrum::CalendarDate{2026, 12, 22, 2});
@@ -70,7 +76,7 @@ void BM_HeaderVerdict(benchmark::State& state) {
   std::vector<kestrum::HeaderVerdict> verdicts(headers.size());
   for (auto _ : state) {
     if constexpr (kStrategy == ScanStrategy::kFast) {
-      kestrum::chosen_room().header_verdicts(today, headers, verdicts.data());
+      bench_pieces().header_verdicts(today, headers, verdicts.data());
     } else {
       for (std::size_t i = 0; i < headers.size(); ++i) verdicts[i] = plain.verdict(headers[i]);
     }
@@ -91,10 +97,11 @@ void BM_FirstEventPhrase(benchmark::State& state) {
   for (auto _ : state) {
     int rows = 0;
     if constexpr (kStrategy == ScanStrategy::kFast) {
-      const auto first = kestrum::chosen_room().first_event_phrase;
+      const auto first = bench_pieces().first_event_phrase;
       for (const std::string& line : events) rows += first(line);
     } else {
-      for (const std::string& line : events) rows += kestrum::first_event_phrase_plain(line);
+      for (const std::string& line : events)
+        rows += kestrum::testing::first_event_phrase_plain(line);
     }
     benchmark::DoNotOptimize(rows);
   }
@@ -164,8 +171,14 @@ void BM_WholeScan(benchmark::State& state) {
     kestrum::TextReader reader(source);
     kestrum::CallRecord call;
     kestrum::DayTotals totals;
-    kestrum::scan_activity_log(reader, today, kestrum::call_filter(settings), call, totals,
-                               observer, kStrategy);
+    if constexpr (kStrategy == ScanStrategy::kFast) {
+      kestrum::scan_activity_log(reader, today, kestrum::call_filter(settings), call, totals,
+                                 observer, nullptr,
+                                 kestrum::bench::instruction_set_from_environment());
+    } else {
+      kestrum::testing::scan_plain(reader, today, kestrum::call_filter(settings), call, totals,
+                                   observer);
+    }
     benchmark::DoNotOptimize(totals);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

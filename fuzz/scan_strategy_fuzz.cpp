@@ -21,11 +21,10 @@
 #include "scan/scan_room.h"
 #include "scan/today_date.h"
 #include "support/memory_file.h"
+#include "support/plain_scan.h"
 #include "support/scan_test_support.h"
 
 namespace {
-
-using kestrum::ScanStrategy;
 
 std::string row_bytes(const kestrum::CallRecord& call, bool general) {
   kestrum::MemorySink text_sink;
@@ -67,16 +66,22 @@ struct Outcome {
   bool failed = false;
 };
 
+// The fast scan of `set`, or without one the plain scan.
 Outcome scan(std::string_view log, std::size_t piece, std::size_t fail_at,
-             const kestrum::ParameterSet& settings, ScanStrategy strategy) {
+             const kestrum::ParameterSet& settings, const kestrum::InstructionSet* set) {
   kestrum::MemorySource source(log, piece, fail_at);
   kestrum::TextReader reader(source);
   kestrum::CallRecord call;
   kestrum::DayTotals totals;
   Recorder recorder(totals);
   const kestrum::TodayDate today = kestrum::compute_today({1994, 12, 21, 3});
-  kestrum::scan_activity_log(reader, today, kestrum::call_filter(settings), call, totals, recorder,
-                             strategy);
+  if (set != nullptr) {
+    kestrum::scan_activity_log(reader, today, kestrum::call_filter(settings), call, totals,
+                               recorder, nullptr, *set);
+  } else {
+    kestrum::testing::scan_plain(reader, today, kestrum::call_filter(settings), call, totals,
+                                 recorder);
+  }
   return {recorder.events, kestrum::testing::describe(totals), reader.failed()};
 }
 
@@ -95,16 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view log(reinterpret_cast<const char*>(data + 2), size - 2);
   const std::size_t fail_at = (data[1] & 0x80) != 0 ? log.size() / 2 : std::string_view::npos;
 
-  const Outcome plain = scan(log, piece, fail_at, settings, ScanStrategy::kPlain);
+  const Outcome plain = scan(log, piece, fail_at, settings, nullptr);
   for (kestrum::InstructionSet set : kestrum::kInstructionSets) {
-    if (!kestrum::use_instruction_set(set)) continue;
-    const Outcome fast = scan(log, piece, fail_at, settings, ScanStrategy::kFast);
+    if (!kestrum::can_run(set)) continue;
+    const Outcome fast = scan(log, piece, fail_at, settings, &set);
     if (fast.events != plain.events || fast.totals != plain.totals || fast.failed != plain.failed) {
       std::fprintf(stderr, "scan_strategy: the fast scan with %s differs from the plain one\n",
                    kestrum::instruction_set_name(set));
       std::abort();
     }
   }
-  kestrum::use_instruction_set(kestrum::best_instruction_set());
   return 0;
 }

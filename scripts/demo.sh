@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds kestrum alone, as the README's build recipe does, and writes today's bulletins from
-# the bundled example board in build/demo. Needs only CMake and a C++ compiler.
+# the bundled example board in build/demo. Needs only CMake, make and a C++ compiler.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" demo

@@ -86,7 +86,7 @@ sh_block "$root" "$scratch/demo.log" "$(sed -n 1p <<<"$opening")"
 check "the demo: exit status" equal "$status" 0
 check "the demo: shows the text bulletin" grep -q '^│Calls:  5 New:  1 Carrier:  1' "$scratch/demo.log"
 example_bulletins "the demo" "$root/build/demo"
-check "the demo: needs only CMake and a compiler" grep -q 'cmake g++)$' "$root/scripts/setup.sh"
+check "the demo: needs only CMake, make and a compiler" grep -q 'cmake make g++)$' "$root/scripts/setup.sh"
 
 check "the README's install block is the installing page's" equal \
   "$(take "$readme" install)" "$(take "$installing" install)"

@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when they are missing, and
 # says which ones and what for before it starts. With "demo", only what building the program
-# alone and the demo need: CMake and a compiler. When another program holds the package lock (an unattended upgrade,
-# another apt-get), it waits for it instead of failing.
+# alone and the demo need: CMake, the make it writes its build for, and a compiler. Packages
+# are installed without their recommendations, so each program a script calls is named
+# here. When another program holds the package lock (an unattended upgrade, another
+# apt-get), it waits for it instead of failing.
 set -u
 if [ "${1:-}" = demo ]; then
-  packages=(cmake g++)
+  packages=(cmake make g++)
 else
-  packages=(cmake g++ clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
+  packages=(cmake make g++ clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
             dpkg-dev file lintian groff-base man-db g++-mingw-w64-x86-64-posix wine64
             aha chromium g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu
-            qemu-user libfaketime zip unzip python3)
+            qemu-user libfaketime zip unzip python3 git debootstrap)
 fi
 # What each package is for, shown when it is about to be installed.
 purpose() {
   case $1 in
     cmake | g++) echo "building kestrum" ;;
+    make) echo "running the build that CMake writes (its Unix Makefiles)" ;;
     libgtest-dev | libgmock-dev) echo "the test suite (GoogleTest)" ;;
     clang | libclang-rt-14-dev) echo "the sanitizer build and the fuzz targets" ;;
     libbenchmark-dev) echo "the benchmarks" ;;
@@ -31,6 +34,8 @@ purpose() {
     libfaketime) echo "a clock after 2038 for the ARM and s390x builds under qemu-user" ;;
     zip | unzip) echo "making and checking the Windows release archive" ;;
     python3) echo "reading the --json file with a real JSON parser in the tests" ;;
+    git) echo "the release's time stamps, taken from the last commit" ;;
+    debootstrap) echo "a minimal Debian 12 in which the README's first command is tried" ;;
     *) echo "building or testing" ;;
   esac
 }

@@ -62,7 +62,7 @@ check "lock held twice: waits between the tries" equal "$(grep -c '^sleep ' "$FA
 check "lock held twice: says it waits" has_text "$scratch/out" \
   "another program is installing packages; waiting for it"
 check "says how many packages it installs" has_text "$scratch/out" \
-  "installing 24 missing Debian packages with apt-get:"
+  "installing 27 missing Debian packages with apt-get:"
 check "says what a package is for" has_line "$scratch/out" \
   "  chromium                     for the web page recipe and its test in a headless browser"
 check "apt-get waits for the dpkg lock itself too" grep -q 'DPkg::Lock::Timeout=' "$FAKE_LOG"
@@ -73,13 +73,13 @@ check "another failure: no second try" equal "$(installs)" 1
 
 setup ok -- demo
 check "demo: exit status" equal "$status" 0
-# CMake and a compiler, nothing else: the demo builds the program without the test suite.
+# CMake, make and a compiler, nothing else: the demo builds the program without the test suite.
 check "demo: only what the demo needs" has_line "$scratch/log" \
-  "apt-get -o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends cmake g++"
+  "apt-get -o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends cmake make g++"
 
 FAKE_UID=1000 setup
 check "not root: exit status" equal "$status" 1
-check "not root: says what to install" has_text "$scratch/out" "Please install: cmake g++ clang"
+check "not root: says what to install" has_text "$scratch/out" "Please install: cmake make g++ clang"
 check "not root: apt-get not run" equal "$(wc -l <"$FAKE_LOG")" 0
 
 echo "setup: $passed passed, $failed failed"

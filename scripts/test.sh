@@ -1,35 +1,36 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the plain build, then the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian package, the recipes of
-# the README and the guide, the web page, the Windows build under wine, the ARM and s390x
-# builds under qemu-user, and the release made twice. Ends with one summary line.
+# the README and the guide, the opening commands on a minimal Debian 12 made by debootstrap,
+# the web page, the Windows build under wine, the ARM and s390x builds under qemu-user, and
+# the release made twice. Ends with one summary line.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 # step NAME COMMAND...: runs one part of the suite; a failed part is reported and the rest
-# still run, so that the summary line at the end names every part that failed.
+# still run, so that the summary line at the end names every part that failed. A part that
+# ends with status 77 could not run on this machine: it has said why, and fails nothing.
 steps_passed=()
 steps_failed=()
+steps_skipped=()
 step() {
-  local name=$1 start=$SECONDS
+  local name=$1 start=$SECONDS status=0
   shift
   echo "== $name"
-  if "$@"; then
-    steps_passed+=("$name")
-  else
-    steps_failed+=("$name")
-    echo "FAILED: $name" >&2
-  fi
+  "$@" || status=$?
+  case $status in
+    0) steps_passed+=("$name") ;;
+    77) steps_skipped+=("$name") && echo "SKIPPED: $name" ;;
+    *) steps_failed+=("$name") && echo "FAILED: $name" >&2 ;;
+  esac
   echo "== $name: $((SECONDS - start)) s"
 }
+# listed NAME...: the names as " (a, b)", or nothing for none.
+listed() { [ $# -eq 0 ] || { local list; list=$(printf '%s, ' "$@"); echo " (${list%, })"; }; }
 summary() {
-  local total=$((${#steps_passed[@]} + ${#steps_failed[@]})) failed_list=""
-  if [ ${#steps_failed[@]} -gt 0 ]; then
-    failed_list=$(printf '%s, ' "${steps_failed[@]}")
-    failed_list=" (${failed_list%, })"
-  fi
-  echo "test.sh: $total parts ran in $SECONDS s: ${#steps_passed[@]} passed, ${#steps_failed[@]} failed$failed_list"
+  local total=$((${#steps_passed[@]} + ${#steps_failed[@]} + ${#steps_skipped[@]}))
+  echo "test.sh: $total parts ran in $SECONDS s: ${#steps_passed[@]} passed, ${#steps_failed[@]} failed$(listed "${steps_failed[@]}"), ${#steps_skipped[@]} skipped$(listed "${steps_skipped[@]}")"
 }
 trap summary EXIT
 
@@ -51,6 +52,7 @@ step "bench build" bench_build
 step "fuzz, a minute per target" "$root/scripts/fuzz.sh" 60 # under the same sanitizers
 step "Debian package" scripts/package_test.sh
 step "setup.sh against stand-ins" scripts/setup_test.sh
+step "the opening commands on a minimal Debian 12" scripts/minimal_debian_test.sh
 step "README and guide recipes" scripts/readme_test.sh
 step "web page" scripts/webpage_test.sh
 step "Windows build under wine" scripts/windows_test.sh

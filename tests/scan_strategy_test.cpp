@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "support/memory_file.h"
 #include "support/memory_file_system.h"
 #include "support/picks.h"
+#include "support/plain_scan.h"
 #include "support/reference_run.h"
 #include "support/scan_test_support.h"
 
@@ -124,15 +126,21 @@ struct ScanOutcome {
   friend bool operator==(const ScanOutcome&, const ScanOutcome&) = default;
 };
 
+// The fast scan of `set`, or without one the plain scan.
 ScanOutcome scan(std::string_view log, std::size_t piece, std::size_t fail_at,
-                 const ParameterSet& settings, ScanStrategy strategy) {
+                 const ParameterSet& settings, std::optional<InstructionSet> set) {
   MemorySource source(log, piece, fail_at);
   TextReader reader(source);
   CallRecord call;
   DayTotals totals;
   testing::RecordingObserver observer(totals);
-  scan_activity_log(reader, compute_today(kToday), call_filter(settings), call, totals, observer,
-                    strategy);
+  if (set) {
+    scan_activity_log(reader, compute_today(kToday), call_filter(settings), call, totals, observer,
+                      nullptr, *set);
+  } else {
+    testing::scan_plain(reader, compute_today(kToday), call_filter(settings), call, totals,
+                        observer);
+  }
   return {observer.dots, observer.rows, observer.totals_at_row, testing::describe(totals),
           reader.failed()};
 }
@@ -152,8 +160,8 @@ TEST_P(ScanStrategyTest, FastScanReportsWhatThePlainScanReports) {
     for (std::size_t piece : {kReadBlockSize, std::size_t{1}, std::size_t{89}, std::size_t{4093}}) {
       if (piece == 1 && log.size() > 50000) continue;  // slow, and the small logs cover it
       const std::size_t fail_at = index % 7 == 0 ? log.size() / 3 : std::string_view::npos;
-      ASSERT_EQ(scan(log, piece, fail_at, setting, ScanStrategy::kFast),
-                scan(log, piece, fail_at, setting, ScanStrategy::kPlain))
+      ASSERT_EQ(scan(log, piece, fail_at, setting, set()),
+                scan(log, piece, fail_at, setting, std::nullopt))
           << "log " << index << " piece " << piece;
     }
   }
@@ -167,8 +175,10 @@ struct RunOutcome {
   friend bool operator==(const RunOutcome&, const RunOutcome&) = default;
 };
 
-// The program's run, or with `reference` the run on the plain scan and the general row.
-RunOutcome run(const std::string& log, const std::string& parameters, bool reference) {
+// The program's run with the fast scan of `set`, or with `reference` the run on the plain scan
+// and the general row.
+RunOutcome run(const std::string& log, const std::string& parameters, InstructionSet set,
+               bool reference) {
   MemoryFileSystem files;
   files.files["KESTRUM.CFG"].bytes = parameters;
   files.files["ACTIVITY.1"].bytes = log;
@@ -180,7 +190,7 @@ RunOutcome run(const std::string& log, const std::string& parameters, bool refer
     if (reference) {
       outcome.status = testing::reference_run(argv[1], kToday, files, console) ? kComplete : -1;
     } else {
-      outcome.status = run_kestrum(2, argv, kToday, files, console);
+      outcome.status = run_kestrum(2, argv, kToday, files, console, set);
     }
   }
   outcome.console = console_sink.bytes();
@@ -196,8 +206,8 @@ TEST_P(ScanStrategyTest, RunWritesTheReferenceRunsBulletinsByteForByte) {
   std::size_t index = 0;
   for (const std::string& log : logs()) {
     const std::string& setting = parameters[index++ % parameters.size()];
-    const RunOutcome program = run(log, setting, false);
-    ASSERT_EQ(program, run(log, setting, true)) << "log " << index;
+    const RunOutcome program = run(log, setting, set(), false);
+    ASSERT_EQ(program, run(log, setting, set(), true)) << "log " << index;
     EXPECT_FALSE(program.text_bulletin.empty());
   }
 }

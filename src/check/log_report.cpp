@@ -55,11 +55,10 @@ void ParameterCheck::show_log() {
   ByteSource* source = opening_.source(RunFileRole::kActivityLog);
   // Only a stored file is read: a device or a FIFO may never end, or lose what is read.
   if (!step.opened || source == nullptr || step.before.kind != PathFacts::Kind::kFile) return;
-  const TodayDate day = compute_today(listed_day(options_, clock_));
-  CallFilter filter = call_filter(*settings_);
-  filter.hidden_names = &hidden_names_;
+  const TodayDate& day = run_settings_.listed_day;
+  const CallFilter& filter = run_settings_.filter;
   auto log = std::make_unique<SurveyedLog>(*source);
-  survey_log(*log, day, filter);
+  survey_log(*log, day, filter, options_.instruction_set);
   const SurveyedSource& bytes = log->bytes;
   const LogSurvey& calls = log->calls;
 

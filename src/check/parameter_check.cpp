@@ -11,7 +11,7 @@ namespace kestrum {
 
 void ParameterCheck::show_settings(int read_count) {
   const ParameterReads& reads = opening_.reads();
-  const BulletinTitles titles = bulletin_titles(*settings_);
+  const BulletinTitles& titles = run_settings_.titles;
   if (read_count > 0) say("");
   int line = 1;
   bool rest = false;  // the read takes the rest of a line cut by the read before
@@ -46,7 +46,7 @@ void ParameterCheck::show_settings(int read_count) {
         meaning = title_meaning(i, titles.second);
         break;
       case kLocalLogons:
-        if (call_filter(*settings_).hide_local_logons) {
+        if (run_settings_.filter.hide_local_logons) {
           meaning = "local calls hidden";
         } else {
           meaning = "local calls listed";
@@ -168,7 +168,7 @@ void ParameterCheck::parameter_file_findings() {
 }
 
 void ParameterCheck::show_hidden_names() {
-  const HiddenNames& names = hidden_names_;
+  const HiddenNames& names = *run_settings_.filter.hidden_names;
   if (names.empty()) return;
   say("");
   say("Calls left out by name (--hide, --hide-file), upper and lower case alike:");
@@ -211,6 +211,7 @@ int ParameterCheck::run() {
   }
 
   const std::optional<FileFailure> failure = opening_.open_all(true);
+  run_settings_ = run_settings(options_, clock_, *settings_);
   if (failure) {
     status_ = failure->status;
     message_ = std::string(failure->message) + failure->detail;
@@ -229,6 +230,7 @@ int ParameterCheck::run() {
   swapped_bulletins();
   if (TextReader* rest = opening_.parameter_reader()) show_lines_left(*rest);
   show_hidden_names();
+  show_run_options();
   show_log();
   show_template();
   return finish();

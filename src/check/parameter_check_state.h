@@ -14,6 +14,7 @@
 #include "run/parameter_file.h"
 #include "run/run_files.h"
 #include "run/run_options.h"
+#include "run/run_settings.h"
 #include "scan/hidden_names.h"
 
 namespace kestrum {
@@ -29,7 +30,7 @@ class ParameterCheck {
         console_(console),
         settings_(std::make_unique<ParameterSet>()),
         opening_(foreseen_, options.parameter_file, *settings_),
-        hidden_names_(options.hidden_names) {}
+        run_settings_(run_settings(options, clock, *settings_)) {}
   int run();
 
  private:
@@ -46,6 +47,8 @@ class ParameterCheck {
   void show_lines_left(TextReader& file);
   // The callers a run leaves out by name, when there are any.
   void show_hidden_names();
+  // What the other options change in a run, when any is given.
+  void show_run_options();
   // The --template file's sections and the row it makes of the first listed call.
   void show_template();
   // What a run will find in the log, read as a run reads it.
@@ -67,7 +70,9 @@ class ParameterCheck {
   Console& console_;
   std::unique_ptr<ParameterSet> settings_;
   RunOpening opening_;
-  const HiddenNames& hidden_names_;
+  // What the run goes by, from the one function the run takes its settings from; folded
+  // over the parameter file once it is read.
+  RunSettings run_settings_;
   std::vector<std::string> findings_;
   int status_ = kComplete;
   std::string message_;

@@ -31,7 +31,7 @@ std::string ParameterCheck::title_meaning(int index, std::string_view title) {
 }
 
 std::string ParameterCheck::filter_meaning() {
-  const CallFilter filter = call_filter(*settings_);
+  const CallFilter& filter = run_settings_.filter;
   std::string_view line = filter.tags;
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (filter.mode == CallFilter::Mode::kListNone) {

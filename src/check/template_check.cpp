@@ -10,7 +10,6 @@
 #include "io/text_reader.h"
 #include "io/text_writer.h"
 #include "render/bulletin_template.h"
-#include "run/command_line.h"
 #include "scan/header_recognition.h"
 
 namespace kestrum {
@@ -69,10 +68,11 @@ std::size_t lines_of(const BulletinTemplate& look, const BulletinTemplate::Secti
 }  // namespace
 
 void ParameterCheck::show_template() {
-  if (options_.look == nullptr) return;
-  const BulletinTemplate& look = *options_.look;
+  if (run_settings_.look == nullptr) return;
+  const BulletinTemplate& look = *run_settings_.look;
   say("");
-  say("The template " + path_text(options_.template_file) + " (--template), read whole:");
+  say("The template " + path_text(std::string(run_settings_.template_file)) +
+      " (--template), read whole:");
   constexpr std::string_view kWhen[kTemplateSections] = {
       "once, at the top",
       "for each listed call",
@@ -101,13 +101,12 @@ void ParameterCheck::show_template() {
       disk_.open_for_reading(opening_.path(RunFileRole::kActivityLog));
   if (!source) return;
   auto reader = std::make_unique<TextReader>(*source);
-  const TodayDate day = compute_today(listed_day(options_, clock_));
-  CallFilter filter = call_filter(*settings_);
-  filter.hidden_names = &hidden_names_;
+  const TodayDate& day = run_settings_.listed_day;
   auto call = std::make_unique<CallRecord>();
   auto totals = std::make_unique<DayTotals>();
   FirstCall first;
-  scan_activity_log(*reader, day, filter, *call, *totals, first);
+  scan_activity_log(*reader, day, run_settings_.filter, *call, *totals, first, nullptr,
+                    options_.instruction_set);
   if (!first.found) {
     say("No call of the listed day is listed: there is no row to show.");
     return;
@@ -117,9 +116,10 @@ void ParameterCheck::show_template() {
   TextWriter text(text_sink);
   TextWriter ansi(ansi_sink);
   BulletinPair bulletins{text, ansi};
-  const TemplateDay template_day{bulletin_titles(*settings_), day};
+  const TemplateDay template_day{run_settings_.titles, day};
   DayTotals first_totals;
-  TemplatedBulletin sample(look, bulletins, template_day, first_totals, options_.operator_name);
+  TemplatedBulletin sample(look, bulletins, template_day, first_totals,
+                           run_settings_.operator_name);
   sample.write_row(first.first);
   text.close();
   ansi.close();

@@ -18,6 +18,7 @@
 #include "run/hide_file.h"
 #include "run/parameter_file.h"
 #include "run/run_files.h"
+#include "run/run_settings.h"
 #include "run/template_file.h"
 #include "run/usage.h"
 #include "scan/header_recognition.h"
@@ -27,7 +28,6 @@ namespace {
 
 // Everything one run knows, in one place instead of globals.
 struct RunRecord {
-  TodayDate today;
   ParameterSet parameters;
   CallRecord call;
   DayTotals totals;
@@ -38,32 +38,32 @@ class BulletinObserver : public CallObserver {
  public:
   // `json`, when there is one, gets each call too.
   // `templated`, when there is one, writes the rows in place of the standard look.
-  BulletinObserver(Console& console, BulletinPair& bulletins, const RunOptions& options,
+  BulletinObserver(Console& console, BulletinPair& bulletins, const RunSettings& settings,
                    DayJson* json, TemplatedBulletin* templated)
       : console_(console),
         bulletins_(bulletins),
-        options_(options),
+        settings_(settings),
         json_(json),
         templated_(templated) {}
   void progress_dot() override {
-    if (!options_.quiet) console_.progress_dot();
+    if (!settings_.quiet) console_.progress_dot();
   }
   void progress_dots(std::size_t count) override {
-    if (!options_.quiet) console_.progress_dots(count);
+    if (!settings_.quiet) console_.progress_dots(count);
   }
   void call_complete(const CallRecord& call) override {
     if (templated_ != nullptr) {
       templated_->write_row(call);
     } else {
-      write_caller_row(bulletins_, call, options_.operator_name);
+      write_caller_row(bulletins_, call, settings_.operator_name);
     }
-    if (json_ != nullptr) json_->add_call(call, options_.operator_name);
+    if (json_ != nullptr) json_->add_call(call, settings_.operator_name);
   }
 
  private:
   Console& console_;
   BulletinPair& bulletins_;
-  const RunOptions& options_;
+  const RunSettings& settings_;
   DayJson* json_;
   TemplatedBulletin* templated_;
 };
@@ -73,10 +73,12 @@ class Run {
   // The bulletins list the calls of the options' day; a failure is recorded on the `clock`'s
   // day.
   Run(const RunOptions& options, const CalendarDate& clock, FileSystem& files, Console& console)
-      : options_(options), files_(files), console_(console) {
-    record_.today = compute_today(listed_day(options, clock));
-    record_day_ = compute_today(clock);
-  }
+      : options_(options),
+        clock_(clock),
+        files_(files),
+        console_(console),
+        // Of the options alone until the parameter file is read.
+        settings_(run_settings(options, clock, record_.parameters)) {}
 
   int execute();
 
@@ -100,10 +102,11 @@ class Run {
   ByteSink& encoded(ByteSink& file, std::optional<Utf8Sink>& utf8);
 
   const RunOptions& options_;
+  CalendarDate clock_;
   FileSystem& files_;
   Console& console_;
   RunRecord record_;
-  TodayDate record_day_;
+  RunSettings settings_;
 
   // Declared first, so that the streams over its files go before them.
   std::unique_ptr<RunOpening> opening_;
@@ -122,7 +125,7 @@ class Run {
 };
 
 ByteSink& Run::encoded(ByteSink& file, std::optional<Utf8Sink>& utf8) {
-  if (options_.encoding == RunOptions::Encoding::kCp437) return file;
+  if (settings_.encoding == RunOptions::Encoding::kCp437) return file;
   return utf8.emplace(file);
 }
 
@@ -131,7 +134,7 @@ void Run::report(std::string_view message, std::string_view detail) {
   console_.write(detail);
   console_.write("\n");
   if (!error_log_) return;
-  error_log_->write(record_day_.dmy_dash);
+  error_log_->write(settings_.record_day.dmy_dash);
   error_log_->put('\n');
   error_log_->write(message);
   error_log_->write(detail);
@@ -167,7 +170,7 @@ void Run::close_all_files() {
 }
 
 int Run::execute() {
-  if (!options_.quiet) {
+  if (!settings_.quiet) {
     console_.write("\n");
     console_.write(kBanner);
     console_.write("\n");
@@ -175,6 +178,7 @@ int Run::execute() {
 
   opening_ = std::make_unique<RunOpening>(files_, options_.parameter_file, record_.parameters);
   const std::optional<FileFailure> failure = opening_->open_all(false);
+  settings_ = run_settings(options_, clock_, record_.parameters);
   if (ByteSink* sink = opening_->sink(RunFileRole::kErrorLog)) error_log_.emplace(*sink);
   if (ByteSink* sink = opening_->sink(RunFileRole::kTextBulletin)) {
     text_bulletin_.emplace(encoded(*sink, text_utf8_));
@@ -194,29 +198,28 @@ int Run::execute() {
                     opening_->path(failure->file->role), failure->reason);
   }
 
-  const ParameterSet& settings = record_.parameters;
   text_path_ = opening_->path(RunFileRole::kTextBulletin);
   ansi_path_ = opening_->path(RunFileRole::kAnsiBulletin);
   log_path_ = opening_->path(RunFileRole::kActivityLog);
   log_.emplace(*opening_->source(RunFileRole::kActivityLog));
 
-  if (!options_.json_file.empty()) open_json();
+  if (!settings_.json_file.empty()) open_json();
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
-  const TemplateDay day{bulletin_titles(settings), record_.today};
+  const TemplateDay day{settings_.titles, settings_.listed_day};
   std::optional<TemplatedBulletin> templated;
-  if (options_.look != nullptr) {
-    templated.emplace(*options_.look, bulletins, day, record_.totals, options_.operator_name);
+  if (settings_.look != nullptr) {
+    templated.emplace(*settings_.look, bulletins, day, record_.totals, settings_.operator_name);
     templated->write_top();
   } else {
-    write_bulletin_header(bulletins, day.titles, record_.today);
+    write_bulletin_header(bulletins, settings_.titles, settings_.listed_day);
   }
   DayJson* json = json_ ? json_->json() : nullptr;
-  if (json != nullptr) json->begin(day.titles, record_.today);
-  BulletinObserver observer(console_, bulletins, options_, json, templated ? &*templated : nullptr);
-  CallFilter filter = call_filter(settings);
-  filter.hidden_names = &options_.hidden_names;
-  scan_activity_log(*log_, record_.today, filter, record_.call, record_.totals, observer);
+  if (json != nullptr) json->begin(settings_.titles, settings_.listed_day);
+  BulletinObserver observer(console_, bulletins, settings_, json,
+                            templated ? &*templated : nullptr);
+  scan_activity_log(*log_, settings_.listed_day, settings_.filter, record_.call, record_.totals,
+                    observer, nullptr, options_.instruction_set);
   if (templated) {
     templated->write_end();
   } else {
@@ -224,7 +227,7 @@ int Run::execute() {
     write_legend_footer(bulletins);
   }
   if (json != nullptr) json->finish(record_.totals);
-  if (!options_.quiet) console_.write("\n\n");
+  if (!settings_.quiet) console_.write("\n\n");
   return finish();
 }
 
@@ -238,7 +241,7 @@ bool Run::names_a_run_file(const std::string& path) {
 }
 
 void Run::open_json() {
-  json_.emplace(files_, options_.json_file);
+  json_.emplace(files_, settings_.json_file);
   // Renamed over at the end, the file must not be one of the run's, nor its temporary name.
   if (names_a_run_file(json_->path()) || names_a_run_file(json_->temporary_path())) {
     json_->refuse(kSameFileReason);
@@ -293,11 +296,11 @@ int refuse(std::string_view complaint, Console& console) {
 }  // namespace
 
 int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarDate>& date,
-                FileSystem& files, Console& console) {
+                FileSystem& files, Console& console, InstructionSet set) {
   RunOptions options = parse_command_line(argc, argv);
-  std::unique_ptr<BulletinTemplate> look;
+  options.instruction_set = set;
   if (options.action == RunOptions::Action::kRun || options.action == RunOptions::Action::kCheck) {
-    // The names to hide and the look are all known before the first file of the run is touched.
+    // The names to hide are all known before the first file of the run is touched.
     for (const std::string& path : options.hide_files) {
       if (std::optional<std::string> complaint =
               read_hide_file(files, path, options.hidden_names)) {
@@ -307,6 +310,8 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
       }
     }
   }
+  // So is the look: read whole and compiled once.
+  std::unique_ptr<BulletinTemplate> look;
   if (!options.template_file.empty() && (options.action == RunOptions::Action::kRun ||
                                          options.action == RunOptions::Action::kCheck)) {
     look = std::make_unique<BulletinTemplate>();

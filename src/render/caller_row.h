@@ -17,7 +17,8 @@ inline constexpr std::string_view kDefaultOperatorName = "TAVO MERK";
 void write_caller_row(BulletinPair& bulletins, const CallRecord& call,
                       std::string_view operator_name);
 
-// The same bytes cell by cell, for figures of any size.
+// The same bytes cell by cell, for figures of any size: what write_caller_row falls back on
+// when a figure does not fit the prebuilt row.
 void write_general_caller_row(BulletinPair& bulletins, const CallRecord& call,
                               std::string_view operator_name);
 

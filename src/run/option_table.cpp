@@ -151,7 +151,7 @@ constexpr OptionRow kOptions[] = {
         .group = "",
         .repeats = false,
         .action = false,
-        .parts = kByRun | kByJson,
+        .parts = kEverywhere,
         .help = "show the calls whose name holds NAME (1 to 20 printable ASCII\n"
                 "characters) in white, instead of those of TAVO MERK",
         .manual = "Show the calls whose caller's name holds NAME in white",
@@ -165,7 +165,7 @@ constexpr OptionRow kOptions[] = {
         .group = "",
         .repeats = false,
         .action = false,
-        .parts = kByRun,
+        .parts = kByRun | kByCheck,
         .help = "print no banner and no dots; failures are still shown",
         .manual = "Print no banner, no dots and no closing line ends",
         .apply = take_quiet,
@@ -225,7 +225,7 @@ constexpr OptionRow kOptions[] = {
         .group = "",
         .repeats = false,
         .action = false,
-        .parts = kByJson,
+        .parts = kByJson | kByCheck,
         .help = "also write the listed day to FILE as JSON in UTF-8; it is\n"
                 "written whole as FILE.tmp, then renamed over FILE",
         .manual = "Besides the two bulletins, write the listed day to FILE as JSON",
@@ -255,7 +255,7 @@ constexpr OptionRow kOptions[] = {
         .group = "",
         .repeats = false,
         .action = false,
-        .parts = kByRun,
+        .parts = kByRun | kByCheck,
         .help = "store both bulletins in CP437 (the default, as DOS boards\n"
                 "show them) or in UTF-8, for telnet, SSH and web terminals",
         .manual = "Store both bulletins in cp437 (the default",

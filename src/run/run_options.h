@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "io/calendar.h"
+#include "io/instruction_set.h"
 #include "render/caller_row.h"
 #include "scan/hidden_names.h"
 
@@ -38,6 +39,8 @@ struct RunOptions {
   // run reads before it touches any file; none for the standard look.
   std::string template_file;
   const BulletinTemplate* look = nullptr;
+  // Not an option: the instruction set of the fast scan, which run_kestrum is given.
+  InstructionSet instruction_set = InstructionSet::kPortable;
 };
 
 }  // namespace kestrum

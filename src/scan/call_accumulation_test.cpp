@@ -1,5 +1,3 @@
-#include "scan/call_accumulation.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,8 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "scan/call_events.h"
+#include "scan/event_phrases.h"
 #include "support/instruction_sets.h"
 #include "support/picks.h"
+#include "support/plain_scan.h"
+#include "support/scan_pieces.h"
 #include "support/scan_test_support.h"
 
 namespace kestrum {
@@ -48,16 +50,16 @@ struct Accumulated {
 // checks that the call was reported once, with the totals already counted, and that the fast
 // way of every instruction set that runs here gives the same.
 Accumulated accumulate(std::string_view events, DayTotals start = {}) {
-  auto run = [&](const ScanRoom* room) {
+  auto run = [&](const testing::ScanPieces* room) {
     MemorySource source(events);
     TextReader log(source);
     CallRecord call = record_after_header();
     DayTotals totals = start;
     testing::RecordingObserver observer(totals);
     if (room == nullptr) {
-      accumulate_call_plain(log, call, totals, observer);
+      testing::accumulate_call_plain(log, call, totals, observer);
     } else {
-      room->accumulate_call(log, call, totals, observer);
+      room->accumulate_call(log, call, totals, observer, nullptr);
     }
     Accumulated result{observer.rows, testing::describe(totals), ""};
     EXPECT_EQ(observer.dots, 0);
@@ -67,7 +69,7 @@ Accumulated accumulate(std::string_view events, DayTotals start = {}) {
     return result;
   };
   const Accumulated plain = run(nullptr);
-  for (const ScanRoom* room : testing::runnable_rooms()) {
+  for (const testing::ScanPieces* room : testing::runnable_pieces()) {
     EXPECT_EQ(run(room), plain) << instruction_set_name(room->set);
   }
   return plain;
@@ -276,18 +278,18 @@ TEST(AccumulateCallTest, FailedReadEndsTheCallWithWhatItHas) {
       "14:11 Signed off NORMALLY   Time Logged: 9\n";
   // Reads of one byte, the one for the sign-off line's line end failing: like fgets, that
   // read gives no line at all, so the call has no sign-off.
-  std::vector<const ScanRoom*> ways = testing::runnable_rooms();
+  std::vector<const testing::ScanPieces*> ways = testing::runnable_pieces();
   ways.push_back(nullptr);  // the plain way
-  for (const ScanRoom* room : ways) {
+  for (const testing::ScanPieces* room : ways) {
     MemorySource source(events, 1, events.size() - 1);
     TextReader log(source);
     CallRecord call = record_after_header();
     DayTotals totals;
     testing::RecordingObserver observer(totals);
     if (room == nullptr) {
-      accumulate_call_plain(log, call, totals, observer);
+      testing::accumulate_call_plain(log, call, totals, observer);
     } else {
-      room->accumulate_call(log, call, totals, observer);
+      room->accumulate_call(log, call, totals, observer, nullptr);
     }
     const char* way = room == nullptr ? "plain" : instruction_set_name(room->set);
     EXPECT_EQ(observer.rows, std::vector<std::string>{kRobin + "off 00:00 bulletins=1"}) << way;
@@ -382,7 +384,8 @@ TEST_P(FirstEventPhraseTest, OnePassGivesWhatPlainSearchesGive) {
     const std::size_t size = pick.below(90);
     while (line.size() < size) line += pieces[pick.below(pieces.size())];
     line.resize(size);
-    ASSERT_EQ(chosen_room().first_event_phrase(line), first_event_phrase_plain(line))
+    ASSERT_EQ(testing::pieces_of(set()).first_event_phrase(line),
+              testing::first_event_phrase_plain(line))
         << '"' << line << '"';
   }
 }

@@ -85,26 +85,26 @@ inline bool hides(const CallFilter& filter, const CallRecord& call) {
   return filter.hidden_names != nullptr && filter.hidden_names->hides(call.caller_name);
 }
 
-// What both scans do with a call header before its name is taken: tell the observer of it, of
-// its dot and of why a call of the day is left out. True when the call may be listed.
+// What both scans do with a call header before its name is taken: tell the survey, if any, of
+// it and of why a call of the day is left out, and the observer of its dot. True when the call
+// may be listed.
 inline bool admits(std::string_view header, HeaderVerdict verdict, const CallFilter& filter,
-                   CallRecord& call, CallObserver& observer) {
-  observer.call_header(header, verdict);
+                   CallRecord& call, CallObserver& observer, CallSurvey* survey) {
+  if (survey != nullptr) survey->call_header(header, verdict);
   if (verdict == HeaderVerdict::kNoCall) return false;
   observer.progress_dot();
   if (verdict == HeaderVerdict::kOtherDay) return false;
   if (const auto reason = refusal(header, filter, call)) {
-    observer.call_left_out(*reason);
+    if (survey != nullptr) survey->call_left_out(*reason);
     return false;
   }
   return true;
 }
 
-// After the name is taken: true, with the observer told, when the caller is one the sysop
-// hides.
-inline bool hidden(const CallFilter& filter, const CallRecord& call, CallObserver& observer) {
+// After the name is taken: true, with the survey told, when the caller is one the sysop hides.
+inline bool hidden(const CallFilter& filter, const CallRecord& call, CallSurvey* survey) {
   if (!hides(filter, call)) return false;
-  observer.call_left_out(LeftOut::kHiddenName);
+  if (survey != nullptr) survey->call_left_out(LeftOut::kHiddenName);
   return true;
 }
 

@@ -1,4 +1,5 @@
-// What the scan tells the rest of the run: progress dots and finished calls.
+// What the scan tells the rest of the run: progress dots and finished calls; and what it tells
+// a survey of the log (the check) besides.
 #pragma once
 
 #include <cstddef>
@@ -22,16 +23,19 @@ class CallObserver {
   }
   // A kept call is complete and counted into the totals; its row goes out now.
   virtual void call_complete(const CallRecord& call) = 0;
+};
 
-  // What a survey of the log is told besides, when `surveys` says so; a run is told nothing of
-  // it, and its scan of the calls it passes in bulk asks nothing more. Every line the scan
-  // takes for a call header, with its verdict, valid only during the call:
-  virtual void call_header(std::string_view, HeaderVerdict) {}
-  // a call of the listed day that a test leaves out, right after its header:
-  virtual void call_left_out(LeftOut) {}
+// What a survey of the log is told besides, when the scan is given one; a run gives none, and
+// its scan of the calls it passes in bulk then asks nothing more.
+class CallSurvey {
+ public:
+  virtual ~CallSurvey() = default;
+  // Every line the scan takes for a call header, with its verdict, valid only during the call;
+  virtual void call_header(std::string_view header, HeaderVerdict verdict) = 0;
+  // a call of the listed day that a test leaves out, right after its header;
+  virtual void call_left_out(LeftOut reason) = 0;
   // and each line a kept call reads, its sign-off line included.
-  virtual void call_line(std::string_view) {}
-  bool surveys = false;
+  virtual void call_line(std::string_view line) = 0;
 };
 
 }  // namespace kestrum

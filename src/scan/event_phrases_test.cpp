@@ -6,9 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "scan/call_accumulation.h"
-#include "scan/scan_room.h"
-#include "support/instruction_sets.h"
+#include "support/plain_scan.h"
+#include "support/scan_pieces.h"
 
 namespace kestrum {
 namespace {
@@ -21,8 +20,9 @@ TEST(EventPhrasesTest, EverySearchFindsEveryPhraseOfTheTable) {
     const std::string lines[] = {phrase, "12:30 " + phrase + " 7 read\n",
                                  std::string(89 - phrase.size(), '.') + phrase};
     for (const std::string& line : lines) {
-      EXPECT_EQ(first_event_phrase_plain(line), static_cast<int>(row)) << "plain: " << line;
-      for (const ScanRoom* room : testing::runnable_rooms()) {
+      EXPECT_EQ(testing::first_event_phrase_plain(line), static_cast<int>(row))
+          << "plain: " << line;
+      for (const testing::ScanPieces* room : testing::runnable_pieces()) {
         EXPECT_EQ(room->first_event_phrase(line), static_cast<int>(row))
             << instruction_set_name(room->set) << ": " << line;
       }

@@ -46,17 +46,13 @@ template <class Set>
 }
 
 template <class Set>
-int first_event_phrase(std::string_view line) {
-  return first_phrase<Set>(kEventPhraseSet, line);
-}
-
-template <class Set>
-void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals, CallObserver& observer) {
+void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals, CallObserver& observer,
+                     CallSurvey* survey) {
   reset_figures(call);
   char line[kLogLineBuffer];
   std::string_view visible;
   while (next_line<Set>(log, line, visible)) {
-    observer.call_line(visible);
+    if (survey != nullptr) survey->call_line(visible);
     const int row = first_phrase<Set>(kEventPhraseSet, visible);
     if (row >= 0 && take_event(row, visible, call, totals)) break;
   }
@@ -69,10 +65,9 @@ void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals, CallO
 // today, with its separator passed: then true.
 template <class Set>
 bool pass_unlisted_calls(TextReader& log, SeparatorCache& cache, const HeaderPairs& pairs,
-                         CallObserver& observer) {
+                         CallObserver& observer, CallSurvey* survey) {
   std::size_t dots = 0;
   bool at_today = false;
-  const bool surveys = observer.surveys;
   SeparatorAndHeader found;
   while (find_separator_and_header<Set>(log, cache, kLogLineLimit, found)) {
     const HeaderVerdict verdict = pair_verdict<Set>(pairs, found.next_line);
@@ -82,7 +77,7 @@ bool pass_unlisted_calls(TextReader& log, SeparatorCache& cache, const HeaderPai
       break;
     }
     if (verdict == HeaderVerdict::kOtherDay) ++dots;
-    if (surveys) observer.call_header(found.next_line, verdict);
+    if (survey != nullptr) survey->call_header(found.next_line, verdict);
     log.skip(found.after);
   }
   if (dots > 0) observer.progress_dots(dots);
@@ -91,12 +86,12 @@ bool pass_unlisted_calls(TextReader& log, SeparatorCache& cache, const HeaderPai
 
 template <class Set>
 void scan(TextReader& log, const TodayDate& today, const CallFilter& filter, CallRecord& call,
-          DayTotals& totals, CallObserver& observer) {
+          DayTotals& totals, CallObserver& observer, CallSurvey* survey) {
   char line[kLogLineBuffer];
   const HeaderPairs pairs(today);
   SeparatorCache cache;
   for (;;) {
-    const bool at_today = pass_unlisted_calls<Set>(log, cache, pairs, observer);
+    const bool at_today = pass_unlisted_calls<Set>(log, cache, pairs, observer, survey);
     if (!at_today && (pass_line_holding_run<Set>(log, line, kLogLineLimit) == 0 || log.failed())) {
       return;
     }
@@ -105,31 +100,16 @@ void scan(TextReader& log, const TodayDate& today, const CallFilter& filter, Cal
     if (!next_line<Set>(log, line, header)) return;
     const HeaderVerdict verdict =
         at_today ? HeaderVerdict::kToday : pair_verdict<Set>(pairs, header);
-    if (!call_header::admits(header, verdict, filter, call, observer)) continue;
+    if (!call_header::admits(header, verdict, filter, call, observer, survey)) continue;
     copy_caller_name<Set>(header, call);
-    if (call_header::hidden(filter, call, observer)) continue;
-    accumulate_call<Set>(log, call, totals, observer);
+    if (call_header::hidden(filter, call, survey)) continue;
+    accumulate_call<Set>(log, call, totals, observer, survey);
   }
 }
 
 template <class Set>
-void header_verdicts(const TodayDate& today, std::span<const std::string_view> headers,
-                     HeaderVerdict* verdicts) {
-  const HeaderPairs pairs(today);
-  for (const std::string_view header : headers) *verdicts++ = pair_verdict<Set>(pairs, header);
-}
-
-template <class Set>
 constexpr ScanRoom room(bool (*runs_here)()) {
-  return {Set::kSet,
-          runs_here,
-          &scan<Set>,
-          &accumulate_call<Set>,
-          &first_event_phrase<Set>,
-          &header_verdicts<Set>,
-          &read_line_view<Set>,
-          &pass_line_holding_run<Set>,
-          &find_separator_and_header<Set>};
+  return {Set::kSet, runs_here, &scan<Set>};
 }
 
 }  // namespace kestrum::fast_scan

@@ -16,7 +16,6 @@
 #include "io/instruction_set.h"
 #include "io/line_measure.h"
 #include "io/text_reader.h"
-#include "scan/call_accumulation.h"
 #include "scan/call_events.h"
 #include "scan/call_filter.h"
 #include "scan/call_header.h"

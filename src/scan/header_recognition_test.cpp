@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "scan/scan_room.h"
 #include "support/instruction_sets.h"
+#include "support/plain_scan.h"
 #include "support/scan_test_support.h"
 
 namespace kestrum {
@@ -228,17 +231,26 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase("NulHidesTheDate", call_of("14:02 ROBIN [Line 2]\0 12-21-94\n"s), kDropped)),
     case_name);
 
-// The rows of a scan of `log` made the given way, with the settings of kDefaults.
-std::vector<std::string> rows_of(const std::string& log, ScanStrategy strategy) {
+// A scan of `log` with `filter`: the fast scan of `set`, or without one the plain scan.
+void scan_with(const std::string& log, const CallFilter& filter, std::optional<InstructionSet> set,
+               CallRecord& call, DayTotals& totals, CallObserver& observer) {
   MemorySource source(log);
   TextReader reader(source);
+  if (set) {
+    scan_activity_log(reader, testing::scan_day(), filter, call, totals, observer, nullptr, *set);
+  } else {
+    testing::scan_plain(reader, testing::scan_day(), filter, call, totals, observer);
+  }
+}
+
+// The rows of a scan of `log` made the given way, with the settings of kDefaults.
+std::vector<std::string> rows_of(const std::string& log, std::optional<InstructionSet> set) {
   const ParameterSet settings =
       testing::settings_with(kDefaults.tag_filter, kDefaults.local_logons);
   CallRecord call;
   DayTotals totals;
   testing::RecordingObserver observer(totals);
-  scan_activity_log(reader, testing::scan_day(), call_filter(settings), call, totals, observer,
-                    strategy);
+  scan_with(log, call_filter(settings), set, call, totals, observer);
   return observer.rows;
 }
 
@@ -246,7 +258,7 @@ std::vector<std::string> rows_of(const std::string& log, ScanStrategy strategy) 
 class CallerNameTest : public testing::EachInstructionSet {};
 
 TEST_P(CallerNameTest, ControlBytesAreBlanksAndOtherBytesStayInEveryColumnBothWays) {
-  for (const ScanStrategy strategy : {ScanStrategy::kPlain, ScanStrategy::kFast}) {
+  for (const std::optional<InstructionSet> way : {std::optional<InstructionSet>(), {set()}}) {
     for (int value = 1; value < 256; ++value) {
       // An LF and a Ctrl-Z end the line or the log before a name can hold them; a "[" ends
       // the name.
@@ -259,14 +271,14 @@ TEST_P(CallerNameTest, ControlBytesAreBlanksAndOtherBytesStayInEveryColumnBothWa
         name[column] = c;
         std::string shown(20, 'A');
         shown[column] = expected;
-        EXPECT_EQ(rows_of(call_of("14:02 " + name + "[Line 2] 12-21-94\n"), strategy),
+        EXPECT_EQ(rows_of(call_of("14:02 " + name + "[Line 2] 12-21-94\n"), way),
                   std::vector<std::string>{row("14:02", shown, kOff)})
             << "byte " << value << " in column " << column;
         // A name that the line end cuts short.
         if (column < 9) continue;
         const std::string start = "12-21-94 " + std::string(column - 9, 'B');
         EXPECT_EQ(
-            rows_of(call_of("14:02 " + start + c + "\n"), strategy),
+            rows_of(call_of("14:02 " + start + c + "\n"), way),
             std::vector<std::string>{row("14:02", start + expected + blanks(19 - column), kOff)})
             << "byte " << value << " ending a short name in column " << column;
       }
@@ -300,19 +312,18 @@ TEST(HiddenCallerTest, AHiddenCallGivesItsDotButNoRowAndNothingToTheTotals) {
       {{"TAVO"}, {"14:02", "14:03", "14:04", "14:02"}},
       {{"robin example", "TAVO MERKEL", "TAVO MERK"}, {"14:05"}},
   };
-  for (const ScanStrategy strategy : {ScanStrategy::kPlain, ScanStrategy::kFast}) {
+  for (const std::optional<InstructionSet> way :
+       {std::optional<InstructionSet>(), {best_instruction_set()}}) {
     for (const Case& c : cases) {
       HiddenNames names;
       for (const std::string& name : c.hidden)
         ASSERT_EQ(names.add(name), HiddenNames::Refusal::kNone);
       CallFilter filter = call_filter(settings);
       filter.hidden_names = &names;
-      MemorySource source(log);
-      TextReader reader(source);
       CallRecord call;
       DayTotals totals;
       testing::RecordingObserver observer(totals);
-      scan_activity_log(reader, testing::scan_day(), filter, call, totals, observer, strategy);
+      scan_with(log, filter, way, call, totals, observer);
       EXPECT_EQ(observer.dots, 5);
       std::vector<std::string> listed;
       for (const std::string& row : observer.rows) listed.push_back(row.substr(3, 5));

@@ -48,10 +48,10 @@ std::string header_like_line(testing::Picks& pick) {
   return line;
 }
 
-// The verdict of the chosen instruction set's fast scan.
-HeaderVerdict fast_verdict(const TodayDate& today, std::string_view line) {
+// The verdict of the fast scan of `set`.
+HeaderVerdict fast_verdict(InstructionSet set, const TodayDate& today, std::string_view line) {
   HeaderVerdict verdict;
-  chosen_room().header_verdicts(today, {&line, 1}, &verdict);
+  testing::pieces_of(set).header_verdicts(today, {&line, 1}, &verdict);
   return verdict;
 }
 
@@ -64,7 +64,7 @@ TEST_P(HeaderVerdictTest, PairsGiveWhatPlainSearchesGive) {
   testing::Picks pick(1, 7);
   for (int i = 0; i < 200000; ++i) {
     const std::string line = header_like_line(pick);
-    ASSERT_EQ(fast_verdict(today, line), plain.verdict(line)) << '"' << line << '"';
+    ASSERT_EQ(fast_verdict(set(), today, line), plain.verdict(line)) << '"' << line << '"';
   }
 }
 
@@ -78,7 +78,7 @@ TEST_P(HeaderVerdictTest, PhrasesAtTheEdgesOfEveryLineLength) {
         std::string line(size, 'a');
         line[2] = ':';
         line.replace(at, phrase.size(), phrase);
-        ASSERT_EQ(fast_verdict(today, line), plain.verdict(line)) << '"' << line << '"';
+        ASSERT_EQ(fast_verdict(set(), today, line), plain.verdict(line)) << '"' << line << '"';
       }
     }
   }

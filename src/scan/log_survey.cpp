@@ -199,7 +199,6 @@ bool find_other_date_form(std::string_view header, OtherDateForm& form, std::str
 
 LogSurvey::LogSurvey(SurveyedSource& bytes)
     : bytes_(bytes), per_date_(std::make_unique<std::array<std::uint32_t, kDateSlots>>()) {
-  surveys = true;
   per_date_->fill(0);
 }
 
@@ -268,11 +267,12 @@ std::size_t LogSurvey::newest_dates(std::array<LogDate, kNewestDates>& dates,
   return found;
 }
 
-void survey_log(SurveyedLog& log, const TodayDate& today, const CallFilter& filter) {
+void survey_log(SurveyedLog& log, const TodayDate& today, const CallFilter& filter,
+                InstructionSet set) {
   TextReader reader(log.bytes);
   auto call = std::make_unique<CallRecord>();
   DayTotals totals;
-  scan_activity_log(reader, today, filter, *call, totals, log.calls);
+  scan_activity_log(reader, today, filter, *call, totals, log.calls, &log.calls, set);
   if (log.bytes.ctrl_z) log.bytes.drain();
 }
 

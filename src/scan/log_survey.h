@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "io/byte_stream.h"
+#include "io/instruction_set.h"
 #include "io/text_reader.h"
 #include "scan/call_filter.h"
 #include "scan/call_observer.h"
@@ -96,7 +97,8 @@ bool find_log_date(std::string_view header, LogDate& date);
 // Where a header holds a date in a form a run does not read: the form and the text of it.
 bool find_other_date_form(std::string_view header, OtherDateForm& form, std::string_view& text);
 
-class LogSurvey : public CallObserver {
+// The run's observer of the calls, and their survey.
+class LogSurvey : public CallObserver, public CallSurvey {
  public:
   static constexpr std::size_t kNewestDates = 7;
 
@@ -137,8 +139,9 @@ struct SurveyedLog {
   LogSurvey calls;
 };
 
-// Surveys the whole log: the run's scan of it for `today` with `filter`, then the rest of the
-// source after a Ctrl-Z counted.
-void survey_log(SurveyedLog& log, const TodayDate& today, const CallFilter& filter);
+// Surveys the whole log: the run's scan of it for `today` with `filter` and the fast scan of
+// `set`, then the rest of the source after a Ctrl-Z counted.
+void survey_log(SurveyedLog& log, const TodayDate& today, const CallFilter& filter,
+                InstructionSet set);
 
 }  // namespace kestrum

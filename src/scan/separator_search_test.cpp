@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "io/text_reader.h"
-#include "scan/scan_room.h"
 #include "support/instruction_sets.h"
 #include "support/memory_file.h"
+#include "support/scan_pieces.h"
 
 namespace kestrum {
 namespace {
@@ -135,11 +135,14 @@ struct Step {
 };
 
 // Replays the same random mix of reads through both readers and records every result.
+// With `fast` null the reads are the plain ones; else the pieces of that set's fast scan.
 std::vector<Step> replay(std::string_view bytes, std::size_t piece, std::size_t fail_at,
-                         std::uint64_t seed, bool fast, std::size_t limit = kLimit) {
+                         std::uint64_t seed, const testing::ScanPieces* fast,
+                         std::size_t limit = kLimit) {
   MemorySource source(bytes, piece, fail_at);
   TextReader reader(source);
-  const ScanRoom& room = chosen_room();
+  const testing::ScanPieces& room =
+      fast != nullptr ? *fast : testing::pieces_of(InstructionSet::kPortable);
   SeparatorCache cache;
   Bytes choice(seed);
   std::vector<Step> steps;
@@ -205,7 +208,8 @@ TEST_P(SeparatorSearchTest, FastReadsGiveWhatPlainReadsGive) {
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{89}, std::size_t{90},
                               std::size_t{1000}, kReadBlockSize}) {
       const std::size_t fail_at = seed % 5 == 0 ? log.size() / 2 : std::string_view::npos;
-      EXPECT_EQ(replay(log, piece, fail_at, seed, true), replay(log, piece, fail_at, seed, false))
+      EXPECT_EQ(replay(log, piece, fail_at, seed, &pieces()),
+                replay(log, piece, fail_at, seed, nullptr))
           << "seed " << seed << " piece " << piece;
     }
   }
@@ -216,8 +220,8 @@ TEST_P(SeparatorSearchTest, BlockPassOverCallShapedLogsGivesWhatPlainReadsGive) 
     const std::string log = call_shaped_log(seed, 300 + seed * 60);
     for (std::size_t limit : {kLimit, std::size_t{40}, std::size_t{64}}) {
       for (std::size_t piece : {std::size_t{7}, std::size_t{1000}, kReadBlockSize}) {
-        EXPECT_EQ(replay(log, piece, std::string_view::npos, seed, true, limit),
-                  replay(log, piece, std::string_view::npos, seed, false, limit))
+        EXPECT_EQ(replay(log, piece, std::string_view::npos, seed, &pieces(), limit),
+                  replay(log, piece, std::string_view::npos, seed, nullptr, limit))
             << "seed " << seed << " limit " << limit << " piece " << piece;
       }
     }
@@ -234,8 +238,7 @@ struct RunCase {
 class PassLineHoldingRunTest
     : public ::testing::TestWithParam<std::tuple<RunCase, InstructionSet>> {
  protected:
-  void SetUp() override { testing::use_or_skip(std::get<1>(GetParam())); }
-  void TearDown() override { use_instruction_set(best_instruction_set()); }
+  void SetUp() override { testing::run_or_skip(std::get<1>(GetParam())); }
 };
 
 // Each pass gives the length of the line it passed, and the next pass starts after it.
@@ -248,7 +251,8 @@ TEST_P(PassLineHoldingRunTest, PassesTheLinesThatHoldTheRun) {
     TextReader reader(source);
     std::vector<std::size_t> passed;
     char line[kLimit + 1];
-    while (std::size_t taken = chosen_room().pass_line_holding_run(reader, line, kLimit)) {
+    const testing::ScanPieces& room = testing::pieces_of(std::get<1>(GetParam()));
+    while (std::size_t taken = room.pass_line_holding_run(reader, line, kLimit)) {
       passed.push_back(taken);
     }
     EXPECT_EQ(passed, expected) << "piece " << piece;

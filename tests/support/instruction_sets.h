@@ -9,23 +9,27 @@
 #include <vector>
 
 #include "scan/scan_room.h"
+#include "support/scan_pieces.h"
 
 namespace kestrum::testing {
 
-// Makes the fast routines use `set`, or skips the test, saying why. Called from SetUp.
-inline void use_or_skip(InstructionSet set) {
+// Skips the test, saying why, when this build or this processor cannot run `set`. Called
+// from SetUp.
+inline void run_or_skip(InstructionSet set) {
   if (!built_with(set)) {
     GTEST_SKIP() << "no " << instruction_set_name(set) << " version in a build for this target";
   }
-  if (!use_instruction_set(set)) {
+  if (!can_run(set)) {
     GTEST_SKIP() << "this processor does not run " << instruction_set_name(set);
   }
 }
 
+// A test run once for each set; the test passes set() to what it runs.
 class EachInstructionSet : public ::testing::TestWithParam<InstructionSet> {
  protected:
-  void SetUp() override { use_or_skip(GetParam()); }
-  void TearDown() override { use_instruction_set(best_instruction_set()); }
+  void SetUp() override { run_or_skip(GetParam()); }
+  static InstructionSet set() { return GetParam(); }
+  static const ScanPieces& pieces() { return pieces_of(GetParam()); }
 };
 
 // The rooms of every instruction set this build and this processor run, slowest first.

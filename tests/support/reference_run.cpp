@@ -10,7 +10,7 @@
 #include "render/caller_row.h"
 #include "render/day_summary.h"
 #include "run/parameter_file.h"
-#include "scan/header_recognition.h"
+#include "support/plain_scan.h"
 
 namespace kestrum::testing {
 namespace {
@@ -61,8 +61,7 @@ bool reference_run(const char* first_argument, const CalendarDate& date, FileSys
   ReferenceObserver observer(console, bulletins);
   CallRecord call;
   DayTotals totals;
-  scan_activity_log(log, today, call_filter(settings), call, totals, observer,
-                    ScanStrategy::kPlain);
+  scan_plain(log, today, call_filter(settings), call, totals, observer);
   write_day_summary(bulletins, totals);
   write_legend_footer(bulletins);
   console.write("\n\n");

@@ -13,12 +13,12 @@
 #include "run/parameter_file.h"
 #include "scan/call_observer.h"
 #include "scan/call_record.h"
-#include "scan/header_recognition.h"
 #include "scan/log_lines.h"
 #include "scan/scan_room.h"
 #include "scan/today_date.h"
 #include "support/instruction_sets.h"
 #include "support/memory_file.h"
+#include "support/plain_scan.h"
 
 namespace kestrum::testing {
 
@@ -152,10 +152,9 @@ inline ScanResult run_scan(std::string_view log, const char* tag_filter = "E[Lin
     DayTotals totals;
     RecordingObserver observer(totals);
     if (room == nullptr) {
-      scan_activity_log(reader, scan_day(), call_filter(settings), call, totals, observer,
-                        ScanStrategy::kPlain);
+      scan_plain(reader, scan_day(), call_filter(settings), call, totals, observer);
     } else {
-      room->scan(reader, scan_day(), call_filter(settings), call, totals, observer);
+      room->scan(reader, scan_day(), call_filter(settings), call, totals, observer, nullptr);
     }
     return ScanResult{observer.dots, observer.rows, describe(totals)};
   };

@@ -2,6 +2,7 @@
 // function from here to the end of the region is built for AVX2, and runs only when the
 // processor has it: the same executable runs on any x86-64 processor.
 #include "scan/fast_scan_base.h"
+#include "scan/sets/avx2_region.h"
 
 #if defined(__x86_64__)
 
@@ -17,12 +18,7 @@ bool has_avx2() {
 }  // namespace
 }  // namespace kestrum
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+KESTRUM_AVX2_REGION_BEGIN
 
 #include "scan/fast_scan.h"
 #include "scan/sets/avx2.h"
@@ -33,16 +29,12 @@ constexpr ScanRoom kAvx2Room = fast_scan::room<Avx2>(&has_avx2);
 
 }  // namespace kestrum
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+KESTRUM_AVX2_REGION_END
 
 #else
 
 namespace kestrum {
-constexpr ScanRoom kAvx2Room = room_without_code(InstructionSet::kAvx2);
+constexpr ScanRoom kAvx2Room{InstructionSet::kAvx2};
 }  // namespace kestrum
 
 #endif

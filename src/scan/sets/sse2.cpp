@@ -20,7 +20,7 @@ constexpr ScanRoom kSse2Room = fast_scan::room<Sse2>(&always);
 #else
 
 namespace kestrum {
-constexpr ScanRoom kSse2Room = room_without_code(InstructionSet::kSse2);
+constexpr ScanRoom kSse2Room{InstructionSet::kSse2};
 }  // namespace kestrum
 
 #endif

@@ -1,0 +1,24 @@
+#include "run/run_settings.h"
+
+#include "run/command_line.h"
+
+namespace kestrum {
+
+RunSettings run_settings(const RunOptions& options, const CalendarDate& clock,
+                         const ParameterSet& parameters) {
+  RunSettings settings;
+  settings.listed_day = compute_today(listed_day(options, clock));
+  settings.record_day = compute_today(clock);
+  settings.quiet = options.quiet;
+  settings.operator_name = options.operator_name;
+  settings.json_file = options.json_file;
+  settings.encoding = options.encoding;
+  settings.template_file = options.template_file;
+  settings.look = options.look;
+  settings.titles = bulletin_titles(parameters);
+  settings.filter = call_filter(parameters);
+  settings.filter.hidden_names = &options.hidden_names;
+  return settings;
+}
+
+}  // namespace kestrum
