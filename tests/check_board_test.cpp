@@ -288,6 +288,114 @@ std::vector<Board> boards() {
        [=](const fs::path& d) { board(d, settings("/dev/null", "KESTRUM.BBS", "KESTRUM.SCR")); },
        {},
        kComplete},
+      // A hide file is a regular file, refused unopened otherwise, so that no FIFO keeps the
+      // run or the check waiting; no later file of the run may be it.
+      {"HideFileIsAFifoWithNoWriter",
+       [=](const fs::path& d) {
+         board(d, plain);
+         ASSERT_TRUE(testing::make_fifo(d / "H"));
+       },
+       {"--hide-file", "H"},
+       kBadCommandLine},
+      {"HideFileIsAFolder",
+       [=](const fs::path& d) {
+         board(d, plain);
+         fs::create_directory(d / "H");
+       },
+       {"--hide-file", "H"},
+       kBadCommandLine},
+      {"HideFileIsALinkToADevice",
+       [=](const fs::path& d) {
+         board(d, plain);
+         fs::create_symlink("/dev/zero", d / "H");
+       },
+       {"--hide-file", "H"},
+       kBadCommandLine},
+      {"HideFileIsTheTextBulletinByAnotherSpelling",
+       [=](const fs::path& d) {
+         board(d, plain);
+         write(d / "KESTRUM.BBS", "TAVO MERK\r\n");
+       },
+       {"--hide-file", "./KESTRUM.BBS"},
+       kTextBulletinFailed},
+      {"HideFileIsTheErrorLogThroughALink",
+       [=](const fs::path& d) {
+         board(d, plain);
+         write(d / "KESTRUM.ERR", "");
+         fs::create_symlink("KESTRUM.ERR", d / "H");
+       },
+       {"--hide-file", "H"},
+       kErrorLogFailed},
+      // The JSON file: a regular file or a new name, and none of the run's other files.
+      {"JsonIsAFifo",
+       [=](const fs::path& d) {
+         board(d, plain);
+         ASSERT_TRUE(testing::make_fifo(d / "day.json"));
+       },
+       {"--json", "day.json"},
+       kJsonFailed},
+      {"JsonIsAFolder",
+       [=](const fs::path& d) {
+         board(d, plain);
+         fs::create_directory(d / "day.json");
+       },
+       {"--json", "day.json"},
+       kJsonFailed},
+      {"JsonIsALinkToADevice",
+       [=](const fs::path& d) {
+         board(d, plain);
+         fs::create_symlink("/dev/null", d / "day.json");
+       },
+       {"--json", "day.json"},
+       kJsonFailed},
+      {"JsonIsASocket",
+       [=](const fs::path& d) {
+         board(d, plain);
+         ASSERT_TRUE(testing::make_socket(d / "day.json"));
+       },
+       {"--json", "day.json"},
+       kJsonFailed},
+      {"JsonIsTheHideFileByAnotherSpelling",
+       [=](const fs::path& d) {
+         board(d, plain);
+         write(d / "H.TXT", "TAVO MERK\r\n");
+       },
+       {"--hide-file", "H.TXT", "--json", "./H.TXT"},
+       kJsonFailed},
+      {"JsonIsTheLogThroughAHardLink",
+       [=](const fs::path& d) {
+         board(d, plain);
+         fs::create_hard_link(d / "ACTIVITY.1", d / "day.json");
+       },
+       {"--json", "day.json"},
+       kJsonFailed},
+      {"JsonIsTheTextBulletinYetToBeMade",
+       [=](const fs::path& d) { board(d, settings("ACTIVITY.1", "NEW.BBS", "KESTRUM.SCR")); },
+       {"--json", "./NEW.BBS"},
+       kJsonFailed},
+      {"JsonIsTheErrorLogYetToBeMade",
+       [=](const fs::path& d) { board(d, plain); },
+       {"--json", "KESTRUM.ERR"},
+       kJsonFailed},
+      {"JsonInAMissingFolder",
+       [=](const fs::path& d) { board(d, plain); },
+       {"--json", "gone/day.json"},
+       kJsonFailed},
+      {"JsonInAFolderThatIsAFile",
+       [=](const fs::path& d) {
+         board(d, plain);
+         write(d / "pub", "");
+       },
+       {"--json", "pub/day.json"},
+       kJsonFailed},
+      // The link is replaced by the file; what it pointed to is not written.
+      {"JsonIsALinkToNothing",
+       [=](const fs::path& d) {
+         board(d, plain);
+         fs::create_symlink("gone/day.json", d / "day.json");
+       },
+       {"--json", "day.json"},
+       kComplete},
   };
 }
 
@@ -341,6 +449,109 @@ TEST(CheckBoardFifoTest, AFifoLogIsReadAsItsWriterWritesIt) {
   std::ifstream text(folder.path() / "KESTRUM.BBS", std::ios::binary);
   EXPECT_NE(std::string(std::istreambuf_iterator<char>(text), {}).find("ROBIN EXAMPLE"),
             std::string::npos);
+}
+
+// What a run of a board with a JSON file leaves, apart from the files it writes: everything
+// planted beside them must be as it was.
+std::map<std::string, std::string> without_written(std::map<std::string, std::string> all) {
+  for (const char* written : {"KESTRUM.BBS", "KESTRUM.SCR", "KESTRUM.ERR", "day.json"}) {
+    all.erase(written);
+  }
+  return all;
+}
+
+std::map<std::string, std::string> planted_part(const fs::path& root) {
+  return without_written(snapshot(root));
+}
+
+// Whatever is planted at the names a run derives for its temporary file (the JSON file's
+// name, the process number, a count): a link to another file, a hard link to it, a link to a
+// device or to nothing, a FIFO, a folder. The run writes none of them, never waits, and ends
+// 0 with the JSON file in place, a regular file; the check says 0 first and changes nothing.
+TEST(CheckBoardPlantedTest, NothingPlantedAtADerivedNameIsWrittenOrWaitedFor) {
+  enum Plant { kSymlink, kHardLink, kDeviceLink, kLinkToNothing, kFifo, kFolder, kPlants };
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
+  const std::string stem = "day.json." + std::to_string(testing::process_number()) + ".";
+  for (int first = 0; first < kPlants; ++first) {
+    for (int count : {1, 3}) {
+      ScratchDirectory folder;
+      const fs::path& d = folder.path();
+      std::ofstream(d / "KESTRUM.CFG", std::ios::binary)
+          << settings("ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR");
+      std::ofstream(d / "ACTIVITY.1", std::ios::binary) << kLog;
+      std::ofstream(d / "VICTIM", std::ios::binary) << "the victim's bytes";
+      for (int i = 0; i < count; ++i) {
+        const fs::path at = d / (stem + std::to_string(i) + ".tmp");
+        switch ((first + i) % kPlants) {
+          case kSymlink:
+            fs::create_symlink("VICTIM", at);
+            break;
+          case kHardLink:
+            fs::create_hard_link(d / "VICTIM", at);
+            break;
+          case kDeviceLink:
+            fs::create_symlink("/dev/null", at);
+            break;
+          case kLinkToNothing:
+            fs::create_symlink("NEW", at);
+            break;
+          case kFifo:
+            ASSERT_TRUE(testing::make_fifo(at));
+            break;
+          default:
+            fs::create_directory(at);
+            break;
+        }
+      }
+      const auto before = snapshot(d);
+      std::string report;
+      EXPECT_EQ(run_in(d, {"--check", "--json", "day.json"}, &report), kComplete) << report;
+      EXPECT_EQ(snapshot(d), before);
+      std::string console;
+      EXPECT_EQ(run_in(d, {"--json", "day.json"}, &console), kComplete) << first << console;
+      EXPECT_EQ(planted_part(d), without_written(before)) << first;
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d / "day.json"))) << first;
+      std::ifstream json(d / "day.json", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(json), {}).substr(0, 16),
+                "{\n  \"version\": 1")
+          << first;
+      EXPECT_FALSE(fs::exists(fs::symlink_status(d / "NEW"))) << first;
+    }
+  }
+}
+
+// Device nodes of the test's own, never the machine's: one made in the scratch folder, and
+// /dev/null and /dev/full themselves inside a private mount namespace whose /dev is a fresh
+// tmpfs. A device at the JSON file's name is refused with status 10, by the check first, and
+// is still that device afterwards.
+TEST(CheckBoardDeviceTest, ADeviceAtTheJsonNameIsRefusedAndStaysADevice) {
+  ScratchDirectory folder;
+  const fs::path& d = folder.path();
+  if (!testing::make_null_device(d / "NULL")) {
+    GTEST_SKIP() << "device nodes are made only by root on a POSIX system: run the suite as "
+                    "root to test them";
+  }
+  std::ofstream(d / "KESTRUM.CFG", std::ios::binary)
+      << settings("ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR");
+  std::ofstream(d / "ACTIVITY.1", std::ios::binary) << kLog;
+  EXPECT_EQ(run_in(d, {"--check", "--json", "NULL"}, nullptr), kJsonFailed);
+  EXPECT_EQ(run_in(d, {"--json", "NULL"}, nullptr), kJsonFailed);
+  EXPECT_TRUE(fs::is_character_file(fs::symlink_status(d / "NULL")));
+
+  const int failures = testing::in_private_devices([&d] {
+    int failed = 0;
+    for (const char* device : {"/dev/null", "/dev/full"}) {
+      if (run_in(d, {"--check", "--json", device}, nullptr) != kJsonFailed) ++failed;
+      if (run_in(d, {"--json", device}, nullptr) != kJsonFailed) ++failed;
+      if (!fs::is_character_file(fs::symlink_status(device))) ++failed;
+    }
+    return failed;
+  });
+  if (failures < 0) {
+    GTEST_SKIP() << "no private mount namespace here (a container without CAP_SYS_ADMIN): "
+                    "/dev/null itself was not tried";
+  }
+  EXPECT_EQ(failures, 0) << "runs that did not refuse a device, or replaced it";
 }
 
 // Random boards: every kind of path, and links to each, in every role.

@@ -32,6 +32,7 @@ bool ForeseenFiles::made(const std::string& path) {
 }
 
 std::unique_ptr<ByteSource> ForeseenFiles::open_for_reading(const std::string& path) {
+  open_failure_.clear();
   const PathFacts facts = disk_.examine(path);
   using Kind = PathFacts::Kind;
   switch (facts.kind) {
@@ -52,6 +53,7 @@ std::unique_ptr<ByteSource> ForeseenFiles::open_for_reading(const std::string& p
 }
 
 std::unique_ptr<ByteSink> ForeseenFiles::open_sink(const std::string& path) {
+  open_failure_.clear();
   const PathFacts facts = disk_.examine(path);
   using Kind = PathFacts::Kind;
   switch (facts.kind) {
@@ -79,6 +81,19 @@ std::unique_ptr<ByteSink> ForeseenFiles::open_for_writing(const std::string& pat
 
 std::unique_ptr<ByteSink> ForeseenFiles::open_for_appending(const std::string& path) {
   return open_sink(path);
+}
+
+std::unique_ptr<ByteSink> ForeseenFiles::create_new(const std::string& path) {
+  const PathFacts facts = disk_.examine(path);
+  // A symbolic link to nothing takes the name as well as a file does.
+  if (facts.kind != PathFacts::Kind::kMissing || facts.dangling_link ||
+      made_at(facts) < made_.size()) {
+    open_failure_ = std::make_error_code(std::errc::file_exists);
+    return nullptr;
+  }
+  std::unique_ptr<ByteSink> sink = open_sink(path);
+  open_failure_ = sink ? std::error_code() : std::make_error_code(std::errc::permission_denied);
+  return sink;
 }
 
 std::optional<FileId> ForeseenFiles::identify(const std::string& path) {

@@ -20,6 +20,18 @@ class ForeseenFiles : public FileSystem {
   std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override;
   std::optional<FileId> identify(const std::string& path) override;
   PathFacts examine(const std::string& path) override;
+  // A new file is only noted, as an open for writing is, where nothing is yet.
+  std::unique_ptr<ByteSink> create_new(const std::string& path) override;
+  // The check never waits for the board: it says whether a run holds it now.
+  BoardLock lock_board(const std::string& path, std::chrono::milliseconds) override {
+    return disk_.board_lock_state(path);
+  }
+  BoardLock board_lock_state(const std::string& path) override {
+    return disk_.board_lock_state(path);
+  }
+  std::uint64_t process_number() override { return disk_.process_number(); }
+  // Only a new file's failure is told: "taken" or "not allowed", as the disk would.
+  std::error_code open_failure() const override { return open_failure_; }
   // Nothing is renamed or removed here: both only say they were not done.
   bool rename_over(const std::string& from, const std::string& to) override;
   bool remove_file(const std::string& path) override;
@@ -34,6 +46,7 @@ class ForeseenFiles : public FileSystem {
 
   FileSystem& disk_;
   std::vector<NewFilePlace> made_;
+  std::error_code open_failure_;
 };
 
 }  // namespace kestrum

@@ -139,6 +139,32 @@ void ParameterCheck::error_log_findings() {
   }
 }
 
+void ParameterCheck::command_line_file_findings() {
+  const RunOpening::Step& log_step = opening_.step(RunFileRole::kErrorLog);
+  if (log_step.opened && log_step.lock == BoardLock::kBusy) {
+    say("");
+    say("A run of this board holds " + std::string(kErrorLogFile) +
+        " now: a run started meanwhile waits for it to end, 60 seconds at most.");
+  } else if (log_step.opened && log_step.lock == BoardLock::kNoLocks &&
+             log_step.before.kind == PathFacts::Kind::kFile) {
+    say("");
+    say("The file system gives no locks on " + std::string(kErrorLogFile) +
+        ": two runs of this board at once are not kept apart.");
+  }
+  const RunOpening::Step& json = opening_.step(RunFileRole::kJsonFile);
+  if (json.reached && !json.opened) {
+    const std::string named = "the JSON file " + path_text(opening_.path(RunFileRole::kJsonFile));
+    if (json.named) {
+      find(named + " is " + std::string(run_file(*json.named).what) +
+           ", which a run never writes over");
+    } else if (json.refused_kind) {
+      find(named + " is not a regular file, which a run never writes over");
+    } else {
+      find(named + " cannot be made: its folder takes no new file");
+    }
+  }
+}
+
 void ParameterCheck::parameter_file_findings() {
   const std::string& path = opening_.path(RunFileRole::kParameterFile);
   const RunOpening::Step& step = opening_.step(RunFileRole::kParameterFile);
@@ -173,6 +199,10 @@ void ParameterCheck::show_hidden_names() {
   say("");
   say("Calls left out by name (--hide, --hide-file), upper and lower case alike:");
   for (std::size_t i = 0; i < names.size(); ++i) say("  " + shown(names.name(i)));
+  for (const std::string& path : opening_.marked_hide_files()) {
+    say("  (" + path_text(path) +
+        " begins with a UTF-8 byte order mark, which a run skips as the check did)");
+  }
 }
 
 int ParameterCheck::finish() {
@@ -199,6 +229,13 @@ int ParameterCheck::finish() {
 }
 
 int ParameterCheck::run() {
+  // A refused hide file stops a run before any file is touched, and the check alike.
+  if (std::optional<FileFailure> refusal = opening_.read_hide_files()) {
+    console_.write(refusal->detail);
+    console_.write("\n");
+    console_.flush();
+    return refusal->status;
+  }
   const std::string parameter_path = parameter_file_path(options_.parameter_file);
   say("The parameter file " + path_text(parameter_path) + ", as a run reads it:");
 
@@ -211,12 +248,13 @@ int ParameterCheck::run() {
   }
 
   const std::optional<FileFailure> failure = opening_.open_all(true);
-  run_settings_ = run_settings(options_, clock_, *settings_);
+  run_settings_ = run_settings(options_, clock_, *settings_, &opening_.hidden_names());
   if (failure) {
     status_ = failure->status;
     message_ = std::string(failure->message) + failure->detail;
   }
   error_log_findings();
+  command_line_file_findings();
   parameter_file_findings();
   if (!opening_.step(RunFileRole::kParameterFile).opened) return finish();
 

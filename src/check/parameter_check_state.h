@@ -29,7 +29,7 @@ class ParameterCheck {
         foreseen_(files),
         console_(console),
         settings_(std::make_unique<ParameterSet>()),
-        opening_(foreseen_, options.parameter_file, *settings_),
+        opening_(foreseen_, command_line_files(options), *settings_),
         run_settings_(run_settings(options, clock, *settings_)) {}
   int run();
 
@@ -42,6 +42,8 @@ class ParameterCheck {
   int finish();
 
   void error_log_findings();
+  // What stops a run at the hide files or the JSON file, and who holds the board.
+  void command_line_file_findings();
   void parameter_file_findings();
   void show_settings(int read_count);
   void show_lines_left(TextReader& file);

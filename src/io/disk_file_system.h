@@ -30,6 +30,11 @@ class FdSink : public ByteSink {
 
 class DiskFileSystem : public FileSystem {
  public:
+  DiskFileSystem() = default;
+  DiskFileSystem(const DiskFileSystem&) = delete;
+  DiskFileSystem& operator=(const DiskFileSystem&) = delete;
+  // Lets go of the board's lock and puts the termination signals back.
+  ~DiskFileSystem() override;
   std::unique_ptr<ByteSource> open_for_reading(const std::string& path) override;
   std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override;
   std::unique_ptr<ByteSink> open_for_appending(const std::string& path) override;
@@ -37,9 +42,19 @@ class DiskFileSystem : public FileSystem {
   PathFacts examine(const std::string& path) override;
   bool rename_over(const std::string& from, const std::string& to) override;
   bool remove_file(const std::string& path) override;
+  // These four are each system's own: disk_locks_posix.cpp and disk_locks_windows.cpp.
+  std::unique_ptr<ByteSink> create_new(const std::string& path) override;
+  BoardLock lock_board(const std::string& path, std::chrono::milliseconds wait) override;
+  BoardLock board_lock_state(const std::string& path) override;
+  void guard_termination(const std::string& error_log, std::string_view record,
+                         const std::string& temporary) override;
+  std::uint64_t process_number() override;
   std::error_code open_failure() const override { return open_failure_; }
 
  private:
+  // The descriptor (a handle on Windows) that holds the board's lock, -1 when none does.
+  std::intptr_t board_lock_ = -1;
+
   // The descriptor open_file gives, remembering why when it gives none.
   int opened(const std::string& path, disk_calls::OpenMode mode);
 

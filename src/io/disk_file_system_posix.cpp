@@ -112,7 +112,7 @@ std::optional<std::string> end_of_links(std::string path, bool& linked) {
     std::string next(target, static_cast<std::size_t>(size));
     if (next[0] != '/') {
       const std::size_t cut = path.rfind('/');
-      if (cut != std::string::npos) next = path.substr(0, cut + 1) + next;
+      if (cut != std::string::npos) next.insert(0, path, 0, cut + 1);
     }
     path = next;
   }
@@ -134,7 +134,11 @@ PathFacts DiskFileSystem::examine(const std::string& path) {
     if (!made || made->back() == '/') return facts;
     const std::string folder = folder_of(*made);
     struct stat folder_info;
-    if (::stat(folder.c_str(), &folder_info) != 0 || !S_ISDIR(folder_info.st_mode)) return facts;
+    // A folder that was removed (the working folder of a shell in it) takes no new file.
+    if (::stat(folder.c_str(), &folder_info) != 0 || !S_ISDIR(folder_info.st_mode) ||
+        folder_info.st_nlink == 0) {
+      return facts;
+    }
     facts.writable = ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
     facts.new_file = NewFilePlace{id_of(folder_info), made->substr(made->rfind('/') + 1)};
     return facts;

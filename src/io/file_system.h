@@ -1,10 +1,12 @@
 // Where the run's files come from: the real disk, or memory in tests and fuzzers.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "io/byte_stream.h"
 
@@ -48,6 +50,14 @@ struct PathFacts {
 // "." for a bare name.
 std::string folder_of(const std::string& path);
 
+// What a run finds when it asks for its board to itself: the lock on the error log that keeps
+// two runs of one board from writing the same files at once.
+enum class BoardLock : std::uint8_t {
+  kTaken,    // this run holds the board (asked without taking it: no run holds it now)
+  kBusy,     // another run holds it, and held it for the whole wait
+  kNoLocks,  // the file system there gives no locks (some network shares): nothing is kept apart
+};
+
 // True where the system looks a name up without its trailing blanks and dots, as Windows does.
 bool system_drops_trailing_blanks();
 
@@ -70,6 +80,25 @@ class FileSystem {
   virtual bool rename_over(const std::string& from, const std::string& to) = 0;
   // Removes the file at `path` (never a folder); false when it could not.
   virtual bool remove_file(const std::string& path) = 0;
+  // Makes a new file at `path`, never through a symbolic link nor over anything already there:
+  // nothing when the name is taken, whatever takes it.
+  virtual std::unique_ptr<ByteSink> create_new(const std::string& path) = 0;
+  // Takes an exclusive lock on the existing file at `path` (the error log) for as long as this
+  // object lives, waiting up to `wait` while another run holds it. Readers of the file are
+  // never blocked by it.
+  virtual BoardLock lock_board(const std::string& /*path*/, std::chrono::milliseconds /*wait*/) {
+    return BoardLock::kTaken;
+  }
+  // Whether a run holds the lock on `path` now, asked without waiting and without keeping it.
+  virtual BoardLock board_lock_state(const std::string& /*path*/) { return BoardLock::kTaken; }
+  // From now on a termination signal (TERM, INT, HUP) removes the file at `temporary` (unless
+  // it is empty), appends `record`, the signal's name and a line end to `error_log`, and ends
+  // the process with 128 plus the signal's number. An empty `error_log` puts the signals back
+  // as they were. A file system that is not the real disk has no signals to take.
+  virtual void guard_termination(const std::string& /*error_log*/, std::string_view /*record*/,
+                                 const std::string& /*temporary*/) {}
+  // A number no other running process has, for names unique to a run.
+  virtual std::uint64_t process_number() { return 1; }
   // Why the last open that gave nothing failed, as the system said; empty when it said nothing.
   virtual std::error_code open_failure() const { return {}; }
 };

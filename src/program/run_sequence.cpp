@@ -68,6 +68,8 @@ class BulletinObserver : public CallObserver {
   TemplatedBulletin* templated_;
 };
 
+int refuse(std::string_view complaint, Console& console);
+
 class Run {
  public:
   // The bulletins list the calls of the options' day; a failure is recorded on the `clock`'s
@@ -92,11 +94,8 @@ class Run {
   // The line on standard error that says why `path` failed.
   void tell_reason(std::string_view path, std::string_view reason);
   void close_all_files();
-  // True when `path` names the same existing file as one of the run's five.
-  bool names_a_run_file(const std::string& path);
-  // The --json file's temporary twin, opened once the bulletins and the log are; nothing is
-  // opened when either name would reach a file of the run.
-  void open_json();
+  // Ends the guard against termination signals that the opening set.
+  void end_guard();
   int finish();
   // The sink a bulletin's writer stores into: the file itself, or `utf8` over it.
   ByteSink& encoded(ByteSink& file, std::optional<Utf8Sink>& utf8);
@@ -121,7 +120,6 @@ class Run {
   std::optional<TextWriter> text_bulletin_;
   std::optional<TextWriter> ansi_bulletin_;
   std::optional<TextReader> log_;
-  std::optional<DayJsonFile> json_;
 };
 
 ByteSink& Run::encoded(ByteSink& file, std::optional<Utf8Sink>& utf8) {
@@ -144,6 +142,7 @@ void Run::report(std::string_view message, std::string_view detail) {
 int Run::fail_run(std::string_view message, std::string_view detail, int status,
                   std::string_view path, std::string_view reason) {
   report(message, detail);
+  if (opening_) opening_->drop_json();
   close_all_files();
   tell_reason(path, reason);
   return status;
@@ -167,18 +166,30 @@ void Run::close_all_files() {
   log_.reset();
   if (opening_) opening_->close_sources();
   console_.flush();
+  end_guard();
+}
+
+void Run::end_guard() {
+  files_.guard_termination("", "", "");
 }
 
 int Run::execute() {
+  opening_ = std::make_unique<RunOpening>(files_, command_line_files(options_), record_.parameters);
+  // The error log is text: its lines end in CR LF on every system.
+  opening_->guard_termination(std::string(settings_.record_day.dmy_dash) + "\r\n" +
+                              std::string(kStoppedMessage));
+  // The names to hide are all known before the first file of the run is touched.
+  if (std::optional<FileFailure> refusal = opening_->read_hide_files()) {
+    return refuse(refusal->detail, console_);
+  }
   if (!settings_.quiet) {
     console_.write("\n");
     console_.write(kBanner);
     console_.write("\n");
   }
 
-  opening_ = std::make_unique<RunOpening>(files_, options_.parameter_file, record_.parameters);
   const std::optional<FileFailure> failure = opening_->open_all(false);
-  settings_ = run_settings(options_, clock_, record_.parameters);
+  settings_ = run_settings(options_, clock_, record_.parameters, &opening_->hidden_names());
   if (ByteSink* sink = opening_->sink(RunFileRole::kErrorLog)) error_log_.emplace(*sink);
   if (ByteSink* sink = opening_->sink(RunFileRole::kTextBulletin)) {
     text_bulletin_.emplace(encoded(*sink, text_utf8_));
@@ -186,7 +197,7 @@ int Run::execute() {
   if (ByteSink* sink = opening_->sink(RunFileRole::kAnsiBulletin)) {
     ansi_bulletin_.emplace(encoded(*sink, ansi_utf8_));
   }
-  if (failure && failure->file->role == RunFileRole::kErrorLog) {
+  if (failure && failure->file->role == RunFileRole::kErrorLog && failure->status != kBoardBusy) {
     // Nowhere to record it: the console alone tells.
     console_.write(failure->message);
     console_.write("\n");
@@ -194,16 +205,14 @@ int Run::execute() {
     return failure->status;
   }
   if (failure) {
-    return fail_run(failure->message, failure->detail, failure->status,
-                    opening_->path(failure->file->role), failure->reason);
+    return fail_run(failure->message, failure->detail, failure->status, failure->path,
+                    failure->reason);
   }
 
   text_path_ = opening_->path(RunFileRole::kTextBulletin);
   ansi_path_ = opening_->path(RunFileRole::kAnsiBulletin);
   log_path_ = opening_->path(RunFileRole::kActivityLog);
   log_.emplace(*opening_->source(RunFileRole::kActivityLog));
-
-  if (!settings_.json_file.empty()) open_json();
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
   const TemplateDay day{settings_.titles, settings_.listed_day};
@@ -214,7 +223,7 @@ int Run::execute() {
   } else {
     write_bulletin_header(bulletins, settings_.titles, settings_.listed_day);
   }
-  DayJson* json = json_ ? json_->json() : nullptr;
+  DayJson* json = opening_->json_file() ? opening_->json_file()->json() : nullptr;
   if (json != nullptr) json->begin(settings_.titles, settings_.listed_day);
   BulletinObserver observer(console_, bulletins, settings_, json,
                             templated ? &*templated : nullptr);
@@ -229,25 +238,6 @@ int Run::execute() {
   if (json != nullptr) json->finish(record_.totals);
   if (!settings_.quiet) console_.write("\n\n");
   return finish();
-}
-
-bool Run::names_a_run_file(const std::string& path) {
-  const std::optional<FileId> target = files_.identify(path);
-  if (!target) return false;
-  for (const RunFileRow& file : kRunFiles) {
-    if (files_.identify(opening_->path(file.role)) == target) return true;
-  }
-  return false;
-}
-
-void Run::open_json() {
-  json_.emplace(files_, settings_.json_file);
-  // Renamed over at the end, the file must not be one of the run's, nor its temporary name.
-  if (names_a_run_file(json_->path()) || names_a_run_file(json_->temporary_path())) {
-    json_->refuse(kSameFileReason);
-  } else {
-    json_->open();
-  }
 }
 
 int Run::finish() {
@@ -276,13 +266,23 @@ int Run::finish() {
     if (status == kComplete) status = kLogFailed;
   }
   // The old file stays as it was unless the new one was written whole.
-  if (json_ && !json_->place()) {
-    report(kJsonWriteMessage, json_->path());
-    tell_reason(json_->path(), json_->reason());
+  DayJsonFile* json_file = opening_->json_file();
+  if (json_file != nullptr && !opening_->place_json()) {
+    report(kJsonWriteMessage, json_file->path());
+    tell_reason(json_file->path(), json_file->reason());
     if (status == kComplete) status = kJsonFailed;
   }
   close_all_files();
   return status;
+}
+
+// An answer that is all output (--help, --version, --check) fails when standard output cannot
+// take it, as in GNU tools: one line on standard error, and a status of its own.
+int answered(int status, Console& console) {
+  console.flush();
+  if (!console.output_failed()) return status;
+  console.tell(std::string(kOutputFailedMessage) + system_reason(console.output_failure()) + "\n");
+  return kOutputFailed;
 }
 
 // A command line that cannot be followed: its one line, and no file touched.
@@ -299,18 +299,7 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
                 FileSystem& files, Console& console, InstructionSet set) {
   RunOptions options = parse_command_line(argc, argv);
   options.instruction_set = set;
-  if (options.action == RunOptions::Action::kRun || options.action == RunOptions::Action::kCheck) {
-    // The names to hide are all known before the first file of the run is touched.
-    for (const std::string& path : options.hide_files) {
-      if (std::optional<std::string> complaint =
-              read_hide_file(files, path, options.hidden_names)) {
-        options.action = RunOptions::Action::kRefuse;
-        options.complaint = std::move(*complaint);
-        break;
-      }
-    }
-  }
-  // So is the look: read whole and compiled once.
+  // The look is read whole and compiled once, before any file of the run is touched.
   std::unique_ptr<BulletinTemplate> look;
   if (!options.template_file.empty() && (options.action == RunOptions::Action::kRun ||
                                          options.action == RunOptions::Action::kCheck)) {
@@ -325,20 +314,18 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
   switch (options.action) {
     case RunOptions::Action::kHelp:
       console.write(usage_text());
-      console.flush();
-      return kComplete;
+      return answered(kComplete, console);
     case RunOptions::Action::kVersion:
       console.write(kVersionLine);
-      console.flush();
-      return kComplete;
+      return answered(kComplete, console);
     case RunOptions::Action::kRefuse:
       return refuse(options.complaint, console);
     case RunOptions::Action::kCheck:
     case RunOptions::Action::kRun:
       break;
   }
-  // A run, and the check that foretells it, need today's date.
-  if (!date) {
+  // A run, and the check that foretells it, need today's date, in a year of four digits.
+  if (!date || date->year > 9999) {
     console.write(kClockMessage);
     console.write("\n");
     console.flush();
@@ -349,7 +336,7 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
     return refuse(complaint, console);
   }
   if (options.action == RunOptions::Action::kCheck) {
-    return check_parameter_file(options, *date, files, console);
+    return answered(check_parameter_file(options, *date, files, console), console);
   }
   auto run = std::make_unique<Run>(options, *date, files, console);
   return run->execute();

@@ -431,6 +431,66 @@ TEST(RunSequenceTest, HelpAndVersionTouchNoFile) {
   EXPECT_TRUE(std::regex_match(version, std::regex("kestrum [0-9]+\\.[0-9]+\\.[0-9]+\n")));
 }
 
+// Standard output on a full disk or a closed pipe: it takes `room` bytes, then fails.
+class FullOutput : public ByteSink {
+ public:
+  explicit FullOutput(std::size_t room) : room_(room) {}
+  bool write_bytes(const char*, std::size_t size) override {
+    if (size <= room_) {
+      room_ -= size;
+      return true;
+    }
+    room_ = 0;
+    return false;
+  }
+  bool close() override { return true; }
+  std::error_code failure() const override {
+    return std::make_error_code(std::errc::no_space_on_device);
+  }
+
+ private:
+  std::size_t room_;
+};
+
+// An answer that is all output and cannot be written ends with its own status and one line on
+// standard error, as GNU tools do; a run goes on when its dots cannot be written.
+TEST(RunSequenceTest, AnAnswerThatCannotBeWrittenEndsWithStatus12) {
+  struct Case {
+    std::vector<const char*> args;
+    std::size_t room;
+    int status;
+  };
+  const std::string reason = std::make_error_code(std::errc::no_space_on_device).message();
+  const Case cases[] = {
+      {{"kestrum", "--help"}, 0, 12},       {{"kestrum", "--help"}, 100, 12},
+      {{"kestrum", "-V"}, 0, 12},           {{"kestrum", "--version"}, 1000000, 0},
+      {{"kestrum", "--check"}, 0, 12},      {{"kestrum", "--check"}, 200, 12},
+      {{"kestrum", "--check"}, 1000000, 0}, {{"kestrum"}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files = board();
+    const MemoryFileSystem before = files;
+    FullOutput out(c.room);
+    MemorySink errors;
+    int status;
+    {
+      Console console(out, errors, false);
+      status = run_kestrum(static_cast<int>(c.args.size()), c.args.data(), kDate, files, console);
+    }
+    const std::string shown = std::string(c.args.back()) + " " + std::to_string(c.room);
+    EXPECT_EQ(status, c.status) << shown;
+    if (c.status == 12) {
+      EXPECT_EQ(errors.bytes(), "kestrum: standard output: " + reason + "\n") << shown;
+    } else {
+      EXPECT_EQ(errors.bytes(), "") << shown;
+    }
+    if (c.args.size() > 1) {
+      for (const auto& [name, file] : before.files) EXPECT_EQ(files.bytes(name), file.bytes);
+      EXPECT_EQ(files.files.size(), before.files.size()) << shown;
+    }
+  }
+}
+
 TEST(RunSequenceTest, AHideFileThatIsRefusedEndsTheRunBeforeAnyFileIsTouched) {
   struct Case {
     const char* hide_file;  // nullptr: none on the disk
@@ -508,39 +568,48 @@ TEST(RunSequenceTest, TheJsonFileIsWrittenWholeAndPutInPlaceOfTheOldOne) {
   }
 }
 
+// A JSON file that cannot be made, or that is no file to write over, is found before the first
+// bulletin is emptied: both stand as they were. One that fails once written (a full disk) is
+// found at the end, beside the finished bulletins. Either way the old file stays as it was and
+// no temporary file is left.
 TEST(RunSequenceTest, AJsonFileThatCannotBeWrittenIsStatus10AndLeavesTheOldOne) {
-  const std::string message = "Cannot write JSON file : pub/day.json";
   struct Case {
     const char* name;
     void (*fault)(MemoryFileSystem&);
     int status;
+    const char* named;  // the file the message names
+    bool bulletins_written;
   };
+  // The temporary file is named for the run's process (1 on the disk in memory) and a count.
   const Case cases[] = {
-      {"full disk", [](MemoryFileSystem& f) { f.new_file_capacity = 100; }, 10},
+      {"full disk", [](MemoryFileSystem& f) { f.new_file_capacity = 100; }, 10, "pub/day.json",
+       true},
       {"folder takes no new file", [](MemoryFileSystem& f) { f.files["pub"].unwritable = true; },
-       10},
+       10, "pub/day.json.1.0.tmp", false},
       {"a folder where the file should be",
        [](MemoryFileSystem& f) {
          f.files.erase("pub/day.json");
          f.files["pub/day.json"].directory = true;
        },
-       10},
-      {"the temporary name is a folder",
-       [](MemoryFileSystem& f) { f.files["pub/day.json.tmp"].directory = true; }, 10},
+       10, "pub/day.json", false},
       {"the text bulletin fails too",
        [](MemoryFileSystem& f) {
          f.new_file_capacity = 100;
          f.files["KESTRUM.BBS"].capacity = 10;
        },
-       5},
+       5, "pub/day.json", true},
   };
   for (const Case& c : cases) {
+    const std::string message = std::string("Cannot write JSON file : ") + c.named;
     MemoryFileSystem files = board();
     files.files["pub"].directory = true;
     files.files["pub/day.json"].bytes = "old";
     // The run's other files are there already, so a full disk only fails the new one.
-    for (const char* name : {"KESTRUM.BBS", "KESTRUM.SCR", "KESTRUM.ERR"}) files.files[name];
+    for (const char* name : {"KESTRUM.BBS", "KESTRUM.SCR", "KESTRUM.ERR"}) {
+      files.files[name].bytes = "before";
+    }
     c.fault(files);
+    const auto before = files.files;
     const bool folder_target = files.files["pub/day.json"].directory;
     RunResult result = run(files, {"kestrum", "--json", "pub/day.json"});
     EXPECT_EQ(result.status, c.status) << c.name;
@@ -553,31 +622,179 @@ TEST(RunSequenceTest, AJsonFileThatCannotBeWrittenIsStatus10AndLeavesTheOldOne) 
     if (!folder_target) {
       EXPECT_EQ(files.bytes("pub/day.json"), "old") << c.name;
     }
-    EXPECT_TRUE(!files.exists("pub/day.json.tmp") || files.files["pub/day.json.tmp"].directory)
-        << c.name;
-    EXPECT_NE(files.bytes("KESTRUM.SCR"), "") << c.name;  // the bulletins stand
+    for (const auto& [path, file] : files.files) {
+      EXPECT_TRUE(path.find(".tmp") == std::string::npos) << c.name << ": " << path;
+    }
+    for (const char* bulletin : {"KESTRUM.BBS", "KESTRUM.SCR"}) {
+      if (c.bulletins_written) {
+        EXPECT_NE(files.bytes(bulletin), "before") << c.name;
+      } else {
+        EXPECT_EQ(files.bytes(bulletin), "before") << c.name;
+      }
+    }
   }
 }
 
-TEST(RunSequenceTest, AJsonFileNamingAFileOfTheRunIsNeverWritten) {
-  for (const char* target : {"ACTIVITY.1", "KESTRUM.CFG", "KESTRUM.ERR", "KESTRUM.BBS"}) {
+// Whatever lies at a name the run might take for its temporary file, the run takes another:
+// a file, a folder, or the log itself, none of them changed.
+TEST(RunSequenceTest, ATakenTemporaryNameIsPassedOver) {
+  for (int taken = 1; taken <= 3; ++taken) {
     MemoryFileSystem files = board();
-    const std::string before = files.files.count(target) ? files.bytes(target) : "";
-    RunResult result = run(files, {"kestrum", "--json", target});
-    EXPECT_EQ(result.status, 10) << target;
-    if (std::string(target) == "ACTIVITY.1" || std::string(target) == "KESTRUM.CFG") {
-      EXPECT_EQ(files.bytes(target), before);
+    files.files["KESTRUM.CFG"].bytes = settings_with(4, "day.json.1.0.tmp");
+    files.files["day.json.1.0.tmp"].bytes = kLog;
+    if (taken >= 2) files.files["day.json.1.1.tmp"].directory = true;
+    if (taken >= 3) files.files["day.json.1.2.tmp"].bytes = "other";
+    RunResult result = run(files, {"kestrum", "--json", "day.json"});
+    EXPECT_EQ(result.status, 0) << taken;
+    EXPECT_EQ(files.bytes("day.json"), kJsonOfEmptyDay) << taken;
+    EXPECT_EQ(files.bytes("day.json.1.0.tmp"), kLog);
+    EXPECT_FALSE(files.exists(std::string("day.json.1.") + std::to_string(taken) + ".tmp"));
+    if (taken >= 3) {
+      EXPECT_EQ(files.bytes("day.json.1.2.tmp"), "other");
     }
-    EXPECT_FALSE(files.exists(std::string(target) + ".tmp")) << target;
   }
-  // Nor one whose temporary name is one: the log would be emptied.
+}
+
+// The JSON file must be none of the run's other files, existing or yet to be made, the hide
+// file among them: the run stops before the first bulletin is emptied, with every file as it
+// was, and the check says so first.
+TEST(RunSequenceTest, AJsonFileNamingAFileOfTheRunIsNeverWritten) {
+  for (const char* target :
+       {"ACTIVITY.1", "KESTRUM.CFG", "KESTRUM.ERR", "KESTRUM.BBS", "KESTRUM.SCR", "H.TXT"}) {
+    for (bool bulletins_exist : {false, true}) {
+      MemoryFileSystem files = board();
+      files.files["H.TXT"].bytes = "TAVO MERK\r\n";
+      files.files["KESTRUM.ERR"];
+      if (bulletins_exist) {
+        files.files["KESTRUM.BBS"].bytes = "text";
+        files.files["KESTRUM.SCR"].bytes = "ansi";
+      }
+      const auto before = files.files;
+      RunResult check =
+          run(files, {"kestrum", "--check", "--hide-file", "H.TXT", "--json", target});
+      EXPECT_EQ(check.status, 10) << target << check.console;
+      RunResult result = run(files, {"kestrum", "--hide-file", "H.TXT", "--json", target});
+      EXPECT_EQ(result.status, 10) << target;
+      EXPECT_EQ(result.console, kBannerLines + "Cannot write JSON file : " + target + "\n")
+          << target;
+      for (const auto& [path, file] : before) {
+        if (path == "KESTRUM.ERR") continue;
+        EXPECT_EQ(files.bytes(path), file.bytes) << target << ": " << path;
+      }
+      EXPECT_EQ(files.files.size(), before.size()) << target;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrum
+
+namespace kestrum {
+namespace {
+
+// A hide file is read first, and only a regular file is: a folder is refused without a wait,
+// and each later file that would change it is refused as being it, run and check alike.
+TEST(RunSequenceTest, AHideFileIsARegularFileThatNoLaterFileOfTheRunMayBe) {
+  struct Case {
+    const char* hide_file;
+    int status;
+    std::string console;  // after the banner lines, but for a refused command line
+  };
+  const Case cases[] = {
+      {"PUB", 7,
+       "kestrum: --hide-file PUB: not a regular file (a folder, a FIFO, a device or a socket); "
+       "see 'kestrum --help'\n"},
+      {"KESTRUM.ERR", 4, kBannerLines + "Cannot open KESTRUM.ERR\n"},
+      {"KESTRUM.BBS", 5, kBannerLines + "Cannot open TEXT bulletin file : KESTRUM.BBS\n"},
+      {"KESTRUM.SCR", 6, kBannerLines + "Cannot open ANSI bulletin file : KESTRUM.SCR\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files = board();
+    files.files["PUB"].directory = true;
+    for (const char* name : {"KESTRUM.ERR", "KESTRUM.BBS", "KESTRUM.SCR"}) {
+      files.files[name].bytes = "JANE\r\n";
+    }
+    const auto before = files.files;
+    RunResult check = run(files, {"kestrum", "--check", "--hide-file", c.hide_file});
+    EXPECT_EQ(check.status, c.status) << c.hide_file << check.console;
+    RunResult result = run(files, {"kestrum", "--hide-file", c.hide_file});
+    EXPECT_EQ(result.status, c.status) << c.hide_file;
+    EXPECT_EQ(result.console, c.console) << c.hide_file;
+    EXPECT_EQ(files.bytes("KESTRUM.SCR"), "JANE\r\n") << c.hide_file;
+    EXPECT_EQ(files.bytes(c.hide_file), before.at(c.hide_file).bytes) << c.hide_file;
+  }
+}
+
+TEST(RunSequenceTest, AByteOrderMarkBeforeTheFirstHiddenNameIsSkippedAndTheCheckSaysSo) {
   MemoryFileSystem files = board();
-  files.files["KESTRUM.CFG"].bytes = settings_with(4, "day.json.tmp");
-  files.files["day.json.tmp"].bytes = kLog;
+  files.files["ACTIVITY.1"].bytes = kLog +
+                                    "10:00 TAVO MERK [Line 2] 12-22-26\r\n"
+                                    "10:09 Signed off NORMALLY   Time Logged: 9\r\n";
+  files.files["HIDE.TXT"].bytes = "\xEF\xBB\xBFTAVO MERK\r\n";
+  RunResult result = run(files, {"kestrum", "--hide-file", "HIDE.TXT"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(files.bytes("KESTRUM.BBS").find("TAVO MERK"), std::string::npos);
+  result = run(files, {"kestrum", "--check", "--hide-file", "HIDE.TXT"});
+  EXPECT_EQ(result.status, 0) << result.console;
+  EXPECT_NE(result.console.find("  \"TAVO MERK\"\n  (HIDE.TXT begins with a UTF-8 byte order "
+                                "mark, which a run skips as the check did)\n"),
+            std::string::npos)
+      << result.console;
+}
+
+// A clock past the year 9999 gives no date a bulletin can write in four digits.
+TEST(RunSequenceTest, AClockPastTheYear9999IsStatus9AndTouchesNoFile) {
+  for (const char* action : {"--check", "--yesterday"}) {
+    MemoryFileSystem files = board();
+    const auto before = files.files.size();
+    MemorySink out;
+    const char* argv[] = {"kestrum", action};
+    int status;
+    {
+      Console console(out, false);
+      status = run_kestrum(2, argv, CalendarDate{10000, 1, 1, 6}, files, console);
+    }
+    EXPECT_EQ(status, 9) << action;
+    EXPECT_EQ(out.bytes(), std::string(kClockMessage) + "\n") << action;
+    EXPECT_EQ(files.files.size(), before) << action;
+  }
+}
+
+// A second run of the board waits for the first, the whole bound, and then gives up with a
+// status of its own, touching no file but the error log; the check never waits, and says that
+// a run holds the board, or that nothing keeps two runs apart.
+TEST(RunSequenceTest, ARunThatFindsTheBoardHeldGivesUpAndTheCheckSaysSo) {
+  MemoryFileSystem files = board();
+  files.files["KESTRUM.BBS"].bytes = "text";
+  files.files["KESTRUM.SCR"].bytes = "ansi";
+  files.board_lock = BoardLock::kBusy;
   RunResult result = run(files, {"kestrum", "--json", "day.json"});
-  EXPECT_EQ(result.status, 10);
-  EXPECT_EQ(files.bytes("day.json.tmp"), kLog);
+  EXPECT_EQ(result.status, 11);
+  EXPECT_EQ(result.console, kBannerLines + "Another run holds the board : KESTRUM.ERR\n");
+  EXPECT_EQ(files.bytes("KESTRUM.ERR"), record("Another run holds the board : KESTRUM.ERR"));
+  EXPECT_EQ(files.bytes("KESTRUM.BBS"), "text");
+  EXPECT_EQ(files.bytes("KESTRUM.SCR"), "ansi");
   EXPECT_FALSE(files.exists("day.json"));
+  EXPECT_EQ(files.lock_waits, std::vector<std::chrono::milliseconds>{std::chrono::seconds(60)});
+
+  result = run(files, {"kestrum", "--check"});
+  EXPECT_EQ(result.status, 0) << result.console;
+  EXPECT_NE(result.console.find("A run of this board holds KESTRUM.ERR now: a run started "
+                                "meanwhile waits for it to end, 60 seconds at most.\n"),
+            std::string::npos)
+      << result.console;
+  EXPECT_EQ(files.lock_waits.size(), 1u);  // the check asked without waiting
+
+  files.board_lock = BoardLock::kNoLocks;
+  result = run(files, {"kestrum", "--check"});
+  EXPECT_EQ(result.status, 0) << result.console;
+  EXPECT_NE(result.console.find("The file system gives no locks on KESTRUM.ERR: two runs of "
+                                "this board at once are not kept apart.\n"),
+            std::string::npos)
+      << result.console;
+  result = run(files);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(files.bytes("KESTRUM.BBS"), "text");
 }
 
 TEST(RunSequenceTest, Utf8BulletinsHoldTheFrameAsUnicodeAndTheRestAsItIs) {
@@ -611,7 +828,9 @@ TEST(RunSequenceTest, ABadTemplateEndsTheRunBeforeAnyFileIsTouched) {
   const std::string big = "@@row\n" + std::string(70000, '-');
   const Case cases[] = {
       {nullptr, false, "kestrum: --template LOOK.TPL: cannot be read\n"},
-      {"", true, "kestrum: --template LOOK.TPL: not a file (a folder, a device or a pipe)\n"},
+      {"", true,
+       "kestrum: --template LOOK.TPL: not a regular file (a folder, a FIFO, a device or a "
+       "socket)\n"},
       {"A look\r\n@@row\r\n|11@NAME@|12 @MINUTS:>4@\r\n", false,
        "kestrum: --template LOOK.TPL: line 3, column 14: unknown code @MINUTS:>4@\n"},
       {"@@top\n@@bottom\n", false,

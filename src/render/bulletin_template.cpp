@@ -713,16 +713,16 @@ void TemplatedBulletin::write_field(const TemplatePiece& piece, const CallRecord
       value = date_text_;
       break;
     case FieldKind::kWeekday:
-      value = table_word(WEEKDAY_NAMES[std::min<std::size_t>(day_.today.weekday, 6)]);
+      value = table_word(kWeekdayNames[std::min<std::size_t>(day_.today.weekday, 6)]);
       break;
     case FieldKind::kDayNumber:
       decimal(day_.today.day);
       break;
     case FieldKind::kOrdinal:
-      value = table_word(DAY_ORDINALS[std::clamp<std::size_t>(day_.today.day, 1, 31) - 1]);
+      value = table_word(kDayOrdinals[std::clamp<std::size_t>(day_.today.day, 1, 31) - 1]);
       break;
     case FieldKind::kMonth:
-      value = table_word(MONTH_NAMES[std::clamp<std::size_t>(day_.today.month, 1, 12) - 1]);
+      value = table_word(kMonthNames[std::clamp<std::size_t>(day_.today.month, 1, 12) - 1]);
       if (!value.empty() && value.back() == ',') value.remove_suffix(1);
       break;
     case FieldKind::kYear:

@@ -43,7 +43,7 @@ class DayJson {
   void put_bool(bool value);
   void store();
 
-  static constexpr std::size_t kBlockSize = 64 * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
   ByteSink& sink_;
   std::unique_ptr<char[]> block_;

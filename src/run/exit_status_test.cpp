@@ -20,7 +20,8 @@ TEST(ExitStatusTest, TheExitStatusesPageQuotesEveryFailureMessage) {
   constexpr std::string_view kMessages[] = {
       kErrorLogMessage,     kParameterFileMessage, kParameterLineMessage, kTextBulletinMessage,
       kAnsiBulletinMessage, kLogMessage,           kClockMessage,         kTextWriteMessage,
-      kAnsiWriteMessage,    kLogReadMessage,       kJsonWriteMessage,
+      kAnsiWriteMessage,    kLogReadMessage,       kJsonWriteMessage,     kBoardBusyMessage,
+      kStoppedMessage,      kOutputFailedMessage,
   };
   const std::string text = page.str();
   for (const std::string_view message : kMessages) {

@@ -8,6 +8,8 @@
 namespace kestrum {
 namespace {
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 std::string complaint_of(std::string_view origin, std::string_view why) {
   std::string line = "kestrum: ";
   line += origin;
@@ -38,23 +40,35 @@ std::string hidden_name_complaint(HiddenNames::Refusal refusal, std::string_view
   return complaint_of(origin, refusal_text(refusal));
 }
 
+std::string hide_file_complaint(std::string_view path, std::string_view why) {
+  return complaint_of("--hide-file " + std::string(path), why);
+}
+
 std::optional<std::string> read_hide_file(FileSystem& files, const std::string& path,
                                           HiddenNames& names) {
-  const std::string origin = "--hide-file " + path;
   std::unique_ptr<ByteSource> source = files.open_for_reading(path);
-  if (!source) return complaint_of(origin, kHideFileUnreadable);
+  if (!source) return hide_file_complaint(path, kHideFileUnreadable);
+  bool marked = false;
+  return read_hide_names(*source, path, kHideFileLimit, names, marked);
+}
+
+std::optional<std::string> read_hide_names(ByteSource& source, const std::string& path,
+                                           std::size_t limit, HiddenNames& names, bool& marked) {
+  const std::string origin = "--hide-file " + path;
   // One byte past the limit tells a file that is too long from one that is just long enough.
-  std::string bytes(kHideFileLimit + 1, '\0');
+  std::string bytes(limit + 1, '\0');
   std::size_t size = 0;
   while (size < bytes.size()) {
-    const std::size_t got = source->read_bytes(bytes.data() + size, bytes.size() - size);
+    const std::size_t got = source.read_bytes(bytes.data() + size, bytes.size() - size);
     if (got == 0) break;
     size += got;
   }
-  if (source->failed()) return complaint_of(origin, kHideFileUnreadable);
-  if (size > kHideFileLimit) return complaint_of(origin, kHideFileTooLong);
+  if (source.failed()) return complaint_of(origin, kHideFileUnreadable);
+  if (size > limit) return complaint_of(origin, kHideFileTooLong);
   std::string_view text(bytes.data(), size);
   text = text.substr(0, text.find(kCtrlZ));
+  marked = text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
+  if (marked) text.remove_prefix(kUtf8ByteOrderMark.size());
 
   std::size_t line_number = 0;
   while (!text.empty()) {

@@ -18,9 +18,18 @@ inline constexpr std::size_t kHideFileLimit = 65536;
 // The one line that refuses `refusal` of a name from `origin` ("--hide", or the file and line).
 std::string hidden_name_complaint(HiddenNames::Refusal refusal, std::string_view origin);
 
-// Adds the names of the file at `path` to `names`: one name a line, LF or CR LF, a Ctrl-Z ends
-// the text; blank lines and lines whose first character that is not a blank is "#" are
-// skipped. Gives the complaint when the file cannot be read or holds a name that is refused.
+// The one line that refuses the hide file at `path` for `why` (": cannot be read").
+std::string hide_file_complaint(std::string_view path, std::string_view why);
+
+// Adds the names of the hide file at `path`, read from `source`, to `names`: one name a line,
+// LF or CR LF, a Ctrl-Z ends the text; blank lines and lines whose first character that is not
+// a blank is "#" are skipped, and a UTF-8 byte order mark at the start, which some editors
+// write, is skipped too (`marked` tells). Gives the complaint when the file cannot be read to
+// its end within `limit` bytes or holds a name that is refused.
+std::optional<std::string> read_hide_names(ByteSource& source, const std::string& path,
+                                           std::size_t limit, HiddenNames& names, bool& marked);
+
+// The same for the file at `path`, opened here.
 std::optional<std::string> read_hide_file(FileSystem& files, const std::string& path,
                                           HiddenNames& names);
 

@@ -36,6 +36,13 @@ TEST(HideFileTest, OneNameALineWithCommentsAndBlankLinesLeftOut) {
       {"  TEST\n", {"  TEST"}},  // leading blanks are part of the name
       {"A#B\n", {"A#B"}},
       {"TEST\n\x1aROBIN\n", {"TEST"}},  // a Ctrl-Z ends the text
+      // A UTF-8 byte order mark, as some editors save a file, is no part of the first name;
+      // only at the start of the file is it one.
+      {"\xEF\xBB\xBFTAVO MERK\r\nTEST\r\n", {"TAVO MERK", "TEST"}},
+      {"\xEF\xBB\xBF# the sysop\nTAVO MERK\n", {"TAVO MERK"}},
+      {"\xEF\xBB\xBF", {}},
+      {"TEST\n\xEF\xBB\xBFROBIN\n", {"TEST", "\xEF\xBB\xBFROBIN"}},
+      {"\xEF\xBBTEST\n", {"\xEF\xBBTEST"}},
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;

@@ -227,7 +227,7 @@ constexpr OptionRow kOptions[] = {
         .action = false,
         .parts = kByJson | kByCheck,
         .help = "also write the listed day to FILE as JSON in UTF-8; it is\n"
-                "written whole as FILE.tmp, then renamed over FILE",
+                "written whole under a fresh name, then renamed over FILE",
         .manual = "Besides the two bulletins, write the listed day to FILE as JSON",
         .apply = take_json_file,
     },

@@ -5,7 +5,7 @@
 namespace kestrum {
 
 RunSettings run_settings(const RunOptions& options, const CalendarDate& clock,
-                         const ParameterSet& parameters) {
+                         const ParameterSet& parameters, const HiddenNames* hidden_names) {
   RunSettings settings;
   settings.listed_day = compute_today(listed_day(options, clock));
   settings.record_day = compute_today(clock);
@@ -17,7 +17,7 @@ RunSettings run_settings(const RunOptions& options, const CalendarDate& clock,
   settings.look = options.look;
   settings.titles = bulletin_titles(parameters);
   settings.filter = call_filter(parameters);
-  settings.filter.hidden_names = &options.hidden_names;
+  settings.filter.hidden_names = hidden_names != nullptr ? hidden_names : &options.hidden_names;
   return settings;
 }
 

@@ -10,6 +10,7 @@
 #include "run/parameter_file.h"
 #include "run/run_options.h"
 #include "scan/call_filter.h"
+#include "scan/hidden_names.h"
 #include "scan/today_date.h"
 
 namespace kestrum {
@@ -30,8 +31,9 @@ struct RunSettings {
 };
 
 // The settings of `options` on the clock's day over the read `parameters`. The settings keep
-// views of the parameters and of the options' names to hide.
+// views of the parameters and of the names to hide: `hidden_names` once the hide files are
+// read (those of --hide and of each hide file), else the options' own.
 RunSettings run_settings(const RunOptions& options, const CalendarDate& clock,
-                         const ParameterSet& parameters);
+                         const ParameterSet& parameters, const HiddenNames* hidden_names = nullptr);
 
 }  // namespace kestrum

@@ -14,11 +14,11 @@ struct PairPlaces {
 
 template <class Set>
 [[gnu::always_inline]] inline PairPlaces pair_places(const HeaderPairs& pairs, const char* at) {
-  using P = HeaderPairs;
-  return {
-      Set::either_pair_marks(at, kReadyForCalls[P::kReadyPair], kReadyForCalls[P::kReadyPair + 1],
-                             kEventHeader[P::kEventPair], kEventHeader[P::kEventPair + 1]),
-      Set::pair_marks(at, pairs.month_first(), pairs.month_second())};
+  constexpr std::size_t kReady = HeaderPairs::kReadyPair;
+  constexpr std::size_t kEvent = HeaderPairs::kEventPair;
+  return {Set::either_pair_marks(at, kReadyForCalls[kReady], kReadyForCalls[kReady + 1],
+                                 kEventHeader[kEvent], kEventHeader[kEvent + 1]),
+          Set::pair_marks(at, pairs.month_first(), pairs.month_second())};
 }
 
 // The verdict of a line of more than Set::kWidth characters. The last kWidth places end with

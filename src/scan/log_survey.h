@@ -123,7 +123,7 @@ class LogSurvey : public CallObserver, public CallSurvey {
   LineExamples other_date_forms;
 
  private:
-  static constexpr std::size_t kDateSlots = 100 * 12 * 31;
+  static constexpr std::size_t kDateSlots = std::size_t{100} * 12 * 31;
   static std::size_t slot(const LogDate& date);
 
   SurveyedSource& bytes_;

@@ -72,6 +72,22 @@ std::unique_ptr<ByteSink> MemoryFileSystem::open_for_appending(const std::string
   return open_sink(path, false);
 }
 
+std::unique_ptr<ByteSink> MemoryFileSystem::create_new(const std::string& path) {
+  if (exists(path)) return refuse(std::errc::file_exists);
+  return open_sink(path, true);
+}
+
+BoardLock MemoryFileSystem::lock_board(const std::string& path, std::chrono::milliseconds wait) {
+  if (!exists(path)) return BoardLock::kNoLocks;
+  lock_waits.push_back(wait);
+  return board_lock;
+}
+
+void MemoryFileSystem::guard_termination(const std::string& error_log, std::string_view,
+                                         const std::string& temporary) {
+  termination_guards.push_back(error_log.empty() ? "(ended)" : temporary);
+}
+
 std::optional<FileId> MemoryFileSystem::identify(const std::string& path) {
   auto found = files.find(path);
   if (found == files.end()) return std::nullopt;

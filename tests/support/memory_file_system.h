@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "io/file_system.h"
 
@@ -25,6 +26,12 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, File> files;
   // Room in each file created from now on, as on a disk that is full or nearly.
   std::size_t new_file_capacity = std::string::npos;
+  // What another run, or the file system, does about the board's lock.
+  BoardLock board_lock = BoardLock::kTaken;
+  // The waits a run asked for the lock, and the guards it set against termination signals:
+  // the temporary file each would remove (an empty guard ended it).
+  std::vector<std::chrono::milliseconds> lock_waits;
+  std::vector<std::string> termination_guards;
 
   bool exists(const std::string& path) const { return files.count(path) != 0; }
   const std::string& bytes(const std::string& path) const { return files.at(path).bytes; }
@@ -36,6 +43,11 @@ class MemoryFileSystem : public FileSystem {
   PathFacts examine(const std::string& path) override;
   bool rename_over(const std::string& from, const std::string& to) override;
   bool remove_file(const std::string& path) override;
+  std::unique_ptr<ByteSink> create_new(const std::string& path) override;
+  BoardLock lock_board(const std::string& path, std::chrono::milliseconds wait) override;
+  BoardLock board_lock_state(const std::string&) override { return board_lock; }
+  void guard_termination(const std::string& error_log, std::string_view record,
+                         const std::string& temporary) override;
   std::error_code open_failure() const override { return open_failure_; }
 
  private:

@@ -3,8 +3,11 @@
 // in platform_posix.cpp and platform_windows.cpp, the build taking the one for its system.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace kestrum::testing {
 
@@ -39,5 +42,17 @@ void close_descriptor(int fd);
 // The descriptor that the next open takes, found by an open and a close of the null device.
 int lowest_free_descriptor();
 bool descriptor_open(int fd);
+
+// The number the system knows this process by.
+std::uint64_t process_number();
+
+// With POSIX files, as root: a character device at `path` that is the null device, made by
+// the test (never one of the machine's own); false elsewhere.
+bool make_null_device(const std::filesystem::path& path);
+
+// Runs `body` in a child process with a private mount namespace whose /dev is a fresh tmpfs
+// holding null and full device nodes of the child's own, so that nothing `body` does to them
+// reaches the machine's; gives what `body` gave, or -1 where no such namespace can be made.
+int in_private_devices(const std::function<int()>& body);
 
 }  // namespace kestrum::testing

@@ -1,7 +1,11 @@
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,8 +18,8 @@
 namespace kestrum::testing {
 
 const PlatformRules& platform_rules() {
-  static const PlatformRules rules{false, true};
-  return rules;
+  static const PlatformRules kRules{false, true};
+  return kRules;
 }
 
 std::filesystem::path make_scratch_folder(const std::string& prefix) {
@@ -72,6 +76,35 @@ int lowest_free_descriptor() {
 
 bool descriptor_open(int fd) {
   return fcntl(fd, F_GETFD) != -1;
+}
+
+std::uint64_t process_number() {
+  return static_cast<std::uint64_t>(::getpid());
+}
+
+bool make_null_device(const std::filesystem::path& path) {
+  return ::geteuid() == 0 && ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+int in_private_devices(const std::function<int()>& body) {
+  if (::geteuid() != 0) return -1;
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    // 255: no namespace could be made here.
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", "/dev", "tmpfs", 0, nullptr) != 0 ||
+        ::mknod("/dev/null", S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+        ::mknod("/dev/full", S_IFCHR | 0666, makedev(1, 7)) != 0) {
+      ::_exit(255);
+    }
+    ::_exit(body() & 0x7f);
+  }
+  int wait_status = 0;
+  ::waitpid(child, &wait_status, 0);
+  if (!WIFEXITED(wait_status) || WEXITSTATUS(wait_status) == 255) return -1;
+  return WEXITSTATUS(wait_status);
 }
 
 }  // namespace kestrum::testing

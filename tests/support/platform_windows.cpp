@@ -1,3 +1,5 @@
+#include <process.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <random>
@@ -8,8 +10,8 @@
 namespace kestrum::testing {
 
 const PlatformRules& platform_rules() {
-  static const PlatformRules rules{true, false};
-  return rules;
+  static const PlatformRules kRules{true, false};
+  return kRules;
 }
 
 // There is no mkdtemp: names are tried until one is new.
@@ -52,6 +54,18 @@ int lowest_free_descriptor() {
 
 bool descriptor_open(int) {
   return false;
+}
+
+std::uint64_t process_number() {
+  return static_cast<std::uint64_t>(_getpid());
+}
+
+bool make_null_device(const std::filesystem::path&) {
+  return false;
+}
+
+int in_private_devices(const std::function<int()>&) {
+  return -1;
 }
 
 }  // namespace kestrum::testing

@@ -37,9 +37,9 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
 // How the program is started: where its standard output goes, how large a file it may write
 // (0: no limit), as whom, and which standard descriptor it lacks. Only a system with POSIX
 // files (platform.h) starts it otherwise than run_program does.
-enum class Output { captured, dev_full, closed_pipe };
+enum class Output { kCaptured, kDevFull, kClosedPipe };
 struct Launch {
-  Output output = Output::captured;
+  Output output = Output::kCaptured;
   std::uint64_t file_size_limit = 0;
   bool unprivileged = false;  // as the user nobody, so that permissions bind under root too
   std::string program = KESTRUM_EXE;
@@ -49,6 +49,13 @@ struct Launch {
 // Runs `how.program` with `args` in `directory`, started as `how` says.
 ProgramResult run_program(const ScratchDirectory& directory, const std::vector<std::string>& args,
                           const Launch& how);
+
+// With POSIX files: starts kestrum with `args` in `directory`, its standard output on the
+// null device, and gives its process; -1 elsewhere. `end_program` sends it the signal of
+// number `signal`, when not 0, then waits for it: its exit status, or -1 when a signal ended
+// it.
+long start_program(const ScratchDirectory& directory, const std::vector<std::string>& args);
+int end_program(long program, int signal);
 
 // Today's local date as the program will read it.
 std::tm local_today();

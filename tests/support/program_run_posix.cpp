@@ -70,7 +70,7 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
                           const Launch& how) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-  if (how.output == Output::closed_pipe) {
+  if (how.output == Output::kClosedPipe) {
     close(out[0]);  // nobody will ever read: every write to it fails
     out[0] = -1;
   }
@@ -80,7 +80,7 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
     // The program starts with the default signal actions, whatever the test runner has.
     signal(SIGPIPE, SIG_DFL);
     signal(SIGXFSZ, SIG_DFL);
-    if (how.output == Output::dev_full) {
+    if (how.output == Output::kDevFull) {
       int full = open("/dev/full", O_WRONLY);
       if (full < 0) _exit(126);
       dup2(full, STDOUT_FILENO);
@@ -106,6 +106,28 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
   }
   close(out[1]);
   return collect_program(child, out[0]);
+}
+
+long start_program(const ScratchDirectory& directory, const std::vector<std::string>& args) {
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    if (chdir(directory.path().c_str()) != 0) _exit(127);
+    // A shell may start a job with some signals ignored; the program is started with none.
+    for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+    const int null = ::open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    exec_program(KESTRUM_EXE, args);
+    _exit(127);
+  }
+  return child;
+}
+
+int end_program(long program, int signal) {
+  if (signal != 0) ::kill(static_cast<pid_t>(program), signal);
+  int wait_status = 0;
+  ::waitpid(static_cast<pid_t>(program), &wait_status, 0);
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
 }
 
 }  // namespace kestrum::testing

@@ -91,4 +91,12 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
   return run_program(directory, args);
 }
 
+long start_program(const ScratchDirectory&, const std::vector<std::string>&) {
+  return -1;
+}
+
+int end_program(long, int) {
+  return -1;
+}
+
 }  // namespace kestrum::testing

@@ -13,7 +13,7 @@
 
 #include "render/bulletin_header.h"
 
-namespace kestrum::check {
+namespace kestrum::run_invariants {
 
 namespace detail {
 inline bool starts_with(std::string_view s, std::string_view prefix) {
@@ -40,7 +40,11 @@ inline constexpr RecordMessage kRecordMessages[] = {
     {"Cannot write TEXT bulletin file : ", 5, true},
     {"Cannot write ANSI bulletin file : ", 6, true},
     {"Cannot read logfile : ", 1, true},
+    // Also at the opening, for a JSON file that cannot be made or is no file to write over.
     {"Cannot write JSON file : ", 10, true},
+    {"Another run holds the board : ", 11, false},
+    // Any time, with 128 plus the signal's number.
+    {"Run stopped by signal : ", -1, false},
 };
 
 inline const RecordMessage* message_of(std::string_view line) {
@@ -102,7 +106,9 @@ inline std::string console_tells(std::string_view console, int status,
   std::string banner = banner_lines();
   if (!detail::starts_with(console, banner)) return "the console does not open with the banner";
   std::string_view rest = console.substr(banner.size());
-  if (status < 0 || (status > 6 && status != 10)) return "exit status out of range";
+  if (status < 0 || (status > 6 && status != 10 && status != 11)) {
+    return "exit status out of range";
+  }
   if (status == 4) {
     if (!record_lines.empty()) return "status 4 with a record";
     return rest == "Cannot open KESTRUM.ERR\n" ? "" : "status 4 without its message";
@@ -115,6 +121,8 @@ inline std::string console_tells(std::string_view console, int status,
     if (record_lines.empty()) return "a failure without a record";
     const RecordMessage* first = message_of(record_lines.front());
     if (first->status != status) return "the status is not that of the first record";
+    // A JSON file refused at the opening, before either bulletin was touched.
+    if (status == 10 && record_lines.size() == 1 && rest == told) return "";
     if (!first->after_finishing) {
       if (record_lines.size() != 1) return "more than one record for a failure while opening";
       return rest == told ? "" : "the console does not tell the record";
@@ -226,4 +234,4 @@ inline std::string summary_line(std::string_view text) {
   return lines[lines.size() - kSummaryAndFooterLines + 1];
 }
 
-}  // namespace kestrum::check
+}  // namespace kestrum::run_invariants
