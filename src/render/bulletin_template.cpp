@@ -600,7 +600,7 @@ void TemplatedBulletin::change_colour(const ColourChange& change, const CallReco
     target.blink = true;
   }
   if (change.background != ColourChange::kNone) {
-    target.background = kPcToAnsi[static_cast<std::size_t>(change.background)];
+    target.background = kPcToAnsi[static_cast<std::uint8_t>(change.background) & 7u];
     pending_background_ = true;
   }
 }

@@ -227,7 +227,8 @@ TEST(BulletinTemplateTest, TheRowShowsEveryCellOfTheCall) {
   call.paged_sysop = 1;
   const Rendered out = render(
       "@@row\n"
-      "@LOGON@ @LOGOFF@ [@NAME@] @NAME:10@ @MINUTES:5@ @MESSAGES@ @UPLOADS@ @DOWNLOADS@ @BULLETINS@ "
+      "@LOGON@ @LOGOFF@ [@NAME@] @NAME:10@ @MINUTES:5@ @MESSAGES@ @UPLOADS@ @DOWNLOADS@ "
+      "@BULLETINS@ "
       "@QUESTIONNAIRES@ [@NEWSLETTER:4@] [@MAIL@] [@STAT@] "
       "[@NEW_USER@@FAST_LOGIN@@PAGED_SYSOP@@DROPPED_CARRIER@]\n",
       {call});
@@ -240,7 +241,8 @@ TEST(BulletinTemplateTest, TheRowShowsEveryCellOfTheCall) {
   odd.logon_hour = -5;
   odd.logoff_hour = 100;
   odd.logoff_minute = 7;
-  const Rendered times = render("@@row\n|OP@LOGON@,@LOGOFF@,@NAME:9@,@LOGOFF:5@,@LOGON:6@\n", {odd});
+  const Rendered times =
+      render("@@row\n|OP@LOGON@,@LOGOFF@,@NAME:9@,@LOGOFF:5@,@LOGON:6@\n", {odd});
   EXPECT_EQ(times.text, "-05:00,100:07,TAVO MERK,*****,-05:00\r\n");
 }
 
