@@ -298,6 +298,7 @@ int ParameterCheck::run() {
   show_run_options();
   show_log();
   show_template();
+  if (run_settings_.period) show_period();
   return finish();
 }
 

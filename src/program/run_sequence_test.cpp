@@ -831,7 +831,12 @@ TEST(RunSequenceTest, ABadTemplateEndsTheRunBeforeAnyFileIsTouched) {
     std::string complaint;
   };
   const std::string big = "@@row\n" + std::string(70000, '-');
+  // A good template, given with a period.
+  const char* const week = "--week";
   const Case cases[] = {
+      {week, false,
+       "kestrum: --template writes the bulletins of one day: give it without --days, --week or "
+       "--month; see 'kestrum --help'\n"},
       {nullptr, false, "kestrum: --template LOOK.TPL: cannot be read\n"},
       {"", true,
        "kestrum: --template LOOK.TPL: not a regular file (a folder, a FIFO, a device or a "
@@ -848,11 +853,14 @@ TEST(RunSequenceTest, ABadTemplateEndsTheRunBeforeAnyFileIsTouched) {
     for (const char* action : {"--yesterday", "--check"}) {
       MemoryFileSystem files = board();
       files.files["KESTRUM.BBS"].bytes = "old text";
-      if (c.look != nullptr) files.files["LOOK.TPL"].bytes = c.look;
+      if (c.look == week) files.files["LOOK.TPL"].bytes = "@@row\n";
+      if (c.look != nullptr && c.look != week) files.files["LOOK.TPL"].bytes = c.look;
       files.files["LOOK.TPL"].directory = c.folder;
       if (c.look == nullptr) files.files.erase("LOOK.TPL");
       const auto before = files.files.size();
-      RunResult result = run(files, {"kestrum", action, "--template", "LOOK.TPL"});
+      std::vector<const char*> args = {"kestrum", action, "--template", "LOOK.TPL"};
+      if (c.look == week) args.push_back(week);
+      RunResult result = run(files, args);
       EXPECT_EQ(result.status, 7) << c.complaint;
       EXPECT_EQ(result.console, c.complaint);
       EXPECT_EQ(files.files.size(), before);
