@@ -534,10 +534,15 @@ TEST(RunSequenceTest, HiddenCallersAreLeftOutOfTheRunAndNamedByTheCheck) {
   EXPECT_NE(text.find("JANE DOE"), std::string::npos);
   EXPECT_NE(text.find("Calls:  1 New:  0 Carrier:  0    \xb3   5\xb3"), std::string::npos);
 
+  // No call of the log is ROBIN's: that name hides nobody, which the check finds.
   result = run(files, {"kestrum", "--check", "--hide", "ROBIN  ", "--hide-file", "HIDE.TXT"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 8);
   EXPECT_NE(result.console.find("\nCalls left out by name (--hide, --hide-file), upper and lower "
                                 "case alike:\n  \"ROBIN\"\n  \"tavo merk\"\n\n"),
+            std::string::npos)
+      << result.console;
+  EXPECT_NE(result.console.find("\nFindings:\n  the name to hide \"ROBIN\" is the name of no "
+                                "call anywhere in the log: a run hides nobody by it\n\n"),
             std::string::npos)
       << result.console;
   result = run(files, {"kestrum", "--check"});

@@ -321,8 +321,8 @@ TEST(OptionTableTest, EveryRowIsWhole) {
     std::optional<std::string_view> value;
     EXPECT_EQ(option_named(row.name, value), &row);
     if (!row.value_name.empty()) {
-      const std::string joined = std::string(row.name) + "=X";
-      EXPECT_EQ(option_named(joined, value), &row);
+      const std::string word = std::string(row.name) + "=X";  // the value points into it
+      EXPECT_EQ(option_named(word, value), &row);
       EXPECT_EQ(value, "X");
     }
   }
