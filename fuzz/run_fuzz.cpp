@@ -247,7 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto was = before.find(name);
     if (was == before.end()) continue;
     if (!files.exists(name)) fail(name + " is gone");
-    expect(kestrum::check::unchanged(name, was->second.bytes, files.bytes(name)));
+    expect(kestrum::run_invariants::unchanged(name, was->second.bytes, files.bytes(name)));
   }
 
   // The error log grew by whole records, and the console tells each of them.
@@ -256,8 +256,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string now = files.exists("KESTRUM.ERR") ? files.bytes("KESTRUM.ERR") : "";
   std::vector<std::string> told;
   std::string dmy = kestrum::compute_today(date).dmy_dash;
-  expect(kestrum::check::error_log_growth(earlier, now, {dmy}, told));
-  if (plain_console) expect(kestrum::check::console_tells(out.bytes(), status, told));
+  expect(kestrum::run_invariants::error_log_growth(earlier, now, {dmy}, told));
+  if (plain_console) expect(kestrum::run_invariants::console_tells(out.bytes(), status, told));
 
   // Every other file the run wrote or created; the JSON file is held apart.
   std::vector<std::string> written;
@@ -273,8 +273,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto was = before.find(name);
     if (was == before.end() || was->second.bytes != file.bytes) written.push_back(name);
   }
-  const kestrum::check::RecordMessage* first =
-      told.empty() ? nullptr : kestrum::check::message_of(told.front());
+  const kestrum::run_invariants::RecordMessage* first =
+      told.empty() ? nullptr : kestrum::run_invariants::message_of(told.front());
   // Only a failure once the files are open is beyond what the check can tell: it foresees a
   // complete run then, with findings (8) or without (0).
   // A JSON file refused at the opening leaves both bulletins as they were, and is foreseen.
@@ -318,15 +318,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!cp437) return 0;  // the UTF-8 bulletins are held to the CP437 ones by their own tests
     if (!text_failed) {
       if (text == nullptr) fail("no text bulletin");
-      expect(kestrum::check::complete_text(*text));
+      expect(kestrum::run_invariants::complete_text(*text));
     }
     if (!ansi_failed) {
       if (ansi == nullptr) fail("no ANSI bulletin");
-      expect(kestrum::check::complete_ansi(*ansi));
+      expect(kestrum::run_invariants::complete_ansi(*ansi));
     }
     // Where no input byte is an escape, no title or name can hold a palette sequence.
     if (!text_failed && !ansi_failed && input.find('\x1b') == std::string_view::npos) {
-      expect(kestrum::check::bulletins_agree(*text, *ansi));
+      expect(kestrum::run_invariants::bulletins_agree(*text, *ansi));
     }
   }
   return 0;

@@ -152,6 +152,16 @@ sh_block "$board" "$scratch/check-status" "$(on_board "$(take "$statuses" check-
 check "check-status: says 0" has_line "$scratch/check-status" "a run would end with status 0"
 
 echo "== the crontab under cron's environment"
+# day_options TEXT: the options that choose the listed day, as they stand in TEXT.
+day_options() { grep -oE -- '--(yesterday|date[= ][0-9-]+)' <<<"$1" | sort | tr '\n' ' '; }
+job_day=$(day_options "$(take "$readme" crontab | grep kestrum)")
+check "the nightly job lists yesterday" equal "$job_day" "--yesterday "
+check "the README's check checks the day its job lists" equal \
+  "$(day_options "$(take "$readme" check)")" "$job_day"
+check "the exit status page's check foretells the nightly job" equal \
+  "$(day_options "$(take "$statuses" check-status)")" "$job_day"
+check "the scheduling page's check before the nightly job" quotes "$scheduling" \
+  "\`cd /srv/bbs && kestrum --check ${job_day% }\`"
 check "the README's crontab is the scheduling page's" equal \
   "$(take "$readme" crontab)" "$(take "$scheduling" crontab)"
 check "the README's publishing crontab is the publishing page's" equal \
@@ -203,6 +213,19 @@ rm -f "$board/ACTIVITY.1" "$board/KESTRUM.ERR"
 cron_job "$scratch/mail" "${settings[@]}"
 check "cron, log missing: the mail" \
   has_line "$scratch/mail" "kestrum failed: status 1, see $board/KESTRUM.ERR"
+# says_each_line FILE PAGE: every line of FILE, with /srv/bbs for the board, is quoted in
+# PAGE between backquotes (the page's words may break the quote across lines).
+says_each_line() {
+  local line text bad=0
+  text=$(tr '\n' ' ' <"$2" | tr -s ' ')
+  while IFS= read -r line; do
+    [[ $text == *"\`${line//$board//srv/bbs}\`"* ]] || { echo "not quoted: $line"; bad=1; }
+  done <"$1"
+  return "$bad"
+}
+check "cron, log missing: the mail is the reason and the echo" equal "$(wc -l <"$scratch/mail")" 2
+check "cron, log missing: the README quotes the mail line for line" says_each_line \
+  "$scratch/mail" "$readme"
 check "cron, log missing: KESTRUM.ERR says why" \
   ends_with "$board/KESTRUM.ERR" $'Cannot find logfile : ACTIVITY.1\r\n'
 sh_block "$board" "$scratch/errors" "$(take "$statuses" read-errors)"
@@ -338,6 +361,15 @@ if command -v aha >/dev/null && command -v ansilove >/dev/null; then
   sh_block "$board" "$scratch/web-page" "$(take "$publishing" web-page)"
   check "web-page: exit status" equal "$status" 0
   check "web-page: the page has the example board's title" titled "$board/bulletin.html"
+  # The desktop's opener, a stand-in that notes what it was given to open.
+  mkdir -p "$scratch/opener"
+  printf '#!/bin/sh\nrealpath -- "$@" >"%s"\n' "$scratch/opened" >"$scratch/opener/xdg-open"
+  chmod 755 "$scratch/opener/xdg-open"
+  path=$scratch/opener:/usr/bin:/bin sh_block "$board" "$scratch/preview-page" \
+    "$(take "$publishing" preview-page)"
+  check "preview-page: exit status" equal "$status" 0
+  check "preview-page: opens the page the recipe above made" equal \
+    "$(cat "$scratch/opened")" "$(realpath "$board/bulletin.html")"
   sh_block "$board" "$scratch/picture" "$(take "$publishing" picture)"
   check "picture: exit status" equal "$status" 0
   check "picture: says nothing" no_output "$scratch/picture"
@@ -570,6 +602,28 @@ if command -v groff >/dev/null; then
   check "the manual's example is the example board's" in_manual "$(tr -d '\r' <"$root/example/KESTRUM.CFG")"
   check "the manual points to --help and the guide" \
     grep -q 'kestrum --help for a summary' "$scratch/manual"
+  # What the manual's FILES says of KESTRUM.ERR, run by run: the arguments, the exit status
+  # and whether the error log is there afterwards.
+  # Its words in one line, a word broken at a line's end made whole.
+  tr '\n' ' ' <"$scratch/manual" | tr -s ' ' | sed 's/‐ //g' >"$scratch/manual-words"
+  check "the manual: the runs after which KESTRUM.ERR exists" quotes "$scratch/manual-words" \
+    "exists, possibly empty, after a run that ended with status 0 to 3, 5, 6, 10 or 11."
+  check "the manual: the runs that make none" quotes "$scratch/manual-words" \
+    "A command line refused with status 7, a clock that gives no date (status 9), --check, --help and --version neither create it nor write to it, nor touch any other file."
+  for case in "|0|yes" "--yesterday|0|yes" "NOSUCH.CFG|2|yes" "--nosuch|7|no" \
+    "--date 2026-02-30|7|no" "--check|0|no" "--help|0|no" "--version|0|no"; do
+    IFS='|' read -r arguments expected made <<<"$case"
+    rm -rf "$scratch/err-log" && mkdir "$scratch/err-log"
+    cp "$root/example/KESTRUM.CFG" "$scratch/err-log/"
+    dated_log "$root/example/ACTIVITY.template" >"$scratch/err-log/ACTIVITY.1"
+    status=0
+    # shellcheck disable=SC2086 # the arguments are words
+    (cd "$scratch/err-log" && "$kestrum" $arguments >/dev/null 2>&1) || status=$?
+    there=no
+    [ ! -e "$scratch/err-log/KESTRUM.ERR" ] || there=yes
+    check "kestrum $arguments: status $expected, KESTRUM.ERR made: $made" equal \
+      "$status $there" "$expected $made"
+  done
 fi
 
 echo "== the cross builds, where their compilers are installed"

@@ -12,7 +12,8 @@ else
   packages=(cmake make g++ clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
             dpkg-dev file lintian groff-base man-db g++-mingw-w64-x86-64-posix wine64
             aha chromium g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu
-            qemu-user libfaketime zip unzip python3 git debootstrap)
+            qemu-user libfaketime zip unzip python3 git debootstrap clang-format-14
+            clang-tidy-14)
 fi
 # What each package is for, shown when it is about to be installed.
 purpose() {
@@ -36,6 +37,7 @@ purpose() {
     python3) echo "reading the --json file with a real JSON parser in the tests" ;;
     git) echo "the release's time stamps, taken from the last commit" ;;
     debootstrap) echo "a minimal Debian 12 in which the README's first command is tried" ;;
+    clang-format-14 | clang-tidy-14) echo "the format and lint parts of the test run" ;;
     *) echo "building or testing" ;;
   esac
 }

@@ -62,7 +62,7 @@ check "lock held twice: waits between the tries" equal "$(grep -c '^sleep ' "$FA
 check "lock held twice: says it waits" has_text "$scratch/out" \
   "another program is installing packages; waiting for it"
 check "says how many packages it installs" has_text "$scratch/out" \
-  "installing 27 missing Debian packages with apt-get:"
+  "installing 29 missing Debian packages with apt-get:"
 check "says what a package is for" has_line "$scratch/out" \
   "  chromium                     for the web page recipe and its test in a headless browser"
 check "apt-get waits for the dpkg lock itself too" grep -q 'DPkg::Lock::Timeout=' "$FAKE_LOG"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the plain build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian package, the recipes of
-# the README and the guide, the opening commands on a minimal Debian 12 made by debootstrap,
-# the web page, the Windows build under wine, the ARM and s390x builds under qemu-user, and
-# the release made twice. Ends with one summary line.
+# Builds and runs the whole test suite: the layers and the format, the plain build, then the
+# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the lint; then the Debian
+# package, the recipes of the README and the guide, the opening commands on a minimal Debian
+# 12 made by debootstrap, the web page, the Windows build under wine, the ARM and s390x builds
+# under qemu-user, and the release made twice. Ends with one summary line.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -38,6 +38,7 @@ trap summary EXIT
 step "setup" "$root/scripts/setup.sh"
 [ ${#steps_failed[@]} -eq 0 ] || exit 1
 step "source layers" scripts/check_layers.sh
+step "format" scripts/format_test.sh
 jobs=$(nproc)
 build_and_test() {
   cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs" &&
@@ -46,6 +47,8 @@ build_and_test() {
 for preset in default sanitize; do
   step "$preset build and tests" build_and_test "$preset"
 done
+# Over the default build's compile commands.
+step "lint" scripts/lint_test.sh
 # The benchmarks are run by hand (bench/compare.sh), but must always build.
 bench_build() { cmake --preset bench >/dev/null && cmake --build --preset bench -j "$jobs"; }
 step "bench build" bench_build

@@ -46,7 +46,7 @@ std::string settings(const std::string& log, const std::string& text, const std:
 const std::string kSettings = settings("ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR");
 
 // Where a case can run: anywhere, on a POSIX system only, or there only where permissions bind.
-enum class Needs { anywhere, posix, posix_permissions };
+enum class Needs { kAnywhere, kPosix, kPosixPermissions };
 
 std::string dmy_today() {
   std::tm now = testing::local_today();
@@ -55,7 +55,7 @@ std::string dmy_today() {
 }
 
 // What a file holds after the run.
-enum class Left { absent, untouched, empty, complete_text, complete_ansi };
+enum class Left { kAbsent, kUntouched, kEmpty, kCompleteText, kCompleteAnsi };
 
 struct DiskCase {
   const char* name;
@@ -97,45 +97,45 @@ std::vector<DiskCase> disk_cases() {
        {},
        none,
        plain,
-       Needs::posix,
+       Needs::kPosix,
        5,
        ".\n\n" + text_full + "\n",
        {text_full},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::complete_ansi}}},
+       {{"KESTRUM.BBS", Left::kUntouched}, {"KESTRUM.SCR", Left::kCompleteAnsi}}},
       {"AnsiBulletinOnAFullDevice",
        settings("ACTIVITY.1", "KESTRUM.BBS", "/dev/full"),
        {},
        none,
        plain,
-       Needs::posix,
+       Needs::kPosix,
        6,
        ".\n\n" + ansi_full + "\n",
        {ansi_full},
-       {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kCompleteText}, {"KESTRUM.SCR", Left::kUntouched}}},
       // A device holds no stored file to lose: both bulletins may go to it, and both fail.
       {"BothBulletinsOnTheSameFullDevice",
        settings("ACTIVITY.1", "/dev/full", "/dev/full"),
        {},
        none,
        plain,
-       Needs::posix,
+       Needs::kPosix,
        5,
        ".\n\nCannot write TEXT bulletin file : /dev/full\n"
        "Cannot write ANSI bulletin file : /dev/full\n",
        {"Cannot write TEXT bulletin file : /dev/full",
         "Cannot write ANSI bulletin file : /dev/full"},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kUntouched}, {"KESTRUM.SCR", Left::kUntouched}}},
 
       {"ParameterFileIsADirectory",
        kSettings,
        {"CFG"},
        [](const ScratchDirectory& d) { make_directory(d, "CFG"); },
        plain,
-       Needs::anywhere,
+       Needs::kAnywhere,
        2,
        "Cannot find parameter file : CFG\n",
        {"Cannot find parameter file : CFG"},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kUntouched}, {"KESTRUM.SCR", Left::kUntouched}}},
       {"ErrorLogIsADirectory",
        kSettings,
        {},
@@ -144,93 +144,97 @@ std::vector<DiskCase> disk_cases() {
          make_directory(d, "KESTRUM.ERR");
        },
        plain,
-       Needs::anywhere,
+       Needs::kAnywhere,
        4,
        "Cannot open KESTRUM.ERR\n",
        {},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kUntouched}, {"KESTRUM.SCR", Left::kUntouched}}},
       {"TextBulletinIsADirectory",
        settings("ACTIVITY.1", "BBS", "KESTRUM.SCR"),
        {},
        [](const ScratchDirectory& d) { make_directory(d, "BBS"); },
        plain,
-       Needs::anywhere,
+       Needs::kAnywhere,
        5,
        "Cannot open TEXT bulletin file : BBS\n",
        {"Cannot open TEXT bulletin file : BBS"},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kUntouched}, {"KESTRUM.SCR", Left::kUntouched}}},
       {"AnsiBulletinIsADirectory",
        settings("ACTIVITY.1", "KESTRUM.BBS", "SCR"),
        {},
        [](const ScratchDirectory& d) { make_directory(d, "SCR"); },
        plain,
-       Needs::anywhere,
+       Needs::kAnywhere,
        6,
        "Cannot open ANSI bulletin file : SCR\n",
        {"Cannot open ANSI bulletin file : SCR"},
-       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kEmpty}, {"KESTRUM.SCR", Left::kUntouched}}},
       {"LogIsADirectory",
        settings("LOGS", "KESTRUM.BBS", "KESTRUM.SCR"),
        {},
        [](const ScratchDirectory& d) { make_directory(d, "LOGS"); },
        plain,
-       Needs::anywhere,
+       Needs::kAnywhere,
        1,
        "Cannot find logfile : LOGS\n",
        {"Cannot find logfile : LOGS"},
-       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::empty}}},
+       {{"KESTRUM.BBS", Left::kEmpty}, {"KESTRUM.SCR", Left::kEmpty}}},
 
       {"ParameterFileInAMissingDirectory",
        kSettings,
        {"NO/SUCH/KESTRUM.CFG"},
        none,
        plain,
-       Needs::anywhere,
+       Needs::kAnywhere,
        2,
        "Cannot find parameter file : NO/SUCH/KESTRUM.CFG\n",
        {"Cannot find parameter file : NO/SUCH/KESTRUM.CFG"},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}, {"NO", Left::absent}}},
+       {{"KESTRUM.BBS", Left::kUntouched},
+        {"KESTRUM.SCR", Left::kUntouched},
+        {"NO", Left::kAbsent}}},
       {"TextBulletinInAMissingDirectory",
        settings("ACTIVITY.1", "NO/SUCH/K.BBS", "KESTRUM.SCR"),
        {},
        none,
        plain,
-       Needs::anywhere,
+       Needs::kAnywhere,
        5,
        "Cannot open TEXT bulletin file : NO/SUCH/K.BBS\n",
        {"Cannot open TEXT bulletin file : NO/SUCH/K.BBS"},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}, {"NO", Left::absent}}},
+       {{"KESTRUM.BBS", Left::kUntouched},
+        {"KESTRUM.SCR", Left::kUntouched},
+        {"NO", Left::kAbsent}}},
       {"AnsiBulletinInAMissingDirectory",
        settings("ACTIVITY.1", "KESTRUM.BBS", "NO/SUCH/K.SCR"),
        {},
        none,
        plain,
-       Needs::anywhere,
+       Needs::kAnywhere,
        6,
        "Cannot open ANSI bulletin file : NO/SUCH/K.SCR\n",
        {"Cannot open ANSI bulletin file : NO/SUCH/K.SCR"},
-       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::untouched}, {"NO", Left::absent}}},
+       {{"KESTRUM.BBS", Left::kEmpty}, {"KESTRUM.SCR", Left::kUntouched}, {"NO", Left::kAbsent}}},
       {"LogInAMissingDirectory",
        settings("NO/SUCH/ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR"),
        {},
        none,
        plain,
-       Needs::anywhere,
+       Needs::kAnywhere,
        1,
        "Cannot find logfile : NO/SUCH/ACTIVITY.1\n",
        {"Cannot find logfile : NO/SUCH/ACTIVITY.1"},
-       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::empty}, {"NO", Left::absent}}},
+       {{"KESTRUM.BBS", Left::kEmpty}, {"KESTRUM.SCR", Left::kEmpty}, {"NO", Left::kAbsent}}},
 
       {"TextBulletinIsTheLogUnderAnotherSpelling",
        settings("ACTIVITY.1", "./ACTIVITY.1", "KESTRUM.SCR"),
        {},
        none,
        plain,
-       Needs::anywhere,
+       Needs::kAnywhere,
        5,
        "Cannot open TEXT bulletin file : ./ACTIVITY.1\n",
        {"Cannot open TEXT bulletin file : ./ACTIVITY.1"},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kUntouched}, {"KESTRUM.SCR", Left::kUntouched}}},
       {"AnsiBulletinIsTheLogThroughAHardLink",
        settings("ACTIVITY.1", "KESTRUM.BBS", "LINK"),
        {},
@@ -238,11 +242,13 @@ std::vector<DiskCase> disk_cases() {
          fs::create_hard_link(d.path() / "ACTIVITY.1", d.path() / "LINK");
        },
        plain,
-       Needs::anywhere,
+       Needs::kAnywhere,
        6,
        "Cannot open ANSI bulletin file : LINK\n",
        {"Cannot open ANSI bulletin file : LINK"},
-       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::untouched}, {"LINK", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kEmpty},
+        {"KESTRUM.SCR", Left::kUntouched},
+        {"LINK", Left::kUntouched}}},
       {"TextBulletinIsTheParameterFileThroughASymlink",
        settings("ACTIVITY.1", "CFG.LNK", "KESTRUM.SCR"),
        {},
@@ -250,23 +256,23 @@ std::vector<DiskCase> disk_cases() {
          fs::create_symlink(d.path() / "KESTRUM.CFG", d.path() / "CFG.LNK");
        },
        plain,
-       Needs::posix,
+       Needs::kPosix,
        5,
        "Cannot open TEXT bulletin file : CFG.LNK\n",
        {"Cannot open TEXT bulletin file : CFG.LNK"},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kUntouched}, {"KESTRUM.SCR", Left::kUntouched}}},
       {"BulletinWhereTheMissingLogShouldBe",
        settings("ACTIVITY.1", "ACTIVITY.1", "KESTRUM.SCR"),
        {},
        [](const ScratchDirectory& d) { fs::remove(d.path() / "ACTIVITY.1"); },
        plain,
-       Needs::anywhere,
+       Needs::kAnywhere,
        1,
        "Cannot find logfile : ACTIVITY.1\n",
        {"Cannot find logfile : ACTIVITY.1"},
-       {{"ACTIVITY.1", Left::empty},
-        {"KESTRUM.BBS", Left::untouched},
-        {"KESTRUM.SCR", Left::empty}}},
+       {{"ACTIVITY.1", Left::kEmpty},
+        {"KESTRUM.BBS", Left::kUntouched},
+        {"KESTRUM.SCR", Left::kEmpty}}},
 
       {"UnreadableParameterFile",
        kSettings,
@@ -275,21 +281,21 @@ std::vector<DiskCase> disk_cases() {
          fs::permissions(d.path() / "KESTRUM.CFG", fs::perms::none);
        },
        plain,
-       Needs::posix_permissions,
+       Needs::kPosixPermissions,
        2,
        "Cannot find parameter file : KESTRUM.CFG\n",
        {"Cannot find parameter file : KESTRUM.CFG"},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kUntouched}, {"KESTRUM.SCR", Left::kUntouched}}},
       {"UnreadableLog",
        kSettings,
        {},
        [](const ScratchDirectory& d) { fs::permissions(d.path() / "ACTIVITY.1", fs::perms::none); },
        plain,
-       Needs::posix_permissions,
+       Needs::kPosixPermissions,
        1,
        "Cannot find logfile : ACTIVITY.1\n",
        {"Cannot find logfile : ACTIVITY.1"},
-       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::empty}}},
+       {{"KESTRUM.BBS", Left::kEmpty}, {"KESTRUM.SCR", Left::kEmpty}}},
       // A folder where the JSON file should be: it is never written over, and the run stops
       // before the first bulletin is emptied.
       {"FolderWhereTheJsonFileShouldBe",
@@ -297,63 +303,63 @@ std::vector<DiskCase> disk_cases() {
        {"--json", "PUB/DAY.JSON"},
        [](const ScratchDirectory& d) { fs::create_directories(d.path() / "PUB/DAY.JSON"); },
        plain,
-       Needs::anywhere,
+       Needs::kAnywhere,
        10,
        "Cannot write JSON file : PUB/DAY.JSON\n",
        {"Cannot write JSON file : PUB/DAY.JSON"},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kUntouched}, {"KESTRUM.SCR", Left::kUntouched}}},
       {"ReadOnlyErrorLog",
        kSettings,
        {},
        [](const ScratchDirectory& d) { read_only(d, "KESTRUM.ERR"); },
        plain,
-       Needs::posix_permissions,
+       Needs::kPosixPermissions,
        4,
        "Cannot open KESTRUM.ERR\n",
        {},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kUntouched}, {"KESTRUM.SCR", Left::kUntouched}}},
       {"ReadOnlyTextBulletin",
        kSettings,
        {},
        [](const ScratchDirectory& d) { read_only(d, "KESTRUM.BBS"); },
        plain,
-       Needs::posix_permissions,
+       Needs::kPosixPermissions,
        5,
        "Cannot open TEXT bulletin file : KESTRUM.BBS\n",
        {"Cannot open TEXT bulletin file : KESTRUM.BBS"},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kUntouched}, {"KESTRUM.SCR", Left::kUntouched}}},
       {"ReadOnlyAnsiBulletin",
        kSettings,
        {},
        [](const ScratchDirectory& d) { read_only(d, "KESTRUM.SCR"); },
        plain,
-       Needs::posix_permissions,
+       Needs::kPosixPermissions,
        6,
        "Cannot open ANSI bulletin file : KESTRUM.SCR\n",
        {"Cannot open ANSI bulletin file : KESTRUM.SCR"},
-       {{"KESTRUM.BBS", Left::empty}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kEmpty}, {"KESTRUM.SCR", Left::kUntouched}}},
 
       // Nobody reads the console: the dots are lost, the run is not.
       {"ConsoleNobodyReadsDoesNotStopTheRun",
        kSettings,
        {},
        [](const ScratchDirectory& d) { d.write("ACTIVITY.1", many_calls(5000)); },
-       Launch{Output::closed_pipe, 0},
-       Needs::posix,
+       Launch{Output::kClosedPipe, 0},
+       Needs::kPosix,
        0,
        "",
        {},
-       {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::complete_ansi}}},
+       {{"KESTRUM.BBS", Left::kCompleteText}, {"KESTRUM.SCR", Left::kCompleteAnsi}}},
       {"ConsoleOnAFullDevice",
        kSettings,
        {},
        none,
-       Launch{Output::dev_full, 0},
-       Needs::posix,
+       Launch{Output::kDevFull, 0},
+       Needs::kPosix,
        0,
        "",
        {},
-       {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::complete_ansi}}},
+       {{"KESTRUM.BBS", Left::kCompleteText}, {"KESTRUM.SCR", Left::kCompleteAnsi}}},
       // Started with a standard descriptor closed, the run's files must not take its place:
       // the console's bytes would go into one of them.
       {"StandardInputClosed",
@@ -361,39 +367,39 @@ std::vector<DiskCase> disk_cases() {
        {},
        none,
        Launch{.closed_descriptor = 0},
-       Needs::posix,
+       Needs::kPosix,
        0,
        ".\n\n",
        {},
-       {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::complete_ansi}}},
+       {{"KESTRUM.BBS", Left::kCompleteText}, {"KESTRUM.SCR", Left::kCompleteAnsi}}},
       {"StandardOutputClosed",
        kSettings,
        {},
        // More dots than the console holds back, so that some are written during the run.
        [](const ScratchDirectory& d) { d.write("ACTIVITY.1", many_calls(70000)); },
        Launch{.closed_descriptor = 1},
-       Needs::posix,
+       Needs::kPosix,
        0,
        "",
        {},
-       {{"KESTRUM.BBS", Left::complete_text}, {"KESTRUM.SCR", Left::complete_ansi}}},
+       {{"KESTRUM.BBS", Left::kCompleteText}, {"KESTRUM.SCR", Left::kCompleteAnsi}}},
       {"StandardErrorClosedOnAFailure",
        settings("ACTIVITY.1", "/dev/full", "KESTRUM.SCR"),
        {},
        none,
        Launch{.closed_descriptor = 2},
-       Needs::posix,
+       Needs::kPosix,
        5,
        ".\n\n" + text_full + "\n",
        {text_full},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::complete_ansi}}},
+       {{"KESTRUM.BBS", Left::kUntouched}, {"KESTRUM.SCR", Left::kCompleteAnsi}}},
       // Bulletins larger than the limit fail to be written, and the run says so.
       {"FileSizeLimitIsAFailedWriteNotAKill",
        kSettings,
        {},
        none,
-       Launch{Output::captured, 1000},
-       Needs::posix,
+       Launch{Output::kCaptured, 1000},
+       Needs::kPosix,
        5,
        ".\n\nCannot write TEXT bulletin file : KESTRUM.BBS\n"
        "Cannot write ANSI bulletin file : KESTRUM.SCR\n",
@@ -406,12 +412,12 @@ std::vector<DiskCase> disk_cases() {
        kSettings,
        {"MISSING.CFG"},
        none,
-       Launch{Output::captured, kEarlierRecord.size() + 20},
-       Needs::posix,
+       Launch{Output::kCaptured, kEarlierRecord.size() + 20},
+       Needs::kPosix,
        2,
        "Cannot find parameter file : MISSING.CFG\n",
        {},
-       {{"KESTRUM.BBS", Left::untouched}, {"KESTRUM.SCR", Left::untouched}}},
+       {{"KESTRUM.BBS", Left::kUntouched}, {"KESTRUM.SCR", Left::kUntouched}}},
   };
 }
 
@@ -419,7 +425,7 @@ class DiskFailureTest : public ::testing::TestWithParam<DiskCase> {};
 
 TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
   const DiskCase& c = GetParam();
-  if (c.needs != Needs::anywhere && !testing::platform_rules().posix_files) {
+  if (c.needs != Needs::kAnywhere && !testing::platform_rules().posix_files) {
     GTEST_SKIP() << "a POSIX system only";
   }
   Launch how = c.how;
@@ -432,7 +438,7 @@ TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
   c.setup(d);
   // Permissions do not bind root: run such a case as nobody, who may use every file the case
   // left alone and none that it took the permission away from.
-  if (c.needs == Needs::posix_permissions && testing::running_as_root()) {
+  if (c.needs == Needs::kPosixPermissions && testing::running_as_root()) {
     how.unprivileged = true;
     // A copy beside the files, in case nobody may not enter the build tree.
     how.program = (d.path() / "kestrum-as-nobody").string();
@@ -466,49 +472,50 @@ TEST_P(DiskFailureTest, EndsAsTheRulesSay) {
   std::string date_after = dmy_today();
 
   EXPECT_EQ(result.status, c.status);
-  const bool captured = how.output == Output::captured && how.closed_descriptor != 1;
+  const bool captured = how.output == Output::kCaptured && how.closed_descriptor != 1;
   if (captured) {
-    EXPECT_EQ(result.console, check::banner_lines() + c.console);
+    EXPECT_EQ(result.console, run_invariants::banner_lines() + c.console);
   }
-  EXPECT_EQ(check::unchanged("the parameter file", parameters, read_if_file("KESTRUM.CFG")), "");
+  EXPECT_EQ(
+      run_invariants::unchanged("the parameter file", parameters, read_if_file("KESTRUM.CFG")), "");
   if (had_log) {
-    EXPECT_EQ(check::unchanged("the activity log", log, read_if_file("ACTIVITY.1")), "");
+    EXPECT_EQ(run_invariants::unchanged("the activity log", log, read_if_file("ACTIVITY.1")), "");
   }
   std::vector<std::string> told;
-  EXPECT_EQ(check::error_log_growth(error_log, read_if_file("KESTRUM.ERR"),
-                                    {date_before, date_after}, told),
+  EXPECT_EQ(run_invariants::error_log_growth(error_log, read_if_file("KESTRUM.ERR"),
+                                             {date_before, date_after}, told),
             "");
   EXPECT_EQ(told, c.told);
   // A failure whose record found no room has no record for the console to match.
   const bool recorded = !told.empty() || result.status == 0 || result.status == 4;
   if (captured && recorded) {
-    EXPECT_EQ(check::console_tells(result.console, result.status, told), "");
+    EXPECT_EQ(run_invariants::console_tells(result.console, result.status, told), "");
   }
   for (const auto& [name, left] : c.files) {
     bool exists = fs::exists(d.path() / name);
-    if (left == Left::absent) {
+    if (left == Left::kAbsent) {
       EXPECT_FALSE(exists) << name;
       continue;
     }
     ASSERT_TRUE(exists) << name;
     std::string bytes = d.read(name);
     switch (left) {
-      case Left::untouched:
+      case Left::kUntouched:
         EXPECT_EQ(bytes, name == "KESTRUM.BBS"   ? kOldText
                          : name == "KESTRUM.SCR" ? kOldAnsi
                                                  : kLog)
             << name;
         break;
-      case Left::empty:
+      case Left::kEmpty:
         EXPECT_EQ(bytes, "") << name;
         break;
-      case Left::complete_text:
-        EXPECT_EQ(check::complete_text(bytes), "") << name;
+      case Left::kCompleteText:
+        EXPECT_EQ(run_invariants::complete_text(bytes), "") << name;
         break;
-      case Left::complete_ansi:
-        EXPECT_EQ(check::complete_ansi(bytes), "") << name;
+      case Left::kCompleteAnsi:
+        EXPECT_EQ(run_invariants::complete_ansi(bytes), "") << name;
         break;
-      case Left::absent:
+      case Left::kAbsent:
         break;
     }
   }

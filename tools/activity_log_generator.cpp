@@ -21,9 +21,9 @@ class Random {
   // 0 to n - 1.
   int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
   bool chance(double p) { return static_cast<double>(next() >> 11) * 0x1.0p-53 < p; }
-  template <typename T, std::size_t N>
-  const T& pick(const std::array<T, N>& items) {
-    return items[static_cast<std::size_t>(below(static_cast<int>(N)))];
+  template <typename T, std::size_t kSize>
+  const T& pick(const std::array<T, kSize>& items) {
+    return items[static_cast<std::size_t>(below(static_cast<int>(kSize)))];
   }
 
  private:
@@ -226,13 +226,13 @@ class Writer {
 
   // The row of the table that a draw of 0 to 99 picks from `weights`, or the table's size
   // when it picks none.
-  template <std::size_t N>
-  static std::size_t row_of(int draw, const std::array<int, N>& weights) {
-    for (std::size_t row = 0; row < N; ++row) {
+  template <std::size_t kSize>
+  static std::size_t row_of(int draw, const std::array<int, kSize>& weights) {
+    for (std::size_t row = 0; row < kSize; ++row) {
       draw -= weights[row];
       if (draw < 0) return row;
     }
-    return N;
+    return kSize;
   }
 
   // An event line in the form a board writes it around the phrase of table row `row`.

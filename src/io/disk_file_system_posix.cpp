@@ -112,7 +112,7 @@ std::optional<std::string> end_of_links(std::string path, bool& linked) {
     std::string next(target, static_cast<std::size_t>(size));
     if (next[0] != '/') {
       const std::size_t cut = path.rfind('/');
-      if (cut != std::string::npos) next = path.substr(0, cut + 1) + next;
+      if (cut != std::string::npos) next.insert(0, path, 0, cut + 1);
     }
     path = next;
   }

@@ -14,9 +14,9 @@ inline std::string_view bounded_text(const char* field, std::size_t size) {
 }
 
 // A text kept in a fixed array: up to its first NUL, never past the array.
-template <std::size_t N>
-std::string_view stored_text(const char (&field)[N]) {
-  return bounded_text(field, N);
+template <std::size_t kSize>
+std::string_view stored_text(const char (&field)[kSize]) {
+  return bounded_text(field, kSize);
 }
 
 // Whether `text` holds `part` anywhere: the one substring test.

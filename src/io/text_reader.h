@@ -12,7 +12,7 @@ namespace kestrum {
 
 inline constexpr char kCtrlZ = '\x1a';
 // A log is read a large block at a time, with few calls into the kernel.
-inline constexpr std::size_t kReadBlockSize = 256 * 1024;
+inline constexpr std::size_t kReadBlockSize = std::size_t{256} * 1024;
 
 // The reader's block starts on a page of its own: the kernel copies into it fastest there.
 struct alignas(4096) ReadBlock {

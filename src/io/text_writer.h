@@ -11,7 +11,7 @@
 namespace kestrum {
 
 // The bulletins are stored in blocks of this size.
-inline constexpr std::size_t kWriteBlockSize = 64 * 1024;
+inline constexpr std::size_t kWriteBlockSize = std::size_t{64} * 1024;
 
 // Text-mode writes, buffered in large blocks; remembers any failure until it is closed.
 class TextWriter {

@@ -21,7 +21,7 @@ class Utf8Sink : public ByteSink {
   std::error_code failure() const override { return file_.failure(); }
 
   // CP437 bytes converted at a time; the buffer for them is made once.
-  static constexpr std::size_t kChunk = 16 * 1024;
+  static constexpr std::size_t kChunk = std::size_t{16} * 1024;
 
  private:
   ByteSink& file_;

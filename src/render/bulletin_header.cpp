@@ -10,14 +10,15 @@
 namespace kestrum {
 namespace {
 
-template <std::size_t N>
-constexpr bool entries_have_width(const std::array<std::string_view, N>& table, std::size_t width) {
+template <std::size_t kEntries>
+constexpr bool entries_have_width(const std::array<std::string_view, kEntries>& table,
+                                  std::size_t width) {
   return std::all_of(table.begin(), table.end(),
                      [width](std::string_view entry) { return entry.size() == width; });
 }
-static_assert(entries_have_width(WEEKDAY_NAMES, kWeekdayWidth));
-static_assert(entries_have_width(DAY_ORDINALS, kOrdinalWidth));
-static_assert(entries_have_width(MONTH_NAMES, kMonthWidth));
+static_assert(entries_have_width(kWeekdayNames, kWeekdayWidth));
+static_assert(entries_have_width(kDayOrdinals, kOrdinalWidth));
+static_assert(entries_have_width(kMonthNames, kMonthWidth));
 
 constexpr std::string_view kDatePrefix = "Caller Activity for ";
 
@@ -54,7 +55,7 @@ void write_top_frame(BulletinPair& bulletins) {
 void write_heading_row(BulletinPair& bulletins) {
   TwinLine line;
   line.both(Glyph::bar);
-  for (const GridColumn& column : ColumnGrid) {
+  for (const GridColumn& column : kColumnGrid) {
     line.ansi(Colour::GREEN);
     line.both(column.label);
     line.ansi(Colour::RED);
@@ -68,17 +69,17 @@ void write_heading_row(BulletinPair& bulletins) {
 
 std::string_view date_text(const TodayDate& today, DateBuffer& work) {
   // compute_today keeps every field in range; clamping again keeps the lookups in their tables.
-  const std::size_t weekday = std::min<std::size_t>(today.weekday, WEEKDAY_NAMES.size() - 1);
-  const std::size_t day = std::clamp<std::size_t>(today.day, 1, DAY_ORDINALS.size());
-  const std::size_t month = std::clamp<std::size_t>(today.month, 1, MONTH_NAMES.size());
+  const std::size_t weekday = std::min<std::size_t>(today.weekday, kWeekdayNames.size() - 1);
+  const std::size_t day = std::clamp<std::size_t>(today.day, 1, kDayOrdinals.size());
+  const std::size_t month = std::clamp<std::size_t>(today.month, 1, kMonthNames.size());
 
   WorkText text(work);
   text.append(kDatePrefix);
-  text.append(table_word(WEEKDAY_NAMES[weekday]));
+  text.append(table_word(kWeekdayNames[weekday]));
   text.append(" ");
-  text.append(table_word(DAY_ORDINALS[day - 1]));
+  text.append(table_word(kDayOrdinals[day - 1]));
   text.append(" ");
-  text.append(table_word(MONTH_NAMES[month - 1]));
+  text.append(table_word(kMonthNames[month - 1]));
   text.append(" ");
   text.append(Decimal(today.year, DecimalFormat{0, 1}).view());
   return text.view();

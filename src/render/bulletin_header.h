@@ -24,18 +24,18 @@ void write_bulletin_header(BulletinPair& bulletins, const BulletinTitles& titles
 
 // Word tables of fixed-width entries, filled out with blanks; the word of an entry is its text
 // up to the first blank, or the whole entry.
-inline constexpr std::array<std::string_view, 7> WEEKDAY_NAMES = {
+inline constexpr std::array<std::string_view, 7> kWeekdayNames = {
     "Sunday   ", "Monday   ", "Tuesday  ", "Wednesday", "Thursday ", "Friday   ", "Saturday ",
 };
 
-inline constexpr std::array<std::string_view, 31> DAY_ORDINALS = {
+inline constexpr std::array<std::string_view, 31> kDayOrdinals = {
     "1st  ", "2nd  ", "3rd  ", "4th  ", "5th  ", "6th  ", "7th  ", "8th  ",
     "9th  ", "10th ", "11th ", "12th ", "13th ", "14th ", "15th ", "16th ",
     "17th ", "18th ", "19th ", "20th ", "21st ", "22nd ", "23rd ", "24th ",
     "25th ", "26th ", "27th ", "28th ", "29th ", "30th ", "31st ",
 };
 
-inline constexpr std::array<std::string_view, 12> MONTH_NAMES = {
+inline constexpr std::array<std::string_view, 12> kMonthNames = {
     "January,  ", "February, ", "March,    ", "April,    ", "May,      ", "June,     ",
     "July,     ", "August,   ", "September,", "October,  ", "November, ", "December, ",
 };

@@ -103,9 +103,9 @@ TEST(WordTablesTest, EveryEntryHoldsItsWordFilledOutToTheWidth) {
       EXPECT_EQ(table_word(table[i]), word) << i;
     }
   };
-  check(WEEKDAY_NAMES, weekdays, 9);
-  check(MONTH_NAMES, months, 10);
-  check(DAY_ORDINALS, ordinals, 5);
+  check(kWeekdayNames, weekdays, 9);
+  check(kMonthNames, months, 10);
+  check(kDayOrdinals, ordinals, 5);
 }
 
 TEST(DateTextTest, SpellsTheDateOut) {

@@ -8,7 +8,7 @@ namespace kestrum {
 namespace {
 
 // CP437 bytes, in the order of the Glyph enumeration.
-constexpr std::array<char, 13> BoxGlyphs = {
+constexpr std::array<char, 13> kBoxGlyphs = {
     '\x20',  // blank
     '\xd5',  // top_left
     '\xc4',  // rule
@@ -25,7 +25,7 @@ constexpr std::array<char, 13> BoxGlyphs = {
 };
 
 // SGR and erase sequences, in the order of the Colour enumeration.
-constexpr std::array<std::string_view, 11> AnsiPalette = {
+constexpr std::array<std::string_view, 11> kAnsiPalette = {
     "\x1b[34m",      // BLUE
     "\x1b[31m",      // RED
     "\x1b[32m",      // GREEN
@@ -39,14 +39,14 @@ constexpr std::array<std::string_view, 11> AnsiPalette = {
     "\x1b[0;1;31m",  // BRIGHT_RED
 };
 
-static_assert(BoxGlyphs.size() == static_cast<std::size_t>(Glyph::cross) + 1);
-static_assert(AnsiPalette.size() == static_cast<std::size_t>(Colour::BRIGHT_RED) + 1);
+static_assert(kBoxGlyphs.size() == static_cast<std::size_t>(Glyph::cross) + 1);
+static_assert(kAnsiPalette.size() == static_cast<std::size_t>(Colour::BRIGHT_RED) + 1);
 
 // The grid table must tile columns 2 to 74 with a boundary after every column, and every
 // label must fill its column, or the heading row and the rules would drift apart.
 constexpr bool grid_tiles_the_interior() {
   std::int16_t next = kFirstInterior;
-  for (const GridColumn& column : ColumnGrid) {
+  for (const GridColumn& column : kColumnGrid) {
     if (column.from_column != next) return false;
     if (column.to_column - column.from_column != column.width) return false;
     if (column.label.size() != static_cast<std::size_t>(column.width)) return false;
@@ -59,11 +59,11 @@ static_assert(grid_tiles_the_interior());
 }  // namespace
 
 char glyph_byte(Glyph glyph) {
-  return BoxGlyphs[static_cast<std::size_t>(glyph)];
+  return kBoxGlyphs[static_cast<std::size_t>(glyph)];
 }
 
 std::string_view palette_sequence(Colour colour) {
-  return AnsiPalette[static_cast<std::size_t>(colour)];
+  return kAnsiPalette[static_cast<std::size_t>(colour)];
 }
 
 }  // namespace kestrum

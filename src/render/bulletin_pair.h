@@ -14,6 +14,10 @@ struct BulletinPair {
   TextWriter& ansi_bulletin;
 };
 
+// The glyphs keep the lower_case names and the colours the UPPER_CASE names that the
+// system's description gives them, apart from the house's kName.
+// NOLINTBEGIN(readability-identifier-naming)
+
 // The thirteen CP437 drawing glyphs, in table order.
 enum class Glyph : std::uint8_t {
   blank,
@@ -46,6 +50,8 @@ enum class Colour : std::uint8_t {
   BRIGHT_RED,
 };
 
+// NOLINTEND(readability-identifier-naming)
+
 // One of the twelve grid columns of the 75-column line: its heading label, exactly as wide as
 // the column, and the run of glyphs that fills it (from_column up to to_column - 1, so
 // to_column is the boundary after it).
@@ -56,7 +62,7 @@ struct GridColumn {
   std::int16_t to_column;
 };
 
-inline constexpr std::array<GridColumn, 12> ColumnGrid = {{
+inline constexpr std::array<GridColumn, 12> kColumnGrid = {{
     {"Logon", 5, 2, 7},
     {"Logoff", 6, 8, 14},
     {"Name                ", 20, 15, 35},

@@ -64,12 +64,12 @@ TEST(AnsiPaletteTest, EveryEntryIsItsSequence) {
 TEST(ColumnGridTest, BoundariesStandWhereTheBarsGo) {
   const std::int16_t boundaries[] = {7, 14, 35, 40, 44, 48, 52, 56, 60, 65, 70, 75};
   int width_sum = 0;
-  for (std::size_t i = 0; i < ColumnGrid.size(); ++i) {
-    EXPECT_EQ(ColumnGrid[i].to_column, boundaries[i]) << ColumnGrid[i].label;
-    width_sum += ColumnGrid[i].width;
+  for (std::size_t i = 0; i < kColumnGrid.size(); ++i) {
+    EXPECT_EQ(kColumnGrid[i].to_column, boundaries[i]) << kColumnGrid[i].label;
+    width_sum += kColumnGrid[i].width;
   }
   EXPECT_EQ(width_sum, 62);
-  EXPECT_EQ(ColumnGrid[2].label, "Name" + blanks(16));
+  EXPECT_EQ(kColumnGrid[2].label, "Name" + blanks(16));
 }
 
 struct WholeBulletins {

@@ -97,8 +97,8 @@ PrebuiltRows build_prebuilt_rows() {
 }
 
 const PrebuiltRows& prebuilt_rows() {
-  static const PrebuiltRows rows = build_prebuilt_rows();
-  return rows;
+  static const PrebuiltRows kRows = build_prebuilt_rows();
+  return kRows;
 }
 
 constexpr std::int32_t largest_in(std::size_t width) {
@@ -121,7 +121,7 @@ bool fits_the_prebuilt_row(const CallRecord& call) {
       fits = fits && in_two_digits(call.*kCell.field) && in_two_digits(call.*kCell.minute);
     } else if constexpr (kCell.content == CellContent::kCount) {
       constexpr std::int32_t kLargest =
-          largest_in(static_cast<std::size_t>(ColumnGrid[kColumn].width));
+          largest_in(static_cast<std::size_t>(kColumnGrid[kColumn].width));
       fits = fits && call.*kCell.field >= 0 && call.*kCell.field <= kLargest;
     } else if constexpr (kCell.content == CellContent::kName) {
       fits = fits && std::memchr(call.caller_name, '\0', kNameWidth) == nullptr;
@@ -176,7 +176,7 @@ void write_prebuilt(TextWriter& out, const PrebuiltRow& row, const CallRecord& c
       }
       std::memcpy(at, call.caller_name, kNameWidth);
     } else if constexpr (kCell.content == CellContent::kCount) {
-      right_aligned(at, static_cast<std::size_t>(ColumnGrid[kColumn].width), call.*kCell.field);
+      right_aligned(at, static_cast<std::size_t>(kColumnGrid[kColumn].width), call.*kCell.field);
     } else {
       const std::string& form = row.forms[kColumn][form_of(kCell, call)];
       std::memcpy(bytes + size, form.data(), form.size());

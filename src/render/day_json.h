@@ -42,8 +42,13 @@ class DayJson {
   void put_key(std::string_view key);
   void put_bool(bool value);
   void store();
+  // At least `most` bytes of room at the end of the block, storing it first when it has less.
+  char* room(std::size_t most);
 
-  static constexpr std::size_t kBlockSize = 64 * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+  // More than one call's object can take: about 20 keys and their values, a name of 20 bytes
+  // escaped and status words of a few.
+  static constexpr std::size_t kCallMost = 2048;
 
   ByteSink& sink_;
   std::unique_ptr<char[]> block_;

@@ -12,10 +12,10 @@
 namespace kestrum {
 namespace {
 
-static_assert(no_callers_text.size() == 36);
+static_assert(kNoCallersText.size() == 36);
 // The credit fields are 49 and 48 wide, so both equals signs land in column 70.
-static_assert(legend_text_1.size() == 69 && legend_text_1.substr(49) == "New user/Fast login=");
-static_assert(legend_text_2.size() == 71 && legend_text_2.substr(48) == "Page sysop/Drop.carr=  ");
+static_assert(kLegendText1.size() == 69 && kLegendText1.substr(49) == "New user/Fast login=");
+static_assert(kLegendText2.size() == 71 && kLegendText2.substr(48) == "Page sysop/Drop.carr=  ");
 
 // The rules around the totals: the first two boundaries end above the merged label cell.
 constexpr JunctionPattern kAboveTotals = {
@@ -38,8 +38,8 @@ struct LegendLine {
   std::array<LegendLetters, 2> letters;
 };
 constexpr std::array<LegendLine, 2> kLegendLines = {{
-    {legend_text_1, {{{Colour::YELLOW, "N"}, {Colour::WHITE, "F  "}}}},
-    {legend_text_2, {{{Colour::GREEN, "P"}, {Colour::MAGENTA, "C"}}}},
+    {kLegendText1, {{{Colour::YELLOW, "N"}, {Colour::WHITE, "F  "}}}},
+    {kLegendText2, {{{Colour::GREEN, "P"}, {Colour::MAGENTA, "C"}}}},
 }};
 
 }  // namespace
@@ -54,7 +54,7 @@ void write_day_summary(BulletinPair& bulletins, const DayTotals& totals) {
 
 void write_no_callers_panel(BulletinPair& bulletins) {
   draw_grid_rule(bulletins, Glyph::left_tee, uniform_junctions(Glyph::up_tee), Glyph::right_tee);
-  write_centred_line(bulletins, no_callers_text, Colour::BLINK_MAGENTA, Colour::BRIGHT_RED);
+  write_centred_line(bulletins, kNoCallersText, Colour::BLINK_MAGENTA, Colour::BRIGHT_RED);
   draw_grid_rule(bulletins, Glyph::left_tee, uniform_junctions(Glyph::rule), Glyph::right_tee);
 }
 

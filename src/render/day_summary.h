@@ -52,15 +52,15 @@ void write_no_callers_panel(BulletinPair& bulletins);
 void write_legend_footer(BulletinPair& bulletins);
 
 // The centred text of the no-callers panel: 9 blanks, the words, 11 blanks.
-inline constexpr std::string_view no_callers_text = "         No callers today           ";
+inline constexpr std::string_view kNoCallersText = "         No callers today           ";
 
 // The legend texts: a credit field of 49 (48) characters, then the words that end at the
 // equals sign in column 70 and lead into the Stat letters.
-inline constexpr std::string_view legend_text_1 =
+inline constexpr std::string_view kLegendText1 =
     "KESTRUM 1.0 caller activity bulletin"
     "             "
     "New user/Fast login=";
-inline constexpr std::string_view legend_text_2 =
+inline constexpr std::string_view kLegendText2 =
     "Written by KESTRUM from the activity log"
     "        "
     "Page sysop/Drop.carr=  ";

@@ -119,12 +119,12 @@ TEST(LegendFooterTest, LegendLinesAndBorder) {
   EXPECT_EQ(text[1].substr(0, 1), kBar);
   EXPECT_EQ(text[1].substr(49), "Page sysop/Drop.carr=  PC" + kBar);
   EXPECT_EQ(text[2], kBottomLeft + rep(kDoubleRule, 73) + kBottomRight);
-  EXPECT_EQ(text[0].substr(1, 49), legend_text_1.substr(0, 49));
-  EXPECT_EQ(text[1].substr(1, 48), legend_text_2.substr(0, 48));
+  EXPECT_EQ(text[0].substr(1, 49), kLegendText1.substr(0, 49));
+  EXPECT_EQ(text[1].substr(1, 48), kLegendText2.substr(0, 48));
   EXPECT_EQ(out.text().substr(out.text().size() - 3), kBottomRight + kCrLf);
 
-  const std::string credit_1(legend_text_1.substr(0, 49));
-  const std::string credit_2(legend_text_2.substr(0, 48));
+  const std::string credit_1(kLegendText1.substr(0, 49));
+  const std::string credit_2(kLegendText2.substr(0, 48));
   EXPECT_EQ(out.ansi(), kBar + kBlue + credit_1 + "New user/Fast login=" + kYellow + "N" + kWhite +
                             "F  " + kRed + kBar + kCrLf + kBar + kBlue + credit_2 +
                             "Page sysop/Drop.carr=  " + kGreen + "P" + kMagenta + "C" + kRed +
@@ -133,7 +133,7 @@ TEST(LegendFooterTest, LegendLinesAndBorder) {
 }
 
 TEST(LegendFooterTest, CreditTextsAreLeftAlignedInTheirFields) {
-  for (const std::string_view credit : {legend_text_1.substr(0, 49), legend_text_2.substr(0, 48)}) {
+  for (const std::string_view credit : {kLegendText1.substr(0, 49), kLegendText2.substr(0, 48)}) {
     EXPECT_NE(credit.front(), ' ');
     const std::size_t end = credit.find_last_not_of(' ') + 1;
     EXPECT_EQ(credit.substr(end), blanks(credit.size() - end));

@@ -17,8 +17,8 @@ void draw_grid_rule(BulletinPair& bulletins, Glyph left, const JunctionPattern& 
                     Glyph right) {
   TwinLine line;
   line.both(left);
-  for (std::size_t i = 0; i < ColumnGrid.size(); ++i) {
-    line.run(Glyph::rule, ColumnGrid[i].from_column, ColumnGrid[i].to_column);
+  for (std::size_t i = 0; i < kColumnGrid.size(); ++i) {
+    line.run(Glyph::rule, kColumnGrid[i].from_column, kColumnGrid[i].to_column);
     line.both(i < junctions.size() ? junctions[i] : right);
   }
   line.end_line();

@@ -67,7 +67,7 @@ constexpr std::array<StatFlag, 4> kStatFlags = {{
     {"dropped_carrier", &CallRecord::dropped_carrier, "C", Colour::BLINK_MAGENTA},
 }};
 
-// The row, one cell a column of ColumnGrid, in its order.
+// The row, one cell a column of kColumnGrid, in its order.
 constexpr std::array<RowCell, 12> kRowCells = {{
     {"logon", CellContent::kTime, &CallRecord::logon_hour, &CallRecord::logon_minute},
     {"logoff", CellContent::kTime, &CallRecord::logoff_hour, &CallRecord::logoff_minute},
@@ -92,11 +92,11 @@ constexpr std::string_view kBlanks = "    ";
 // Every cell fills its grid column when its figures fit, and the prebuilt row's holes all
 // stand before the cells it copies whole.
 constexpr bool cells_fill_the_grid() {
-  if (kRowCells.size() != ColumnGrid.size()) return false;
+  if (kRowCells.size() != kColumnGrid.size()) return false;
   bool past_figures = false;
   for (std::size_t i = 0; i < kRowCells.size(); ++i) {
     const RowCell& cell = kRowCells[i];
-    const auto width = static_cast<std::size_t>(ColumnGrid[i].width);
+    const auto width = static_cast<std::size_t>(kColumnGrid[i].width);
     if (is_figure(cell.content) && past_figures) return false;
     if (!is_figure(cell.content)) past_figures = true;
     switch (cell.content) {
@@ -228,7 +228,7 @@ void lay_out_row(Pen& pen, const CallRecord& call, bool operator_call) {
   for_each_cell([&](auto index) {
     constexpr std::size_t kColumn = decltype(index)::value;
     constexpr RowCell kCell = kRowCells[kColumn];
-    constexpr auto kWidth = static_cast<std::size_t>(ColumnGrid[kColumn].width);
+    constexpr auto kWidth = static_cast<std::size_t>(kColumnGrid[kColumn].width);
     if constexpr (is_figure(kCell.content)) {
       pen.mark_colour(kColumn);
       const bool operator_name_cell = kCell.content == CellContent::kName && operator_call;

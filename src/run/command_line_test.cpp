@@ -23,42 +23,42 @@ struct Accepted {
 };
 
 TEST(CommandLineTest, OptionsStandAnywhereBeforeTheDoubleHyphen) {
-  using A = RunOptions::Action;
-  using D = RunOptions::Day;
+  using Action = RunOptions::Action;
+  using Day = RunOptions::Day;
   const Accepted cases[] = {
-      {{}, A::kRun, D::kToday, nullptr},
-      {{"BOARD.CFG"}, A::kRun, D::kToday, "BOARD.CFG"},
-      {{""}, A::kRun, D::kToday, ""},
-      {{"BOARD.CFG", "--yesterday"}, A::kRun, D::kYesterday, "BOARD.CFG"},
-      {{"B.CFG", "--date", "2026-12-24"}, A::kRun, D::kGiven, "B.CFG"},
-      {{"B.CFG", "--date=2026-12-24"}, A::kRun, D::kGiven, "B.CFG"},
-      {{"B.CFG", "--check"}, A::kCheck, D::kToday, "B.CFG"},
-      {{"--", "--yesterday"}, A::kRun, D::kToday, "--yesterday"},
-      {{"--check", "--", "-odd.cfg"}, A::kCheck, D::kToday, "-odd.cfg"},
-      {{"-", "--yesterday"}, A::kRun, D::kYesterday, "-"},
-      {{"-"}, A::kRun, D::kToday, "-"},
-      {{"--"}, A::kRun, D::kToday, nullptr},
-      {{"--", "-odd.cfg"}, A::kRun, D::kToday, "-odd.cfg"},
-      {{"--", "--"}, A::kRun, D::kToday, "--"},
-      {{"./-odd.cfg"}, A::kRun, D::kToday, "./-odd.cfg"},
-      {{"--yesterday"}, A::kRun, D::kYesterday, nullptr},
-      {{"--yesterday", "B.CFG"}, A::kRun, D::kYesterday, "B.CFG"},
-      {{"--date", "2026-12-24", "B.CFG"}, A::kRun, D::kGiven, "B.CFG"},
-      {{"--date=2026-12-24", "--", "B.CFG"}, A::kRun, D::kGiven, "B.CFG"},
-      {{"--check"}, A::kCheck, D::kToday, nullptr},
-      {{"--check", "B.CFG"}, A::kCheck, D::kToday, "B.CFG"},
-      {{"--help", "--check"}, A::kHelp, D::kToday, nullptr},
-      {{"--help", "--version"}, A::kHelp, D::kToday, nullptr},
-      {{"-V", "-h"}, A::kVersion, D::kToday, nullptr},
-      {{"--check", "--check"}, A::kCheck, D::kToday, nullptr},
-      {{"-h"}, A::kHelp, D::kToday, nullptr},
-      {{"--version"}, A::kVersion, D::kToday, nullptr},
-      {{"-V", "B.CFG"}, A::kVersion, D::kToday, "B.CFG"},
-      {{"--check", "--help"}, A::kHelp, D::kToday, nullptr},
-      {{"B.CFG", "--help", "--yesterday"}, A::kHelp, D::kYesterday, "B.CFG"},
-      {{"B.CFG", "-V"}, A::kVersion, D::kToday, "B.CFG"},
-      {{"--yesterday", "-q", "B.CFG", "--quiet"}, A::kRun, D::kYesterday, "B.CFG"},
-      {{"--operator", "SYSOP", "B.CFG"}, A::kRun, D::kToday, "B.CFG"},
+      {{}, Action::kRun, Day::kToday, nullptr},
+      {{"BOARD.CFG"}, Action::kRun, Day::kToday, "BOARD.CFG"},
+      {{""}, Action::kRun, Day::kToday, ""},
+      {{"BOARD.CFG", "--yesterday"}, Action::kRun, Day::kYesterday, "BOARD.CFG"},
+      {{"B.CFG", "--date", "2026-12-24"}, Action::kRun, Day::kGiven, "B.CFG"},
+      {{"B.CFG", "--date=2026-12-24"}, Action::kRun, Day::kGiven, "B.CFG"},
+      {{"B.CFG", "--check"}, Action::kCheck, Day::kToday, "B.CFG"},
+      {{"--", "--yesterday"}, Action::kRun, Day::kToday, "--yesterday"},
+      {{"--check", "--", "-odd.cfg"}, Action::kCheck, Day::kToday, "-odd.cfg"},
+      {{"-", "--yesterday"}, Action::kRun, Day::kYesterday, "-"},
+      {{"-"}, Action::kRun, Day::kToday, "-"},
+      {{"--"}, Action::kRun, Day::kToday, nullptr},
+      {{"--", "-odd.cfg"}, Action::kRun, Day::kToday, "-odd.cfg"},
+      {{"--", "--"}, Action::kRun, Day::kToday, "--"},
+      {{"./-odd.cfg"}, Action::kRun, Day::kToday, "./-odd.cfg"},
+      {{"--yesterday"}, Action::kRun, Day::kYesterday, nullptr},
+      {{"--yesterday", "B.CFG"}, Action::kRun, Day::kYesterday, "B.CFG"},
+      {{"--date", "2026-12-24", "B.CFG"}, Action::kRun, Day::kGiven, "B.CFG"},
+      {{"--date=2026-12-24", "--", "B.CFG"}, Action::kRun, Day::kGiven, "B.CFG"},
+      {{"--check"}, Action::kCheck, Day::kToday, nullptr},
+      {{"--check", "B.CFG"}, Action::kCheck, Day::kToday, "B.CFG"},
+      {{"--help", "--check"}, Action::kHelp, Day::kToday, nullptr},
+      {{"--help", "--version"}, Action::kHelp, Day::kToday, nullptr},
+      {{"-V", "-h"}, Action::kVersion, Day::kToday, nullptr},
+      {{"--check", "--check"}, Action::kCheck, Day::kToday, nullptr},
+      {{"-h"}, Action::kHelp, Day::kToday, nullptr},
+      {{"--version"}, Action::kVersion, Day::kToday, nullptr},
+      {{"-V", "B.CFG"}, Action::kVersion, Day::kToday, "B.CFG"},
+      {{"--check", "--help"}, Action::kHelp, Day::kToday, nullptr},
+      {{"B.CFG", "--help", "--yesterday"}, Action::kHelp, Day::kYesterday, "B.CFG"},
+      {{"B.CFG", "-V"}, Action::kVersion, Day::kToday, "B.CFG"},
+      {{"--yesterday", "-q", "B.CFG", "--quiet"}, Action::kRun, Day::kYesterday, "B.CFG"},
+      {{"--operator", "SYSOP", "B.CFG"}, Action::kRun, Day::kToday, "B.CFG"},
   };
   for (const Accepted& c : cases) {
     std::string shown;
@@ -243,26 +243,28 @@ TEST(CommandLineTest, ABadNameToHideIsRefused) {
 }
 
 TEST(CommandLineTest, TheEncodingIsCp437UnlessUtf8IsAsked) {
-  using E = RunOptions::Encoding;
+  using Encoding = RunOptions::Encoding;
   const std::string help = "; see 'kestrum --help'";
   struct Case {
     std::vector<const char*> args;
-    E encoding;
+    Encoding encoding;
     std::string complaint;  // empty when taken
   };
   const Case cases[] = {
-      {{}, E::kCp437, ""},
-      {{"B.CFG", "--encoding", "utf-8"}, E::kUtf8, ""},
-      {{"--encoding=utf-8", "B.CFG"}, E::kUtf8, ""},
-      {{"--encoding", "cp437"}, E::kCp437, ""},
-      {{"--encoding=utf-8", "--encoding=cp437"}, E::kCp437, ""},
-      {{"--", "--encoding=utf-8"}, E::kCp437, ""},
-      {{"--encoding"}, E::kCp437, "kestrum: option '--encoding' needs cp437 or utf-8" + help},
+      {{}, Encoding::kCp437, ""},
+      {{"B.CFG", "--encoding", "utf-8"}, Encoding::kUtf8, ""},
+      {{"--encoding=utf-8", "B.CFG"}, Encoding::kUtf8, ""},
+      {{"--encoding", "cp437"}, Encoding::kCp437, ""},
+      {{"--encoding=utf-8", "--encoding=cp437"}, Encoding::kCp437, ""},
+      {{"--", "--encoding=utf-8"}, Encoding::kCp437, ""},
+      {{"--encoding"},
+       Encoding::kCp437,
+       "kestrum: option '--encoding' needs cp437 or utf-8" + help},
       {{"--encoding", "UTF8"},
-       E::kCp437,
+       Encoding::kCp437,
        "kestrum: invalid encoding 'UTF8' for --encoding: give cp437 or utf-8" + help},
       {{"--encoding=latin1"},
-       E::kCp437,
+       Encoding::kCp437,
        "kestrum: invalid encoding 'latin1' for --encoding: give cp437 or utf-8" + help},
   };
   for (const Case& c : cases) {

@@ -31,27 +31,27 @@ struct EventPhrase {
 namespace event_phrase_rows {
 constexpr CallEffect kSet = CallEffect::kSetFlag;
 constexpr CallEffect kCount = CallEffect::kCount;
-using C = CallRecord;
-using D = DayTotals;
+using Call = CallRecord;
+using Day = DayTotals;
 
 // Tested in this order against every event line; the first phrase that occurs is the line's
 // only event. The leading blanks of the starred lines are part of their phrase.
 inline constexpr EventPhrase kRows[] = {
-    {"      * New user added", 6, kSet, &C::new_user, &D::new_users, false},
-    {"* Fast Login access allowed", 0, kSet, &C::fast_login, nullptr, false},
-    {"* Paged sysop at", 0, kSet, &C::paged_sysop, nullptr, false},
-    {"      * Bulletin", 6, kCount, &C::bulletins, &D::bulletins, false},
-    {"      * QUES", 9, kCount, &C::questionnaires, &D::questionnaires, false},
-    {"      * Newsletter", 6, kSet, &C::newsletter, &D::newsletters, false},
-    {"UPLOADED", 0, kCount, &C::uploads, &D::uploads, false},
-    {"downloaded from", 14, kCount, &C::downloads, &D::downloads, false},
-    {"message left", 0, kCount, &C::messages, &D::messages, false},
-    {"comment to sysop left", 2, kCount, &C::messages, &D::messages, false},
-    {"* Packet download successful", 0, kSet, &C::packet_line_seen, nullptr, false},
-    {"*   Msg #", 0, kSet, &C::msg_line_seen, nullptr, false},
+    {"      * New user added", 6, kSet, &Call::new_user, &Day::new_users, false},
+    {"* Fast Login access allowed", 0, kSet, &Call::fast_login, nullptr, false},
+    {"* Paged sysop at", 0, kSet, &Call::paged_sysop, nullptr, false},
+    {"      * Bulletin", 6, kCount, &Call::bulletins, &Day::bulletins, false},
+    {"      * QUES", 9, kCount, &Call::questionnaires, &Day::questionnaires, false},
+    {"      * Newsletter", 6, kSet, &Call::newsletter, &Day::newsletters, false},
+    {"UPLOADED", 0, kCount, &Call::uploads, &Day::uploads, false},
+    {"downloaded from", 14, kCount, &Call::downloads, &Day::downloads, false},
+    {"message left", 0, kCount, &Call::messages, &Day::messages, false},
+    {"comment to sysop left", 2, kCount, &Call::messages, &Day::messages, false},
+    {"* Packet download successful", 0, kSet, &Call::packet_line_seen, nullptr, false},
+    {"*   Msg #", 0, kSet, &Call::msg_line_seen, nullptr, false},
     {"Signed off NORMALLY", 15, kSet, nullptr, nullptr, true},
     {"Auto logoff", 0, kSet, nullptr, nullptr, true},
-    {"Off by DROPPING CARRIER", 17, kSet, &C::dropped_carrier, &D::carrier_drops, true},
+    {"Off by DROPPING CARRIER", 17, kSet, &Call::dropped_carrier, &Day::carrier_drops, true},
     {"FORCED OFF", 0, kSet, nullptr, nullptr, true},
     {"EXCEEDED their time", 17, kSet, nullptr, nullptr, true},
 };

@@ -62,24 +62,30 @@ void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals, CallO
 // Passes the calls of the current block that are certainly not listed: a separator line and a
 // header that is not today's. They only give their dots, counted and shown at once. Stops
 // wherever the block cannot tell, for the line by line scan, and right before a header of
-// today, with its separator passed: then true.
+// today, with its separator passed: then true. The whole pass is one loop over the block, which
+// is taken as read once, at the end.
 template <class Set>
 bool pass_unlisted_calls(TextReader& log, SeparatorCache& cache, const HeaderPairs& pairs,
                          CallObserver& observer, CallSurvey* survey) {
+  if (log.failed()) return false;
+  const char* const block = log.unread();
+  const std::size_t size = log.unread_size();
   std::size_t dots = 0;
   bool at_today = false;
+  std::size_t at = 0;
   SeparatorAndHeader found;
-  while (find_separator_and_header<Set>(log, cache, kLogLineLimit, found)) {
+  while (at < size && find_separator_in<Set>(block + at, size - at, cache, kLogLineLimit, found)) {
     const HeaderVerdict verdict = pair_verdict<Set>(pairs, found.next_line);
     if (verdict == HeaderVerdict::kToday) {
-      log.skip(found.next);
+      at += found.next;
       at_today = true;
       break;
     }
     if (verdict == HeaderVerdict::kOtherDay) ++dots;
     if (survey != nullptr) survey->call_header(found.next_line, verdict);
-    log.skip(found.after);
+    at += found.after;
   }
+  log.skip(at);
   if (dots > 0) observer.progress_dots(dots);
   return at_today;
 }

@@ -14,18 +14,19 @@ struct PairPlaces {
 
 template <class Set>
 [[gnu::always_inline]] inline PairPlaces pair_places(const HeaderPairs& pairs, const char* at) {
-  using P = HeaderPairs;
-  return {
-      Set::either_pair_marks(at, kReadyForCalls[P::kReadyPair], kReadyForCalls[P::kReadyPair + 1],
-                             kEventHeader[P::kEventPair], kEventHeader[P::kEventPair + 1]),
-      Set::pair_marks(at, pairs.month_first(), pairs.month_second())};
+  constexpr std::size_t kReady = HeaderPairs::kReadyPair;
+  constexpr std::size_t kEvent = HeaderPairs::kEventPair;
+  return {Set::either_pair_marks(at, kReadyForCalls[kReady], kReadyForCalls[kReady + 1],
+                                 kEventHeader[kEvent], kEventHeader[kEvent + 1]),
+          Set::pair_marks(at, pairs.month_first(), pairs.month_second())};
 }
 
 // The verdict of a line of more than Set::kWidth characters. The last kWidth places end with
 // the line and may overlap the ones before. A line of up to 65 characters has at most 64
 // places: their marks make one word each, checked once.
 template <class Set>
-HeaderVerdict verdict_by_pairs(const HeaderPairs& pairs, std::string_view header) {
+[[gnu::always_inline]] inline HeaderVerdict verdict_by_pairs(const HeaderPairs& pairs,
+                                                             std::string_view header) {
   constexpr std::size_t kWidth = Set::kWidth;
   static_assert(kWidth <= 64);
   const std::size_t last = header.size() - 1 - kWidth;

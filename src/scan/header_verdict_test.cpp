@@ -16,34 +16,34 @@ namespace {
 // Lines of every length up to the read limit, made of the phrases the tests look for, their
 // near misses and the byte pairs the quick tests start from.
 std::string header_like_line(testing::Picks& pick) {
-  static const std::vector<std::string> pieces = {"READY FOR CALLS",
-                                                  "READY FOR CALL",
-                                                  "EADY FOR CALLS",
-                                                  "EVENT",
-                                                  "EVEN",
-                                                  "VENT",
-                                                  "DY",
-                                                  "VE",
-                                                  ":",
-                                                  "12-22-26",
-                                                  "12/22/26",
-                                                  "12.22.26",
-                                                  "12-22-2",
-                                                  "12-22/26",
-                                                  "2-22-26",
-                                                  "12",
-                                                  "1",
-                                                  "12-21-26",
-                                                  " ",
-                                                  "  ",
-                                                  "[Line 3]",
-                                                  "12:22",
-                                                  "x",
-                                                  "\r",
-                                                  std::string(1, '\0')};
+  static const std::vector<std::string> kPieces = {"READY FOR CALLS",
+                                                   "READY FOR CALL",
+                                                   "EADY FOR CALLS",
+                                                   "EVENT",
+                                                   "EVEN",
+                                                   "VENT",
+                                                   "DY",
+                                                   "VE",
+                                                   ":",
+                                                   "12-22-26",
+                                                   "12/22/26",
+                                                   "12.22.26",
+                                                   "12-22-2",
+                                                   "12-22/26",
+                                                   "2-22-26",
+                                                   "12",
+                                                   "1",
+                                                   "12-21-26",
+                                                   " ",
+                                                   "  ",
+                                                   "[Line 3]",
+                                                   "12:22",
+                                                   "x",
+                                                   "\r",
+                                                   std::string(1, '\0')};
   std::string line;
   const std::size_t size = pick.below(90);
-  while (line.size() < size) line += pieces[pick.below(pieces.size())];
+  while (line.size() < size) line += kPieces[pick.below(kPieces.size())];
   line.resize(size);
   return line;
 }

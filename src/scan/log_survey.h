@@ -13,6 +13,8 @@
 #include "io/text_reader.h"
 #include "scan/call_filter.h"
 #include "scan/call_observer.h"
+#include "scan/call_record.h"
+#include "scan/hidden_names.h"
 #include "scan/today_date.h"
 
 namespace kestrum {
@@ -21,7 +23,7 @@ namespace kestrum {
 // any place in the block just read, the physical line it lies on.
 class SurveyedSource : public ByteSource {
  public:
-  explicit SurveyedSource(ByteSource& inner) : inner_(inner), raw_(std::make_unique<ReadBlock>()) {}
+  explicit SurveyedSource(ByteSource& inner) : inner_(inner) {}
   std::size_t read_bytes(char* buffer, std::size_t size) override;
   bool failed() const override { return inner_.failed(); }
 
@@ -50,8 +52,8 @@ class SurveyedSource : public ByteSource {
   static void count_bytes(const unsigned char* bytes, std::size_t size, ByteCounts& counts);
 
   ByteSource& inner_;
-  // The block as it was read: the reader may write over the CR of a CR LF in its own copy.
-  std::unique_ptr<ReadBlock> raw_;
+  // The reader's block, last read; the reader turns a CR LF it hands out into LF CR, which
+  // leaves the line ends before any line's start where they were.
   const char* block_ = nullptr;
   std::size_t block_size_ = 0;
   std::uint64_t lines_before_block_ = 0;
@@ -97,6 +99,25 @@ bool find_log_date(std::string_view header, LogDate& date);
 // Where a header holds a date in a form a run does not read: the form and the text of it.
 bool find_other_date_form(std::string_view header, OtherDateForm& form, std::string_view& text);
 
+// The call tags of some calls, each once with how many calls carry it: the first kTagsAtMost
+// tags found, each cut at kTagBytes.
+struct TagCounts {
+  static constexpr std::size_t kTagsAtMost = 16;
+  static constexpr std::size_t kTagBytes = 80;
+  struct Tag {
+    std::array<char, kTagBytes> text = {};
+    std::uint8_t size = 0;
+    bool cut = false;  // longer than kTagBytes: only its start is kept
+    std::uint64_t calls = 0;
+    std::string_view found() const { return std::string_view(text.data(), size); }
+  };
+  std::array<Tag, kTagsAtMost> tags = {};
+  std::size_t count = 0;
+  std::uint64_t others = 0;  // calls whose tag found no room
+
+  void add(std::string_view tag);
+};
+
 // The run's observer of the calls, and their survey.
 class LogSurvey : public CallObserver, public CallSurvey {
  public:
@@ -108,7 +129,7 @@ class LogSurvey : public CallObserver, public CallSurvey {
   void progress_dots(std::size_t) override {}
   void call_complete(const CallRecord& call) override;
   void call_header(std::string_view header, HeaderVerdict verdict) override;
-  void call_left_out(LeftOut reason) override { ++left_out[static_cast<std::size_t>(reason)]; }
+  void call_left_out(LeftOut reason) override;
   void call_line(std::string_view line) override;
 
   // The dates with calls, newest first, at most kNewestDates; gives how many.
@@ -121,15 +142,26 @@ class LogSurvey : public CallObserver, public CallSurvey {
   std::array<std::uint64_t, kLeftOutReasons> left_out = {};
   LineExamples without_sign_off;  // calls that take in the next call; their header lines
   LineExamples other_date_forms;
+  // The tags of the listed day's calls that the tag filter leaves out, and of those listed.
+  TagCounts tags_left_out;
+  TagCounts tags_listed;
+  // The names to hide that the name of some call, of any day, is; set before the scan.
+  const HiddenNames* hidden_names = nullptr;
+  std::array<bool, HiddenNames::kCapacity> hidden_name_found = {};
 
  private:
-  static constexpr std::size_t kDateSlots = 100 * 12 * 31;
+  static constexpr std::size_t kDateSlots = std::size_t{100} * 12 * 31;
   static std::size_t slot(const LogDate& date);
 
   SurveyedSource& bytes_;
   std::unique_ptr<std::array<std::uint32_t, kDateSlots>> per_date_;
   std::uint64_t call_line_ = 0;  // the header line of the kept call being read
   bool call_took_in_next_ = false;
+  // The tag of the listed day's call being read, copied: its header is gone by its end.
+  std::array<char, TagCounts::kTagBytes + 1> call_tag_ = {};
+  std::size_t call_tag_size_ = 0;
+  // Where each call's name is taken as a run takes it, to be compared with the names to hide.
+  std::unique_ptr<CallRecord> name_;
 };
 
 // A log surveyed: its bytes and its calls.

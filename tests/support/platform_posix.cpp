@@ -18,8 +18,8 @@
 namespace kestrum::testing {
 
 const PlatformRules& platform_rules() {
-  static const PlatformRules rules{false, true};
-  return rules;
+  static const PlatformRules kRules{false, true};
+  return kRules;
 }
 
 std::filesystem::path make_scratch_folder(const std::string& prefix) {
@@ -39,6 +39,12 @@ void set_time_zone(const char* zone) {
 
 bool running_as_root() {
   return geteuid() == 0;
+}
+
+bool hand_over(const std::filesystem::path& path, std::uint32_t owner, std::uint32_t group,
+               unsigned mode) {
+  return ::chown(path.c_str(), static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0 &&
+         ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0;
 }
 
 bool make_fifo(const std::filesystem::path& path) {

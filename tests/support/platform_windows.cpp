@@ -10,8 +10,8 @@
 namespace kestrum::testing {
 
 const PlatformRules& platform_rules() {
-  static const PlatformRules rules{true, false};
-  return rules;
+  static const PlatformRules kRules{true, false};
+  return kRules;
 }
 
 // There is no mkdtemp: names are tried until one is new.
@@ -31,6 +31,10 @@ void set_time_zone(const char* zone) {
 }
 
 bool running_as_root() {
+  return false;
+}
+
+bool hand_over(const std::filesystem::path&, std::uint32_t, std::uint32_t, unsigned) {
   return false;
 }
 

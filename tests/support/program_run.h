@@ -37,11 +37,13 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
 // How the program is started: where its standard output goes, how large a file it may write
 // (0: no limit), as whom, and which standard descriptor it lacks. Only a system with POSIX
 // files (platform.h) starts it otherwise than run_program does.
-enum class Output { captured, dev_full, closed_pipe };
+enum class Output { kCaptured, kDevFull, kClosedPipe };
 struct Launch {
-  Output output = Output::captured;
+  Output output = Output::kCaptured;
   std::uint64_t file_size_limit = 0;
   bool unprivileged = false;  // as the user nobody, so that permissions bind under root too
+  std::uint32_t unprivileged_uid = 65534;  // or as this uid, in the group of the same number
+  bool errors_captured = false;            // standard error into the console too
   std::string program = KESTRUM_EXE;
   int closed_descriptor = -1;  // 0, 1 or 2: started with that one closed, as daemons may
 };

@@ -13,8 +13,6 @@
 namespace kestrum::testing {
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
 // Replaces this (forked) process with `program` and `args`; returns only when that fails. A
 // cross-built program is started through the emulator that runs the tests.
 void exec_program(const std::string& program, const std::vector<std::string>& args) {
@@ -70,7 +68,7 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
                           const Launch& how) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-  if (how.output == Output::closed_pipe) {
+  if (how.output == Output::kClosedPipe) {
     close(out[0]);  // nobody will ever read: every write to it fails
     out[0] = -1;
   }
@@ -80,7 +78,7 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
     // The program starts with the default signal actions, whatever the test runner has.
     signal(SIGPIPE, SIG_DFL);
     signal(SIGXFSZ, SIG_DFL);
-    if (how.output == Output::dev_full) {
+    if (how.output == Output::kDevFull) {
       int full = open("/dev/full", O_WRONLY);
       if (full < 0) _exit(126);
       dup2(full, STDOUT_FILENO);
@@ -97,8 +95,10 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
     if (chdir(directory.path().c_str()) != 0) _exit(127);
+    if (how.errors_captured) dup2(STDOUT_FILENO, STDERR_FILENO);
     if (how.unprivileged &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(how.unprivileged_uid)) != 0 ||
+         setuid(static_cast<uid_t>(how.unprivileged_uid)) != 0)) {
       _exit(126);
     }
     exec_program(how.program, args);

@@ -13,7 +13,7 @@
 
 #include "render/bulletin_header.h"
 
-namespace kestrum::check {
+namespace kestrum::run_invariants {
 
 namespace detail {
 inline bool starts_with(std::string_view s, std::string_view prefix) {
@@ -234,4 +234,4 @@ inline std::string summary_line(std::string_view text) {
   return lines[lines.size() - kSummaryAndFooterLines + 1];
 }
 
-}  // namespace kestrum::check
+}  // namespace kestrum::run_invariants
