@@ -497,7 +497,9 @@ TEST(RunSequenceTest, AHideFileThatIsRefusedEndsTheRunBeforeAnyFileIsTouched) {
     std::string complaint;
   };
   const Case cases[] = {
-      {nullptr, "kestrum: --hide-file HIDE.TXT: cannot be read; see 'kestrum --help'\n"},
+      {nullptr,
+       "kestrum: --hide-file HIDE.TXT: cannot be read: No such file or directory; see 'kestrum "
+       "--help'\n"},
       {"ROBIN\nROBIN\x1b\n",
        "kestrum: --hide-file HIDE.TXT line 2: a name that holds a control byte; see 'kestrum "
        "--help'\n"},
