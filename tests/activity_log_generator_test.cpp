@@ -87,14 +87,20 @@ TEST(ActivityLogGeneratorTest, EveryPhraseStandsInItsOwnLine) {
     }
     ASSERT_NE(written, nullptr) << "no line for \"" << phrase << "\"";
     int found = 0;
+    int misread = 0;
+    std::string_view first_misread;
     for (std::string_view line : lines) {
       if (!begins_with_form(line, written->form)) continue;
       ++found;
       // A line written for one phrase that the scan reads as another's, or as none.
-      EXPECT_EQ(testing::first_event_phrase_plain(line), static_cast<int>(row))
-          << "\"" << line << "\" was written for \"" << phrase << "\"";
+      if (testing::first_event_phrase_plain(line) != static_cast<int>(row)) {
+        if (misread++ == 0) first_misread = line;
+      }
     }
     EXPECT_GT(found, 0) << "no \"" << written->form << "\" line in the generated log";
+    EXPECT_EQ(misread, 0) << misread << " lines written for \"" << phrase
+                          << "\" that the scan reads otherwise, such as \"" << first_misread
+                          << "\"";
   }
 }
 
