@@ -178,6 +178,57 @@ TEST(OptionPartsTest, TheRunAndTheCheckGoByTheSameDayTitlesAndCalls) {
   }
 }
 
+// Every option rule refuses the check's command line as it refuses the run's: the same line,
+// the same status, no file touched.
+TEST(OptionPartsTest, TheCheckRefusesWhatTheRunRefuses) {
+  struct Case {
+    std::vector<const char*> words;
+    CalendarDate clock = kSampleClock;
+  };
+  const Case cases[] = {
+      {{"--bogus"}},
+      {{"--date", "2026-02-30"}},
+      {{"--date"}},
+      {{"--date", "2026-12-24", "--yesterday"}},
+      {{"--yesterday"}, {1980, 1, 1, 2}},
+      {{"--operator", "A\x1b[2JB"}},
+      {{"--hide", "   "}},
+      {{"--hide", "ABCDEFGHIJKLMNOPQRSTU"}},
+      {{"--hide-file", "MISSING.TXT"}},
+      {{"--json", "A.JSON", "--json", "B.JSON"}},
+      {{"--encoding", "latin-1"}},
+      {{"--quiet=yes"}},
+      {{"KESTRUM.CFG", "MERK"}},
+      {{"--help", "--bogus"}},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const char* word : c.words) shown += std::string(" ") + word;
+    Outcome outcome[2];
+    for (int check = 0; check < 2; ++check) {
+      std::vector<const char*> words = {"kestrum"};
+      if (check == 1) words.push_back("--check");
+      words.insert(words.end(), c.words.begin(), c.words.end());
+      MemoryFileSystem files = testing::sample_board();
+      const MemoryFileSystem before = files;
+      MemorySink out;
+      {
+        Console console(out, false);
+        outcome[check].status =
+            run_kestrum(static_cast<int>(words.size()), words.data(), c.clock, files, console);
+      }
+      outcome[check].console = out.bytes();
+      EXPECT_EQ(files.files.size(), before.files.size()) << shown;
+      for (const auto& [name, file] : before.files) {
+        EXPECT_EQ(files.bytes(name), file.bytes) << shown << ": " << name;
+      }
+    }
+    EXPECT_EQ(outcome[0].status, 7) << shown << "\n" << outcome[0].console;
+    EXPECT_EQ(outcome[1].status, outcome[0].status) << shown;
+    EXPECT_EQ(outcome[1].console, outcome[0].console) << shown;
+  }
+}
+
 // The fast scan passes the calls of other days in bulk and prints their dots at once: with
 // --quiet none of them may show, whichever instruction set passes them.
 class QuietRunTest : public testing::EachInstructionSet {};

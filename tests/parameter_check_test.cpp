@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "io/account_access.h"
 #include "support/platform.h"
 #include "support/program_run.h"
 
@@ -105,7 +106,49 @@ std::vector<CheckCase> cases() {
                                                     {"KESTRUM.BBS", "old text\r\n"}};
   const std::string the_example =
       lines({kTitle1, kTitle2, "N", "ACTIVITY.1", "E [Line 9]", "KESTRUM.BBS", "KESTRUM.SCR"});
-  return {
+  const std::vector<Shown> the_example_without_a_log =
+      with_titles({{3, "line 3", "\"N\"", "local calls hidden"},
+                   {4, "line 4", "\"ACTIVITY.1\"", "reads ACTIVITY.1: no such file"},
+                   {5, "line 5", "\"E [Line 9]\"", "lists every call but those tagged [Line 9]"},
+                   {6, "line 6", "\"KESTRUM.BBS\"", "writes KESTRUM.BBS: a new file"},
+                   {7, "line 7", "\"KESTRUM.SCR\"", "writes KESTRUM.SCR: a new file"}});
+  const std::string no_log =
+      "setting 4 (activity log) names ACTIVITY.1, which does not exist: a run ends with status 1 "
+      "and leaves both bulletins empty";
+  std::vector<CheckCase> all = {
+      // The board in a folder of its own, checked from the folder above: {here} is the folder
+      // the check runs in.
+      {"RelativePathsFromAnotherFolder",
+       "",
+       {"board"},
+       {{"board/KESTRUM.CFG", the_example},
+        {"board/ACTIVITY.1", kLog},
+        {"board/KESTRUM.BBS", "old text\r\n"}},
+       {"board/KESTRUM.CFG"},
+       report("board/KESTRUM.CFG", the_example_without_a_log,
+              {no_log,
+               "relative paths are taken from the folder a run starts in, {here}, not from the "
+               "parameter file's folder {board}, which holds the text bulletin KESTRUM.BBS and the "
+               "activity log ACTIVITY.1: start the run in {board}, or write whole paths in the "
+               "parameter file"},
+              stops(1, "Cannot find logfile : ACTIVITY.1")),
+       1},
+      // A parameter file in a folder of its own, the board's files where the run starts.
+      {"ParameterFileInAFolderOfItsOwn",
+       "",
+       {"etc"},
+       {{"etc/KESTRUM.CFG", the_example}, {"ACTIVITY.1", kLog}},
+       {"etc/KESTRUM.CFG"},
+       report("etc/KESTRUM.CFG",
+              with_titles(
+                  {{3, "line 3", "\"N\"", "local calls hidden"},
+                   {4, "line 4", "\"ACTIVITY.1\"", "reads ACTIVITY.1: a readable file"},
+                   {5, "line 5", "\"E [Line 9]\"", "lists every call but those tagged [Line 9]"},
+                   {6, "line 6", "\"KESTRUM.BBS\"", "writes KESTRUM.BBS: a new file"},
+                   {7, "line 7", "\"KESTRUM.SCR\"", "writes KESTRUM.SCR: a new file"}}),
+              {}, kComplete),
+       0,
+       "ACTIVITY.1"},
       {"TheExample",
        the_example,
        {},
@@ -154,8 +197,9 @@ std::vector<CheckCase> cases() {
                    {5, "line 4", "\"E [Line 9]\"", "lists every call but those tagged [Line 9]"},
                    {6, "line 5", "\"KESTRUM.BBS\"", "writes KESTRUM.BBS: " + kEmptied},
                    {7, "line 6", "\"KESTRUM.SCR\"", "writes KESTRUM.SCR: a new file"}}),
-              {"line 3 is too long for setting 3 (local logons), 3 characters at most: its rest "
-               "becomes setting 4 (activity log) and shifts the later ones",
+              {"a line may be missing before line 3: line 3 \"ACTIVITY.1\" reads as setting 4 "
+               "(activity log), and setting 3 (local logons) takes it only in part, \"ACTI\", so "
+               "the later settings shift",
                "setting 4 (activity log) names VITY.1, which does not exist: a run ends with "
                "status 1 and leaves both bulletins empty"},
               stops(1, "Cannot find logfile : VITY.1")),
@@ -376,7 +420,8 @@ std::vector<CheckCase> cases() {
            {"setting 1 (first title) begins with a UTF-8 byte-order mark: the header shows it as "
             "three characters before the title",
             "setting 1 (first title) holds UTF-8 text: the bulletins are CP437, where it shows "
-            "garbled and off-centre",
+            "garbled and off-centre; this converts the file to CP437: iconv -f UTF-8 -t "
+            "CP437//TRANSLIT KESTRUM.CFG >KESTRUM.NEW && mv KESTRUM.NEW KESTRUM.CFG",
             "setting 5 (tag filter) holds \"Line 9 [x\" outside brackets: a call tag matches only "
             "with its brackets, as in [Line 9]",
             "setting 6 (text bulletin) ends in 2 blanks, " + kTrailingBlanksFinding},
@@ -395,11 +440,41 @@ std::vector<CheckCase> cases() {
                    {5, "line 5", "\"E [Line 9]\"", "lists every call but those tagged [Line 9]"},
                    {6, "line 6", "\"KESTRUM.BBS\"", "writes KESTRUM.BBS: " + kEmptied},
                    {7, "line 7", "\"KESTRUM.SCR\"", "writes KESTRUM.SCR: a new file"}}),
-              {"KESTRUM.ERR cannot be opened for appending here: a run stops at once"},
+              {"KESTRUM.ERR cannot be opened for appending here (Is a directory): a run stops at "
+               "once"},
               stops(4, "Cannot open KESTRUM.ERR")),
        4,
        "ACTIVITY.1"},
   };
+  // Windows finds a file under any spelling of its name.
+  if (!platform_rules().windows_names) {
+    all.push_back(
+        {"LogInOtherLetters",
+         the_example,
+         {},
+         {{"activity.1", kLog}},
+         {},
+         report("KESTRUM.CFG", the_example_without_a_log,
+                {no_log,
+                 "setting 4 (activity log) names ACTIVITY.1, which does not exist, but "
+                 "activity.1 does: this system tells names apart by letter case, so a run "
+                 "does not read it"},
+                stops(1, "Cannot find logfile : ACTIVITY.1")),
+         1});
+  }
+  return all;
+}
+
+// `text` with {here} and {board} written out: the folder a check runs in and its board/.
+std::string in_folder(std::string text, const std::filesystem::path& here) {
+  const std::string folders[][2] = {{"{here}", here.string()},
+                                    {"{board}", (here / "board").string()}};
+  for (const auto& [mark, folder] : folders) {
+    for (std::size_t at; (at = text.find(mark)) != std::string::npos;) {
+      text.replace(at, mark.size(), folder);
+    }
+  }
+  return text;
 }
 
 // Every entry under `root`: its kind, its bytes and when it was last written.
@@ -435,7 +510,7 @@ TEST_P(ParameterCheckTest, ReportsWhatARunWillDoAndChangesNothing) {
   args.insert(args.end(), c.args.begin(), c.args.end());
   ProgramResult result = run_program(board, args);
 
-  std::string output = c.output;
+  std::string output = in_folder(c.output, std::filesystem::canonical(board.path()));
   if (!c.log.empty()) {
     // One separator line and no call.
     output.insert(output.find("\nFindings"),
@@ -444,6 +519,14 @@ TEST_P(ParameterCheckTest, ReportsWhatARunWillDoAndChangesNothing) {
                       "  62 bytes, 1 line, line ends CR LF\n"
                       "  no calls\n"
                       "  12-22-26, the day a run lists: 0 calls, 0 listed\n");
+  }
+  if (running_as_superuser() && c.status != 2 && c.status != 3) {
+    // The files are root's, so the check cannot tell whose job will run with them.
+    output.insert(output.find("\nFindings"),
+                  "\nNotes:\n  the check runs as root, and the parameter file belongs to root: it "
+                  "cannot tell which user a scheduled run runs as; check as the job's user: sudo "
+                  "-u USER kestrum --check --date 2026-12-22" +
+                      (c.args.empty() ? std::string() : " " + c.args.back()) + "\n");
   }
   EXPECT_EQ(result.console, output);
   EXPECT_EQ(result.status, c.status);

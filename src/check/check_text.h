@@ -19,6 +19,9 @@ std::string shown(std::string_view bytes);
 bool looks_like_utf8(std::string_view text);
 // A path as it stands, or in quotes when it holds a byte that would not show.
 std::string path_text(const std::string& path);
+// A word as a POSIX shell takes it: as it stands when it holds only characters a shell
+// leaves alone, else in single quotes.
+std::string shell_word(std::string_view word);
 // "1 call", "2 calls".
 std::string count_of(std::uint64_t count, std::string_view one, std::string_view many);
 

@@ -38,16 +38,25 @@ std::unique_ptr<ByteSource> ForeseenFiles::open_for_reading(const std::string& p
   switch (facts.kind) {
     case Kind::kMissing:
       if (made_at(facts) < made_.size()) return std::make_unique<EmptySource>();
-      return nullptr;
+      return refuse(std::errc::no_such_file_or_directory);
     case Kind::kFifo:
       if (facts.readable) return std::make_unique<EmptySource>();
-      return nullptr;
+      return refuse(std::errc::permission_denied);
     case Kind::kFile:
-    case Kind::kOther:
-      return facts.readable ? disk_.open_for_reading(path) : nullptr;
+    case Kind::kOther: {
+      // A read changes nothing, and one that fails says why in the system's own words.
+      std::unique_ptr<ByteSource> source = disk_.open_for_reading(path);
+      if (source && !facts.readable) return refuse(std::errc::permission_denied);
+      if (!source) {
+        open_failure_ = disk_.open_failure();
+        if (!open_failure_) open_failure_ = std::make_error_code(std::errc::permission_denied);
+      }
+      return source;
+    }
     case Kind::kFolder:
+      return refuse(std::errc::is_a_directory);
     case Kind::kSocket:
-      break;
+      return refuse(std::errc::no_such_device_or_address);
   }
   return nullptr;
 }
@@ -59,18 +68,27 @@ std::unique_ptr<ByteSink> ForeseenFiles::open_sink(const std::string& path) {
   switch (facts.kind) {
     case Kind::kMissing:
       if (made_at(facts) == made_.size()) {
-        if (!facts.writable || !facts.new_file) return nullptr;
+        if (!facts.new_file) return refuse(std::errc::no_such_file_or_directory);
+        if (!facts.writable) return refuse(std::errc::permission_denied);
         made_.push_back(*facts.new_file);
       }
       return std::make_unique<NowhereSink>();
     case Kind::kFile:
+      if (facts.writable) return std::make_unique<NowhereSink>();
+      // An append to an existing file changes nothing until something is written, and its
+      // failure is the disk's own.
+      if (disk_.open_for_appending(path)) return refuse(std::errc::permission_denied);
+      open_failure_ = disk_.open_failure();
+      if (!open_failure_) open_failure_ = std::make_error_code(std::errc::permission_denied);
+      return nullptr;
     case Kind::kOther:
     case Kind::kFifo:
       if (facts.writable) return std::make_unique<NowhereSink>();
-      return nullptr;
+      return refuse(std::errc::permission_denied);
     case Kind::kFolder:
+      return refuse(std::errc::is_a_directory);
     case Kind::kSocket:
-      break;
+      return refuse(std::errc::no_such_device_or_address);
   }
   return nullptr;
 }

@@ -30,7 +30,9 @@ class ForeseenFiles : public FileSystem {
     return disk_.board_lock_state(path);
   }
   std::uint64_t process_number() override { return disk_.process_number(); }
-  // Only a new file's failure is told: "taken" or "not allowed", as the disk would.
+  // Why the last open that gave nothing failed: the disk's own reason where its open could be
+  // tried without a change (a read, an append to an existing file), else the one it would
+  // give; a new file is "taken" or "not allowed", as the disk would say.
   std::error_code open_failure() const override { return open_failure_; }
   // Nothing is renamed or removed here: both only say they were not done.
   bool rename_over(const std::string& from, const std::string& to) override;
@@ -43,6 +45,12 @@ class ForeseenFiles : public FileSystem {
   std::unique_ptr<ByteSink> open_sink(const std::string& path);
   // The index of the file made at `path`, or the count of made files when none was.
   std::size_t made_at(const PathFacts& facts) const;
+
+  // Nothing, with `reason` as the failure.
+  std::nullptr_t refuse(std::errc reason) {
+    open_failure_ = std::make_error_code(reason);
+    return nullptr;
+  }
 
   FileSystem& disk_;
   std::vector<NewFilePlace> made_;

@@ -48,7 +48,57 @@ std::string line_list(const LineExamples& examples) {
   return out;
 }
 
+// Whether two tags are one but for the letter case of A to Z.
+bool same_but_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size() || a == b) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+void ParameterCheck::tag_case_findings(const LogSurvey& calls, const std::string& listed_day) {
+  const CallFilter::Mode mode = run_settings_.filter.mode;
+  if (mode == CallFilter::Mode::kListNone) return;
+  const bool include = mode == CallFilter::Mode::kInclude;
+  // Under I a tag in another case leaves its calls out; under E it lets them in.
+  const TagCounts& met = include ? calls.tags_left_out : calls.tags_listed;
+  for (const std::string& written : filter_tags_) {
+    for (std::size_t i = 0; i < met.count; ++i) {
+      const TagCounts::Tag& tag = met.tags[i];
+      if (tag.cut || !same_but_case(written, tag.found())) continue;
+      std::string finding = setting_name(kTagFilter) + (include ? " includes " : " excludes ") +
+                            escaped(written) + ", but " + count_of(tag.calls, "call", "calls") +
+                            " of " + listed_day + (tag.calls == 1 ? " is" : " are") + " tagged " +
+                            escaped(tag.found()) +
+                            ": a tag matches only in the same letter case, so a run ";
+      if (!include) {
+        finding += tag.calls == 1 ? "lists it" : "lists them";
+      } else if (calls.listed == 0) {
+        finding += "lists no call of that day";
+      } else {
+        finding += tag.calls == 1 ? "leaves it out" : "leaves them out";
+      }
+      find(finding + "; write " + escaped(tag.found()));
+    }
+  }
+}
+
+void ParameterCheck::hidden_name_findings(const LogSurvey& calls) {
+  const HiddenNames* names = run_settings_.filter.hidden_names;
+  if (names == nullptr) return;
+  for (std::size_t i = 0; i < names->size(); ++i) {
+    if (calls.hidden_name_found[i]) continue;
+    find("the name to hide " + shown(names->name(i)) +
+         " is the name of no call anywhere in the log: a run hides nobody by it");
+  }
+}
 
 void ParameterCheck::show_log() {
   const RunOpening::Step& step = opening_.step(RunFileRole::kActivityLog);
@@ -133,6 +183,8 @@ void ParameterCheck::show_log() {
     }
   }
   say(line);
+  tag_case_findings(calls, listed_day);
+  hidden_name_findings(calls);
   if (calls.without_sign_off.count > 0) {
     const bool one = calls.without_sign_off.count == 1;
     find(count_of(calls.without_sign_off.count, "call", "calls") + " of " + listed_day +

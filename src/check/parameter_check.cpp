@@ -27,9 +27,26 @@ void ParameterCheck::show_settings(int read_count) {
     if (cut) heading += ", cut at " + std::to_string(limit) + " characters";
     if (!line_end && !cut) heading += ", where the file ends";
     say(heading);
-    if (cut) {
-      find("line " + std::to_string(line) + " is too long for " + setting_name(i) + ", " +
-           std::to_string(limit - 1) + " characters at most: " +
+    // The whole physical line: a cut read's rest is the next read, up to its line end.
+    std::string whole(read);
+    if (cut && i + 1 < read_count) {
+      std::string_view remainder(setting_text(*settings_, i + 1), reads.taken[i + 1]);
+      if (!remainder.empty() && remainder.back() == '\n') remainder.remove_suffix(1);
+      whole += remainder;
+    }
+    const std::string at_line = "line " + std::to_string(line);
+    if (!shift_found_ && !rest && i + 1 < kSettingCount && reads_as_next(i, whole)) {
+      // The first shift tells where the line went missing; every later one follows from it.
+      shift_found_ = true;
+      std::string finding = "a line may be missing before " + at_line + ": " + at_line + " " +
+                            shown(whole) + " reads as " + setting_name(i + 1) + ", and " +
+                            setting_name(i) + " takes it";
+      if (cut) finding += " only in part, " + shown(read) + ", so the later settings shift";
+      find(std::move(finding));
+    } else if (cut) {
+      shift_found_ = true;  // the later settings are shifted already
+      find(at_line + " is too long for " + setting_name(i) + ", " + std::to_string(limit - 1) +
+           " characters at most: " +
            (i + 1 < kSettingCount
                 ? "its rest becomes " + setting_name(i + 1) + " and shifts the later ones"
                 : std::string("its rest is never read")));
@@ -133,7 +150,8 @@ void ParameterCheck::error_log_findings() {
   const RunOpening::Step& step = opening_.step(RunFileRole::kErrorLog);
   const std::string error_log = kErrorLogFile;
   if (!step.opened) {
-    find(error_log + " cannot be opened for appending here: a run stops at once");
+    find(error_log + " cannot be opened for appending here (" + write_failure(error_log) +
+         "): a run stops at once");
   } else if (step.before.kind == PathFacts::Kind::kFifo) {
     find(error_log + " is a FIFO: a run waits until something reads it");
   }
@@ -175,6 +193,7 @@ void ParameterCheck::parameter_file_findings() {
       case Kind::kMissing:
         find(named +
              (step.before.dangling_link ? " is a symbolic link to nothing" : " does not exist"));
+        letter_case_hint(RunFileRole::kParameterFile);
         return;
       case Kind::kFolder:
         find(named + " is a folder");
@@ -183,7 +202,7 @@ void ParameterCheck::parameter_file_findings() {
         find(named + " is a socket, which cannot be opened");
         return;
       default:
-        find(named + " cannot be read");
+        find(named + " cannot be read: " + read_failure(path));
         return;
     }
   }
@@ -207,6 +226,11 @@ void ParameterCheck::show_hidden_names() {
 
 int ParameterCheck::finish() {
   say("");
+  if (!notes_.empty()) {
+    say("Notes:");
+    for (const std::string& text : notes_) say("  " + text);
+    say("");
+  }
   if (findings_.empty()) {
     say("Findings: none");
   } else {
@@ -267,6 +291,9 @@ int ParameterCheck::run() {
   show_settings(kSettingCount);
   swapped_bulletins();
   if (TextReader* rest = opening_.parameter_reader()) show_lines_left(*rest);
+  folder_findings();
+  letter_case_findings();
+  owner_findings();
   show_hidden_names();
   show_run_options();
   show_log();

@@ -16,6 +16,7 @@
 #include "run/run_options.h"
 #include "run/run_settings.h"
 #include "scan/hidden_names.h"
+#include "scan/log_survey.h"
 
 namespace kestrum {
 
@@ -39,6 +40,8 @@ class ParameterCheck {
     console_.write("\n");
   }
   void find(std::string finding) { findings_.push_back(std::move(finding)); }
+  // What the check cannot tell, and how to find out: said, but no finding.
+  void note(std::string text) { notes_.push_back(std::move(text)); }
   int finish();
 
   void error_log_findings();
@@ -62,6 +65,29 @@ class ParameterCheck {
   std::string bulletin_meaning(RunFileRole role, bool by_default);
   // Whether `path` is, by the time a run opens it, the error log.
   bool is_error_log(const std::string& path);
+  // Why a run's open of `path` fails, in the system's words, as the run's reason line says it.
+  std::string read_failure(const std::string& path);
+  std::string write_failure(const std::string& path);
+  // The command that turns the parameter file into CP437, after "; " the first time only.
+  std::string conversion_advice();
+  // Whether the whole physical line `text`, read for setting `index`, has the look of the next
+  // setting's, as when a line before it is missing.
+  static bool reads_as_next(int index, std::string_view text);
+
+  // What a run would meet that no single setting shows: relative paths taken from another
+  // folder than the parameter file's,
+  void folder_findings();
+  // a file missing under its name, there under another letter case,
+  void letter_case_findings();
+  void letter_case_hint(RunFileRole role);
+  // and, when the check runs as the superuser, what the owner of the parameter file may do.
+  void owner_findings();
+  // The command that checks as `user` ("USER" when it is not known).
+  std::string check_as(const std::string& user) const;
+  // From the log's survey: tags the filter names in another letter case than the log's, and
+  // names to hide that no call has.
+  void tag_case_findings(const LogSurvey& calls, const std::string& listed_day);
+  void hidden_name_findings(const LogSurvey& calls);
 
   const RunOptions& options_;
   const CalendarDate& clock_;
@@ -74,6 +100,12 @@ class ParameterCheck {
   // over the parameter file once it is read.
   RunSettings run_settings_;
   std::vector<std::string> findings_;
+  std::vector<std::string> notes_;
+  // The bracketed tags of the tag filter, as written.
+  std::vector<std::string> filter_tags_;
+  bool conversion_shown_ = false;
+  // Whether a setting read so far shifted the later ones: a long line, or a missing one.
+  bool shift_found_ = false;
   int status_ = kComplete;
   std::string message_;
   // Where the seven reads ended: the physical line of the last, and whether it was cut.

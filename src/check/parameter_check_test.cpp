@@ -58,28 +58,29 @@ TEST(ParameterCheckFaultTest, FaultsOfTheDiskAndStatusAsARunEnds) {
        kSettings,
        [](MemoryFileSystem& f) { f.files["ACTIVITY.1"].unreadable = true; },
        1,
-       {"  reads ACTIVITY.1: a file that cannot be read",
-        "  setting 4 (activity log) names ACTIVITY.1, which cannot be read: a run ends with "
-        "status 1 and leaves both bulletins empty",
+       {"  reads ACTIVITY.1: a file that cannot be read (Permission denied)",
+        "  setting 4 (activity log) names ACTIVITY.1, which cannot be read (Permission denied): "
+        "a run ends with status 1 and leaves both bulletins empty",
         "Exit status 1: a run would stop with \"Cannot find logfile : ACTIVITY.1\"."}},
       {"unwritable text bulletin",
        kSettings,
        [](MemoryFileSystem& f) { f.files["KESTRUM.BBS"].unwritable = true; },
        5,
-       {"  writes KESTRUM.BBS: a file that cannot be written",
-        "  setting 6 (text bulletin) names KESTRUM.BBS, which cannot be written: a run refuses "
-        "it with status 5"}},
+       {"  writes KESTRUM.BBS: a file that cannot be written (Permission denied)",
+        "  setting 6 (text bulletin) names KESTRUM.BBS, which cannot be written (Permission "
+        "denied): a run refuses it with status 5"}},
       {"unreadable parameter file",
        kSettings,
        [](MemoryFileSystem& f) { f.files["KESTRUM.CFG"].unreadable = true; },
        2,
-       {"  the parameter file KESTRUM.CFG cannot be read",
+       {"  the parameter file KESTRUM.CFG cannot be read: Permission denied",
         "Exit status 2: a run would stop with \"Cannot find parameter file : KESTRUM.CFG\"."}},
       {"unwritable error log",
        kSettings,
        [](MemoryFileSystem& f) { f.files["KESTRUM.ERR"].unwritable = true; },
        4,
-       {"  KESTRUM.ERR cannot be opened for appending here: a run stops at once",
+       {"  KESTRUM.ERR cannot be opened for appending here (Permission denied): a run stops at "
+        "once",
         "Exit status 4: a run would stop with \"Cannot open KESTRUM.ERR\"."}},
       {"error log and parameter file both blocked: the error log comes first",
        kSettings,
@@ -167,6 +168,78 @@ TEST(ParameterCheckFaultTest, FaultsOfTheDiskAndStatusAsARunEnds) {
        [](MemoryFileSystem& f) { f.files["KESTRUM.BBS"].bytes = "old\r\n"; },
        0,
        {"  writes KESTRUM.BBS: an existing file, emptied and rewritten on every run"}},
+      // Names that differ only in letter case are two files where names are spelt exactly.
+      {"the log under a name in other letters",
+       kSettings,
+       [](MemoryFileSystem& f) {
+         f.files["activity.1"] = f.files["ACTIVITY.1"];
+         f.files.erase("ACTIVITY.1");
+       },
+       1,
+       {"  setting 4 (activity log) names ACTIVITY.1, which does not exist, but activity.1 does: "
+        "this system tells names apart by letter case, so a run does not read it"}},
+      {"a bulletin under a name in other letters",
+       lines({"Title one", "Title two", "N", "ACTIVITY.1", "E", "kestrum.bbs", "KESTRUM.SCR"}),
+       [](MemoryFileSystem& f) { f.files["KESTRUM.BBS"].bytes = "old\r\n"; },
+       8,
+       {"  setting 6 (text bulletin) names kestrum.bbs, which does not exist yet, but "
+        "KESTRUM.BBS does: this system tells names apart by letter case, so a run makes a new "
+        "file beside it"}},
+      {"the parameter file under a name in other letters",
+       kSettings,
+       [](MemoryFileSystem& f) {
+         f.files["Kestrum.cfg"] = f.files["KESTRUM.CFG"];
+         f.files.erase("KESTRUM.CFG");
+       },
+       2,
+       {"  the parameter file KESTRUM.CFG does not exist, but Kestrum.cfg does: this system "
+        "tells names apart by letter case, so a run does not read it"}},
+      // A missing line: the next setting's line in its place, told apart from a long line.
+      {"line 3 missing",
+       lines({"Title one", "Title two", "ACTIVITY.1", "E [Line 9]", "KESTRUM.BBS", "KESTRUM.SCR"}),
+       nullptr,
+       1,
+       {"  a line may be missing before line 3: line 3 \"ACTIVITY.1\" reads as setting 4 "
+        "(activity log), and setting 3 (local logons) takes it only in part, \"ACTI\", so the "
+        "later settings shift"}},
+      {"line 4 missing",
+       lines({"Title one", "Title two", "N", "E [Line 9]", "KESTRUM.BBS", "KESTRUM.SCR"}),
+       nullptr,
+       3,
+       {"  a line may be missing before line 4: line 4 \"E [Line 9]\" reads as setting 5 (tag "
+        "filter), and setting 4 (activity log) takes it",
+        "  the file ends before setting 7 (ANSI bulletin)"}},
+      {"line 5 missing",
+       lines({"Title one", "Title two", "N", "ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR", "", ""}),
+       nullptr,
+       6,
+       {"  a line may be missing before line 5: line 5 \"KESTRUM.BBS\" reads as setting 6 (text "
+        "bulletin), and setting 5 (tag filter) takes it",
+        "  setting 5 (tag filter) begins with \"K\", not E or I: no call will ever be listed"}},
+      // Four letters on line 3 are a long line, not the next setting's.
+      {"a long line is no missing line",
+       lines({"Title one", "Title two", "NONE", "ACTIVITY.1", "E [Line 9]", "KESTRUM.BBS",
+              "KESTRUM.SCR"}),
+       nullptr,
+       8,
+       {"  line 3 is too long for setting 3 (local logons), 3 characters at most: its rest "
+        "becomes setting 4 (activity log) and shifts the later ones"}},
+      {"a UTF-8 title, and the command that converts the file",
+       lines({"Caf\xc3\xa9 Board", "\xe2\x80\x93 nightly", "N", "ACTIVITY.1", "E", "", ""}),
+       nullptr,
+       8,
+       {"  setting 1 (first title) holds UTF-8 text: the bulletins are CP437, where it shows "
+        "garbled and off-centre; this converts the file to CP437: iconv -f UTF-8 -t "
+        "CP437//TRANSLIT KESTRUM.CFG >KESTRUM.NEW && mv KESTRUM.NEW KESTRUM.CFG",
+        "  setting 2 (second title) holds UTF-8 text: the bulletins are CP437, where it shows "
+        "garbled and off-centre"}},
+      {"a byte-order mark alone, and the command that drops it",
+       lines({"\xef\xbb\xbfTitle one", "Title two", "N", "ACTIVITY.1", "E", "", ""}),
+       nullptr,
+       8,
+       {"  setting 1 (first title) begins with a UTF-8 byte-order mark: the header shows it as "
+        "three characters before the title; this converts the file to CP437: iconv -f UTF-8 -t "
+        "CP437//TRANSLIT KESTRUM.CFG >KESTRUM.NEW && mv KESTRUM.NEW KESTRUM.CFG"}},
   };
   for (const FaultCase& c : cases) {
     MemoryFileSystem files;
@@ -214,6 +287,7 @@ struct LogCase {
   std::vector<const char*> options;  // besides --check, and --date 2026-12-22 when none is given
   int status;
   std::vector<std::string> lines_shown;  // whole lines of the report
+  std::string tag_filter = "E [Line 9]";
 };
 
 // The log as a run reads it: its bytes, its calls by date, and why the listed day's calls are
@@ -309,6 +383,50 @@ TEST(ParameterCheckLogTest, TheLogAsARunReadsIt) {
        0,
        {"  12-22-26, the day a run lists: 5 calls, 1 listed, 4 left out: 1 with a logon time out "
         "of range, 1 as local logons, 1 by the tag filter, 1 by name (--hide)"}},
+      // Tags match in their own letter case: the filter's must be the log's.
+      {"a tag to include in other letters leaves out every call of the day",
+       three,
+       {},
+       8,
+       {"  12-22-26, the day a run lists: 2 calls, 0 listed, 2 left out: 1 as local logons, 1 by "
+        "the tag filter",
+        "  setting 5 (tag filter) includes [LINE 2], but 1 call of 12-22-26 is tagged [Line 2]: "
+        "a tag matches only in the same letter case, so a run lists no call of that day; write "
+        "[Line 2]"},
+       "I [LINE 2] [Local]"},
+      {"a tag to include in other letters leaves out some",
+       three + call("16:00 KIM OTHER           [Line 3]  12-22-26") +
+           call("17:00 KIM OTHER           [Line 2]  12-22-26"),
+       {},
+       8,
+       {"  setting 5 (tag filter) includes [line 2], but 2 calls of 12-22-26 are tagged [Line 2]: "
+        "a tag matches only in the same letter case, so a run leaves them out; write [Line 2]"},
+       "I [Line 3] [line 2]"},
+      {"a tag to exclude in other letters lets the calls in",
+       three,
+       {},
+       8,
+       {"  setting 5 (tag filter) excludes [LINE 2], but 1 call of 12-22-26 is tagged [Line 2]: "
+        "a tag matches only in the same letter case, so a run lists it; write [Line 2]"},
+       "E [LINE 2]"},
+      {"a tag in the log's own letters is no finding",
+       three,
+       {},
+       0,
+       {"Findings: none"},
+       "I [Line 2]"},
+      // Names are looked for in every call of the log, of any day.
+      {"a name to hide that no call has",
+       three,
+       {"--hide", "Robin Exampel", "--hide", "anna older"},
+       8,
+       {"  the name to hide \"Robin Exampel\" is the name of no call anywhere in the log: a run "
+        "hides nobody by it"}},
+      {"a name to hide of another day's call is no finding",
+       three,
+       {"--hide", "anna older"},
+       0,
+       {"Findings: none"}},
       {"the newest seven dates, 2000 after 1999",
        nine_dates,
        {},
@@ -319,7 +437,7 @@ TEST(ParameterCheckLogTest, TheLogAsARunReadsIt) {
   for (const LogCase& c : cases) {
     MemoryFileSystem files;
     files.files["KESTRUM.CFG"].bytes =
-        lines({"Title one", "Title two", "N", "ACTIVITY.1", "E [Line 9]", "", ""});
+        lines({"Title one", "Title two", "N", "ACTIVITY.1", c.tag_filter, "", ""});
     files.files["ACTIVITY.1"].bytes = c.log;
     std::vector<const char*> args = {"--check"};
     args.insert(args.end(), c.options.begin(), c.options.end());

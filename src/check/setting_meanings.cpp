@@ -14,17 +14,49 @@ bool ParameterCheck::is_error_log(const std::string& path) {
   return id && foreseen_.identify(kErrorLogFile) == id;
 }
 
+std::string ParameterCheck::read_failure(const std::string& path) {
+  // The failed open is tried again: a read that fails changes nothing.
+  foreseen_.open_for_reading(path);
+  return system_reason(foreseen_.open_failure());
+}
+
+std::string ParameterCheck::write_failure(const std::string& path) {
+  // Only asked of an open that failed, which fails again without a file being made.
+  foreseen_.open_for_appending(path);
+  return system_reason(foreseen_.open_failure());
+}
+
+std::string ParameterCheck::conversion_advice() {
+  if (conversion_shown_) return {};
+  conversion_shown_ = true;
+  const std::string path = opening_.path(RunFileRole::kParameterFile);
+  // The converted copy beside it, named as the guide names it: the extension NEW.
+  const std::size_t dot = path.rfind('.');
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string copy = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                         ? path.substr(0, dot)
+                         : path;
+  copy += copy.size() < path.size() && path.substr(copy.size()) == ".NEW" ? ".NEW2" : ".NEW";
+  return "; this converts the file to CP437: iconv -f UTF-8 -t CP437//TRANSLIT " +
+         shell_word(path) + " >" + shell_word(copy) + " && mv " + shell_word(copy) + " " +
+         shell_word(path);
+}
+
 std::string ParameterCheck::title_meaning(int index, std::string_view title) {
   std::string_view text = title;
-  if (index == 0 && text.substr(0, 3) == "\xef\xbb\xbf") {
+  const bool mark = index == 0 && text.substr(0, 3) == "\xef\xbb\xbf";
+  if (mark) text.remove_prefix(3);
+  const bool utf8 = looks_like_utf8(text);
+  if (mark) {
     find(setting_name(index) +
          " begins with a UTF-8 byte-order mark: the header shows it as three characters "
-         "before the title");
-    text.remove_prefix(3);
+         "before the title" +
+         (utf8 ? std::string() : conversion_advice()));
   }
-  if (looks_like_utf8(text)) {
+  if (utf8) {
     find(setting_name(index) +
-         " holds UTF-8 text: the bulletins are CP437, where it shows garbled and off-centre");
+         " holds UTF-8 text: the bulletins are CP437, where it shows garbled and off-centre" +
+         conversion_advice());
   }
   if (title.empty()) return "an empty title";
   return "centred in the header: " + shown(title);
@@ -65,6 +97,7 @@ std::string ParameterCheck::filter_meaning() {
     outside += line.substr(at, end - at);
     at = end;
   }
+  filter_tags_.assign(tags.begin(), tags.end());
   if (!outside.empty()) {
     find(setting_name(kTagFilter) + " holds " + shown(outside) +
          " outside brackets: a call tag matches only with its brackets, as in [Line 9]");
@@ -146,8 +179,9 @@ std::string ParameterCheck::log_meaning(bool by_default) {
       }
       return where + "a readable file";
   }
-  find(named + ", which cannot be read" + consequence);
-  return where + "a file that cannot be read";
+  const std::string reason = " (" + read_failure(path) + ")";
+  find(named + ", which cannot be read" + reason + consequence);
+  return where + "a file that cannot be read" + reason;
 }
 
 std::string ParameterCheck::bulletin_meaning(RunFileRole role, bool by_default) {
@@ -205,8 +239,9 @@ std::string ParameterCheck::bulletin_meaning(RunFileRole role, bool by_default) 
       if (!step.opened) break;
       return where + "an existing file, emptied and rewritten on every run";
   }
-  find(named + ", which cannot be written" + refused);
-  return where + "a file that cannot be written";
+  const std::string reason = " (" + write_failure(path) + ")";
+  find(named + ", which cannot be written" + reason + refused);
+  return where + "a file that cannot be written" + reason;
 }
 
 namespace {
@@ -227,6 +262,46 @@ bool named_like(const std::string& path, std::initializer_list<std::string_view>
 }
 
 }  // namespace
+
+namespace {
+
+// A name such as ACTIVITY.1, KESTRUM.BBS or logs/CALLS: no blank, and a folder or an
+// extension of a few letters or digits.
+bool looks_like_path(std::string_view text) {
+  if (text.empty() || text.find_first_of(" \t") != std::string_view::npos) return false;
+  if (text.find_first_of("/\\") != std::string_view::npos) return true;
+  const std::size_t dot = text.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || text.size() - dot - 1 > 3) return false;
+  for (std::size_t i = dot + 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return dot + 1 < text.size();
+}
+
+// E or I, and a bracketed tag: a tag filter, not a file name.
+bool looks_like_tag_filter(std::string_view text) {
+  if (text.size() < 3 || (text[0] != 'E' && text[0] != 'I')) return false;
+  if (text[1] != ' ' && text[1] != '[') return false;
+  const std::size_t open = text.find('[');
+  return open != std::string_view::npos && text.find(']', open) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool ParameterCheck::reads_as_next(int index, std::string_view text) {
+  switch (index) {
+    case kLocalLogons:
+      return looks_like_path(text);
+    case kLogPath:
+      return looks_like_tag_filter(text);
+    case kTagFilter:
+      return !text.empty() && text[0] != 'E' && text[0] != 'I' && looks_like_path(text);
+    default:
+      // A title takes any text, and one path reads as well as another.
+      return false;
+  }
+}
 
 void ParameterCheck::swapped_bulletins() {
   const std::string& text = opening_.path(RunFileRole::kTextBulletin);

@@ -66,7 +66,8 @@ void Console::progress_dots(std::size_t count) {
 }
 
 void Console::flush() {
-  if (used_ > 0) out_.write_bytes(buffer_, used_);  // nothing to tell if the console fails
+  // A run goes on when the console fails; an answer that is all output says so at its end.
+  if (used_ > 0 && !out_.write_bytes(buffer_, used_)) output_failed_ = true;
   used_ = 0;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string_view>
+#include <system_error>
 
 #include "io/byte_stream.h"
 
@@ -49,6 +50,10 @@ class Console {
   void flush();
   // One line on standard error, after everything written to standard output so far.
   void tell(std::string_view line);
+  // Whether some of what was flushed to standard output could not be written (a full disk, a
+  // closed pipe), and why; what --help, --version and --check print is then lost.
+  bool output_failed() const { return output_failed_; }
+  std::error_code output_failure() const { return out_.failure(); }
 
  private:
   void progress_dot_slowly();
@@ -64,6 +69,7 @@ class Console {
   ConsoleClock& clock_;
   char buffer_[kBufferSize];
   std::size_t used_ = 0;
+  bool output_failed_ = false;
   std::chrono::steady_clock::time_point last_flush_{};
 };
 

@@ -4,6 +4,7 @@
 
 #include "io/disk_calls.h"
 #include "io/file_system.h"
+#include "io/folder_names.h"
 
 namespace kestrum {
 
@@ -50,6 +51,16 @@ class DiskFileSystem : public FileSystem {
                          const std::string& temporary) override;
   std::uint64_t process_number() override;
   std::error_code open_failure() const override { return open_failure_; }
+  std::string current_folder() override { return kestrum::current_folder(); }
+  std::optional<std::string> name_in_other_case(const std::string& path) override {
+    return kestrum::name_in_other_case(path);
+  }
+  std::optional<Account> owner_for_superuser(const std::string& path) override {
+    return running_as_superuser() ? owner_of(path) : std::nullopt;
+  }
+  AccessVerdict access_of(const Account& account, const std::string& path, Access access) override {
+    return kestrum::access_of(account, path, access);
+  }
 
  private:
   // The descriptor (a handle on Windows) that holds the board's lock, -1 when none does.

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/account_access.h"
 #include "io/byte_stream.h"
 
 namespace kestrum {
@@ -101,6 +102,16 @@ class FileSystem {
   virtual std::uint64_t process_number() { return 1; }
   // Why the last open that gave nothing failed, as the system said; empty when it said nothing.
   virtual std::error_code open_failure() const { return {}; }
+
+  // What only the check asks. The folder the process runs in, whole; empty when unknown.
+  virtual std::string current_folder() { return {}; }
+  // The name in the missing `path`'s folder that differs from its own only in letter case.
+  virtual std::optional<std::string> name_in_other_case(const std::string&) { return std::nullopt; }
+  // When this process is the superuser, whose own access tells nothing of a scheduled run's:
+  // the owner of `path`. Nothing otherwise.
+  virtual std::optional<Account> owner_for_superuser(const std::string&) { return std::nullopt; }
+  // What `account` may do with `path`, by owners and mode bits.
+  virtual AccessVerdict access_of(const Account&, const std::string&, Access) { return {}; }
 };
 
 }  // namespace kestrum

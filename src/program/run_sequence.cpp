@@ -252,6 +252,15 @@ int Run::finish() {
   return status;
 }
 
+// An answer that is all output (--help, --version, --check) fails when standard output cannot
+// take it, as in GNU tools: one line on standard error, and a status of its own.
+int answered(int status, Console& console) {
+  console.flush();
+  if (!console.output_failed()) return status;
+  console.tell(std::string(kOutputFailedMessage) + system_reason(console.output_failure()) + "\n");
+  return kOutputFailed;
+}
+
 // A command line that cannot be followed: its one line, and no file touched.
 int refuse(std::string_view complaint, Console& console) {
   console.write(complaint);
@@ -269,12 +278,10 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
   switch (options.action) {
     case RunOptions::Action::kHelp:
       console.write(usage_text());
-      console.flush();
-      return kComplete;
+      return answered(kComplete, console);
     case RunOptions::Action::kVersion:
       console.write(kVersionLine);
-      console.flush();
-      return kComplete;
+      return answered(kComplete, console);
     case RunOptions::Action::kRefuse:
       return refuse(options.complaint, console);
     case RunOptions::Action::kCheck:
@@ -293,7 +300,7 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
     return refuse(complaint, console);
   }
   if (options.action == RunOptions::Action::kCheck) {
-    return check_parameter_file(options, *date, files, console);
+    return answered(check_parameter_file(options, *date, files, console), console);
   }
   auto run = std::make_unique<Run>(options, *date, files, console);
   return run->execute();

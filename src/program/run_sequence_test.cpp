@@ -431,6 +431,66 @@ TEST(RunSequenceTest, HelpAndVersionTouchNoFile) {
   EXPECT_TRUE(std::regex_match(version, std::regex("kestrum [0-9]+\\.[0-9]+\\.[0-9]+\n")));
 }
 
+// Standard output on a full disk or a closed pipe: it takes `room` bytes, then fails.
+class FullOutput : public ByteSink {
+ public:
+  explicit FullOutput(std::size_t room) : room_(room) {}
+  bool write_bytes(const char*, std::size_t size) override {
+    if (size <= room_) {
+      room_ -= size;
+      return true;
+    }
+    room_ = 0;
+    return false;
+  }
+  bool close() override { return true; }
+  std::error_code failure() const override {
+    return std::make_error_code(std::errc::no_space_on_device);
+  }
+
+ private:
+  std::size_t room_;
+};
+
+// An answer that is all output and cannot be written ends with its own status and one line on
+// standard error, as GNU tools do; a run goes on when its dots cannot be written.
+TEST(RunSequenceTest, AnAnswerThatCannotBeWrittenEndsWithStatus12) {
+  struct Case {
+    std::vector<const char*> args;
+    std::size_t room;
+    int status;
+  };
+  const std::string reason = std::make_error_code(std::errc::no_space_on_device).message();
+  const Case cases[] = {
+      {{"kestrum", "--help"}, 0, 12},       {{"kestrum", "--help"}, 100, 12},
+      {{"kestrum", "-V"}, 0, 12},           {{"kestrum", "--version"}, 1000000, 0},
+      {{"kestrum", "--check"}, 0, 12},      {{"kestrum", "--check"}, 200, 12},
+      {{"kestrum", "--check"}, 1000000, 0}, {{"kestrum"}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files = board();
+    const MemoryFileSystem before = files;
+    FullOutput out(c.room);
+    MemorySink errors;
+    int status;
+    {
+      Console console(out, errors, false);
+      status = run_kestrum(static_cast<int>(c.args.size()), c.args.data(), kDate, files, console);
+    }
+    const std::string shown = std::string(c.args.back()) + " " + std::to_string(c.room);
+    EXPECT_EQ(status, c.status) << shown;
+    if (c.status == 12) {
+      EXPECT_EQ(errors.bytes(), "kestrum: standard output: " + reason + "\n") << shown;
+    } else {
+      EXPECT_EQ(errors.bytes(), "") << shown;
+    }
+    if (c.args.size() > 1) {
+      for (const auto& [name, file] : before.files) EXPECT_EQ(files.bytes(name), file.bytes);
+      EXPECT_EQ(files.files.size(), before.files.size()) << shown;
+    }
+  }
+}
+
 TEST(RunSequenceTest, AHideFileThatIsRefusedEndsTheRunBeforeAnyFileIsTouched) {
   struct Case {
     const char* hide_file;  // nullptr: none on the disk
@@ -474,10 +534,15 @@ TEST(RunSequenceTest, HiddenCallersAreLeftOutOfTheRunAndNamedByTheCheck) {
   EXPECT_NE(text.find("JANE DOE"), std::string::npos);
   EXPECT_NE(text.find("Calls:  1 New:  0 Carrier:  0    \xb3   5\xb3"), std::string::npos);
 
+  // No call of the log is ROBIN's: that name hides nobody, which the check finds.
   result = run(files, {"kestrum", "--check", "--hide", "ROBIN  ", "--hide-file", "HIDE.TXT"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 8);
   EXPECT_NE(result.console.find("\nCalls left out by name (--hide, --hide-file), upper and lower "
                                 "case alike:\n  \"ROBIN\"\n  \"tavo merk\"\n\n"),
+            std::string::npos)
+      << result.console;
+  EXPECT_NE(result.console.find("\nFindings:\n  the name to hide \"ROBIN\" is the name of no "
+                                "call anywhere in the log: a run hides nobody by it\n\n"),
             std::string::npos)
       << result.console;
   result = run(files, {"kestrum", "--check"});

@@ -23,6 +23,8 @@ enum ExitStatus : int {
   kClockFailed = 9,     // the system clock gave no date; no file touched
   kJsonFailed = 10,     // the --json file could not be written or is refused
   kBoardBusy = 11,  // another run of the board held it for the whole wait; no other file touched
+  // What --help, --version or --check printed could not all be written to standard output.
+  kOutputFailed = 12,
 };
 
 // What a run says when it stops at opening its files: each message but the error log's is
@@ -34,6 +36,10 @@ inline constexpr std::string_view kTextBulletinMessage = "Cannot open TEXT bulle
 inline constexpr std::string_view kAnsiBulletinMessage = "Cannot open ANSI bulletin file : ";
 inline constexpr std::string_view kLogMessage = "Cannot find logfile : ";
 inline constexpr std::string_view kBoardBusyMessage = "Another run holds the board : ";
+
+// What --help, --version or --check says on standard error when standard output could not take
+// all it printed, followed by the system's reason.
+inline constexpr std::string_view kOutputFailedMessage = "kestrum: standard output: ";
 
 // What a run says, alone, when the system clock gives no date to list or to record.
 inline constexpr std::string_view kClockMessage =

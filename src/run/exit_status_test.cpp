@@ -21,7 +21,7 @@ TEST(ExitStatusTest, TheExitStatusesPageQuotesEveryFailureMessage) {
       kErrorLogMessage,     kParameterFileMessage, kParameterLineMessage, kTextBulletinMessage,
       kAnsiBulletinMessage, kLogMessage,           kClockMessage,         kTextWriteMessage,
       kAnsiWriteMessage,    kLogReadMessage,       kJsonWriteMessage,     kBoardBusyMessage,
-      kStoppedMessage,
+      kStoppedMessage,      kOutputFailedMessage,
   };
   const std::string text = page.str();
   for (const std::string_view message : kMessages) {

@@ -55,6 +55,8 @@ inline constexpr std::string_view kUsageTail =
     "  9  the system clock gives no date; no file is touched\n"
     "  10 the --json file cannot be made or written; an old FILE is left as it was\n"
     "  11 another run of the board held KESTRUM.ERR for 60 seconds\n"
+    "  12 what --help, --version or --check printed could not all be written to\n"
+    "     standard output (a full disk, a closed pipe)\n"
     "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM; the bulletin being written\n"
     "     is left incomplete\n"
     "\n"

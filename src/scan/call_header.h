@@ -23,17 +23,24 @@ inline constexpr int kHourLimit = 24;               // inclusive: 24:00 and 23:6
 inline constexpr int kMinuteLimit = 60;
 inline constexpr char kDelete = '\x7f';
 
+// Where the call tag of `header` lies: the tag, brackets included, or an empty view at the
+// header's end when it has none. A "[" from kTagColumnLimit on gives a tag of its own, which
+// no filter keeps.
+inline std::string_view call_tag(std::string_view header) {
+  const std::size_t open = header.find('[', kNameColumn);
+  if (open == std::string_view::npos) return header.substr(header.size());
+  // An unclosed tag runs on through the line end, which it then holds.
+  const std::size_t close = header.find(']', open);
+  return header.substr(open, close == std::string_view::npos ? close : close - open + 1);
+}
+
 // Whether the tag filter keeps the call of `header`; the tag is looked at where it lies.
 inline bool passes_tag_filter(std::string_view header, const CallFilter& filter) {
   using Mode = CallFilter::Mode;
-  const std::size_t open = header.find('[', kNameColumn);
+  const std::string_view tag = call_tag(header);
   // A header without a tag names nothing to exclude, and nothing to include.
-  if (open == std::string_view::npos) return filter.mode == Mode::kExclude;
-  if (open >= kTagColumnLimit) return false;
-  // An unclosed tag runs on through the line end, which it then holds.
-  const std::size_t close = header.find(']', open);
-  const std::string_view tag =
-      header.substr(open, close == std::string_view::npos ? close : close - open + 1);
+  if (tag.empty()) return filter.mode == Mode::kExclude;
+  if (static_cast<std::size_t>(tag.data() - header.data()) >= kTagColumnLimit) return false;
   if (filter.mode == Mode::kExclude) return !holds(filter.tags, tag);
   if (filter.mode == Mode::kInclude) return holds(filter.tags, tag);
   return false;

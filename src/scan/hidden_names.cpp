@@ -38,8 +38,7 @@ HiddenNames::Refusal HiddenNames::add(std::string_view name) {
   return Refusal::kNone;
 }
 
-bool HiddenNames::hides(const char (&caller_name)[kNameWidth + 1]) const {
-  if (count_ == 0) return false;
+std::size_t HiddenNames::index_of(const char (&caller_name)[kNameWidth + 1]) const {
   // A name ends at its NUL; the blanks after it are the padding a stored name has.
   Folded form;
   form.fill(' ');
@@ -47,9 +46,9 @@ bool HiddenNames::hides(const char (&caller_name)[kNameWidth + 1]) const {
     form[i] = folded(caller_name[i]);
   }
   for (std::size_t i = 0; i < count_; ++i) {
-    if (std::memcmp(folded_[i].data(), form.data(), kNameWidth) == 0) return true;
+    if (std::memcmp(folded_[i].data(), form.data(), kNameWidth) == 0) return i;
   }
-  return false;
+  return count_;
 }
 
 }  // namespace kestrum

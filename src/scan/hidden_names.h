@@ -25,7 +25,11 @@ class HiddenNames {
   Refusal add(std::string_view name);
 
   // Whether the stored `caller_name` (20 characters, blank-padded) is one of the names.
-  bool hides(const char (&caller_name)[kNameWidth + 1]) const;
+  bool hides(const char (&caller_name)[kNameWidth + 1]) const {
+    return count_ != 0 && index_of(caller_name) != count_;
+  }
+  // The index of the name that `caller_name` is, or size() when it is none.
+  std::size_t index_of(const char (&caller_name)[kNameWidth + 1]) const;
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }

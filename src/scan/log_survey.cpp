@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scan/call_header.h"
 #include "scan/header_recognition.h"
 #include "scan/log_lines.h"
 
@@ -197,8 +198,30 @@ bool find_other_date_form(std::string_view header, OtherDateForm& form, std::str
   return false;
 }
 
+void TagCounts::add(std::string_view tag) {
+  const bool too_long = tag.size() > kTagBytes;
+  tag = tag.substr(0, kTagBytes);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (tags[i].found() == tag && tags[i].cut == too_long) {
+      ++tags[i].calls;
+      return;
+    }
+  }
+  if (count == kTagsAtMost) {
+    ++others;
+    return;
+  }
+  Tag& added = tags[count++];
+  std::memcpy(added.text.data(), tag.data(), tag.size());
+  added.size = static_cast<std::uint8_t>(tag.size());
+  added.cut = too_long;
+  added.calls = 1;
+}
+
 LogSurvey::LogSurvey(SurveyedSource& bytes)
-    : bytes_(bytes), per_date_(std::make_unique<std::array<std::uint32_t, kDateSlots>>()) {
+    : bytes_(bytes),
+      per_date_(std::make_unique<std::array<std::uint32_t, kDateSlots>>()),
+      name_(std::make_unique<CallRecord>()) {
   per_date_->fill(0);
 }
 
@@ -211,6 +234,11 @@ std::size_t LogSurvey::slot(const LogDate& date) {
 void LogSurvey::call_header(std::string_view header, HeaderVerdict verdict) {
   if (verdict == HeaderVerdict::kNoCall) return;
   ++calls;
+  if (hidden_names != nullptr && !hidden_names->empty()) {
+    call_header::copy_caller_name(header, *name_);
+    const std::size_t index = hidden_names->index_of(name_->caller_name);
+    if (index < hidden_names->size()) hidden_name_found[index] = true;
+  }
   LogDate date;
   if (find_log_date(header, date)) {
     std::uint32_t& count = (*per_date_)[slot(date)];
@@ -231,6 +259,9 @@ void LogSurvey::call_header(std::string_view header, HeaderVerdict verdict) {
     }
   }
   if (verdict == HeaderVerdict::kToday) {
+    const std::string_view tag = call_header::call_tag(call_header::body_of(header));
+    call_tag_size_ = std::min(tag.size(), call_tag_.size());
+    std::memcpy(call_tag_.data(), tag.data(), call_tag_size_);
     ++listed_day_calls;
     call_line_ = bytes_.line_of(header.data());
     call_took_in_next_ = false;
@@ -241,8 +272,16 @@ void LogSurvey::call_line(std::string_view line) {
   if (holds(line, log_lines::kSeparator)) call_took_in_next_ = true;
 }
 
+void LogSurvey::call_left_out(LeftOut reason) {
+  ++left_out[static_cast<std::size_t>(reason)];
+  if (reason == LeftOut::kTagFilter) {
+    tags_left_out.add(std::string_view(call_tag_.data(), call_tag_size_));
+  }
+}
+
 void LogSurvey::call_complete(const CallRecord&) {
   ++listed;
+  tags_listed.add(std::string_view(call_tag_.data(), call_tag_size_));
   if (!call_took_in_next_) return;
   if (without_sign_off.count < kExamplesAtMost) {
     without_sign_off.first[static_cast<std::size_t>(without_sign_off.count)].line = call_line_;
@@ -269,6 +308,7 @@ std::size_t LogSurvey::newest_dates(std::array<LogDate, kNewestDates>& dates,
 
 void survey_log(SurveyedLog& log, const TodayDate& today, const CallFilter& filter,
                 InstructionSet set) {
+  log.calls.hidden_names = filter.hidden_names;
   TextReader reader(log.bytes);
   auto call = std::make_unique<CallRecord>();
   DayTotals totals;

@@ -13,6 +13,8 @@
 #include "io/text_reader.h"
 #include "scan/call_filter.h"
 #include "scan/call_observer.h"
+#include "scan/call_record.h"
+#include "scan/hidden_names.h"
 #include "scan/today_date.h"
 
 namespace kestrum {
@@ -97,6 +99,25 @@ bool find_log_date(std::string_view header, LogDate& date);
 // Where a header holds a date in a form a run does not read: the form and the text of it.
 bool find_other_date_form(std::string_view header, OtherDateForm& form, std::string_view& text);
 
+// The call tags of some calls, each once with how many calls carry it: the first kTagsAtMost
+// tags found, each cut at kTagBytes.
+struct TagCounts {
+  static constexpr std::size_t kTagsAtMost = 16;
+  static constexpr std::size_t kTagBytes = 80;
+  struct Tag {
+    std::array<char, kTagBytes> text = {};
+    std::uint8_t size = 0;
+    bool cut = false;  // longer than kTagBytes: only its start is kept
+    std::uint64_t calls = 0;
+    std::string_view found() const { return std::string_view(text.data(), size); }
+  };
+  std::array<Tag, kTagsAtMost> tags = {};
+  std::size_t count = 0;
+  std::uint64_t others = 0;  // calls whose tag found no room
+
+  void add(std::string_view tag);
+};
+
 // The run's observer of the calls, and their survey.
 class LogSurvey : public CallObserver, public CallSurvey {
  public:
@@ -108,7 +129,7 @@ class LogSurvey : public CallObserver, public CallSurvey {
   void progress_dots(std::size_t) override {}
   void call_complete(const CallRecord& call) override;
   void call_header(std::string_view header, HeaderVerdict verdict) override;
-  void call_left_out(LeftOut reason) override { ++left_out[static_cast<std::size_t>(reason)]; }
+  void call_left_out(LeftOut reason) override;
   void call_line(std::string_view line) override;
 
   // The dates with calls, newest first, at most kNewestDates; gives how many.
@@ -121,6 +142,12 @@ class LogSurvey : public CallObserver, public CallSurvey {
   std::array<std::uint64_t, kLeftOutReasons> left_out = {};
   LineExamples without_sign_off;  // calls that take in the next call; their header lines
   LineExamples other_date_forms;
+  // The tags of the listed day's calls that the tag filter leaves out, and of those listed.
+  TagCounts tags_left_out;
+  TagCounts tags_listed;
+  // The names to hide that the name of some call, of any day, is; set before the scan.
+  const HiddenNames* hidden_names = nullptr;
+  std::array<bool, HiddenNames::kCapacity> hidden_name_found = {};
 
  private:
   static constexpr std::size_t kDateSlots = std::size_t{100} * 12 * 31;
@@ -130,6 +157,11 @@ class LogSurvey : public CallObserver, public CallSurvey {
   std::unique_ptr<std::array<std::uint32_t, kDateSlots>> per_date_;
   std::uint64_t call_line_ = 0;  // the header line of the kept call being read
   bool call_took_in_next_ = false;
+  // The tag of the listed day's call being read, copied: its header is gone by its end.
+  std::array<char, TagCounts::kTagBytes + 1> call_tag_ = {};
+  std::size_t call_tag_size_ = 0;
+  // Where each call's name is taken as a run takes it, to be compared with the names to hide.
+  std::unique_ptr<CallRecord> name_;
 };
 
 // A log surveyed: its bytes and its calls.

@@ -141,4 +141,23 @@ bool MemoryFileSystem::remove_file(const std::string& path) {
   return true;
 }
 
+std::optional<std::string> MemoryFileSystem::name_in_other_case(const std::string& path) {
+  if (exists(path)) return std::nullopt;
+  auto folded = [](std::string text) {
+    for (char& c : text) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+  };
+  const std::size_t cut = path.rfind('/');
+  const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  for (const auto& [name, file] : files) {
+    if (name.size() == path.size() && name.compare(0, folder.size(), folder) == 0 &&
+        folded(name) == folded(path)) {
+      return name;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace kestrum

@@ -49,6 +49,8 @@ class MemoryFileSystem : public FileSystem {
   void guard_termination(const std::string& error_log, std::string_view record,
                          const std::string& temporary) override;
   std::error_code open_failure() const override { return open_failure_; }
+  // Names compare as spelt, as on POSIX: another spelling is another file.
+  std::optional<std::string> name_in_other_case(const std::string& path) override;
 
  private:
   std::unique_ptr<ByteSink> open_sink(const std::string& path, bool truncate);

@@ -33,6 +33,10 @@ void set_time_zone(const char* zone);
 bool running_as_root();
 
 // With POSIX files only; elsewhere each makes nothing and gives false or -1.
+// Gives `path` to `owner` and `group` with the permission bits `mode` (chown, then chmod): for
+// root only.
+bool hand_over(const std::filesystem::path& path, std::uint32_t owner, std::uint32_t group,
+               unsigned mode);
 bool make_fifo(const std::filesystem::path& path);
 bool make_socket(const std::filesystem::path& path);
 // A descriptor that holds the FIFO at `path` open at both ends, so that an open for writing

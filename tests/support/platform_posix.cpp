@@ -41,6 +41,12 @@ bool running_as_root() {
   return geteuid() == 0;
 }
 
+bool hand_over(const std::filesystem::path& path, std::uint32_t owner, std::uint32_t group,
+               unsigned mode) {
+  return ::chown(path.c_str(), static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0 &&
+         ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0;
+}
+
 bool make_fifo(const std::filesystem::path& path) {
   return ::mkfifo(path.c_str(), 0666) == 0;
 }

@@ -34,6 +34,10 @@ bool running_as_root() {
   return false;
 }
 
+bool hand_over(const std::filesystem::path&, std::uint32_t, std::uint32_t, unsigned) {
+  return false;
+}
+
 bool make_fifo(const std::filesystem::path&) {
   return false;
 }

@@ -42,6 +42,8 @@ struct Launch {
   Output output = Output::kCaptured;
   std::uint64_t file_size_limit = 0;
   bool unprivileged = false;  // as the user nobody, so that permissions bind under root too
+  std::uint32_t unprivileged_uid = 65534;  // or as this uid, in the group of the same number
+  bool errors_captured = false;            // standard error into the console too
   std::string program = KESTRUM_EXE;
   int closed_descriptor = -1;  // 0, 1 or 2: started with that one closed, as daemons may
 };

@@ -13,8 +13,6 @@
 namespace kestrum::testing {
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
 // Replaces this (forked) process with `program` and `args`; returns only when that fails. A
 // cross-built program is started through the emulator that runs the tests.
 void exec_program(const std::string& program, const std::vector<std::string>& args) {
@@ -97,8 +95,10 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
     if (chdir(directory.path().c_str()) != 0) _exit(127);
+    if (how.errors_captured) dup2(STDOUT_FILENO, STDERR_FILENO);
     if (how.unprivileged &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(how.unprivileged_uid)) != 0 ||
+         setuid(static_cast<uid_t>(how.unprivileged_uid)) != 0)) {
       _exit(126);
     }
     exec_program(how.program, args);
