@@ -255,6 +255,32 @@ check "staged cron, log missing: the mail" \
 check "staged cron, log missing: the text bulletin kept" cmp "$board/KESTRUM.BBS" "$scratch/kept.BBS"
 check "staged cron, log missing: the ANSI bulletin kept" cmp "$board/KESTRUM.SCR" "$scratch/kept.SCR"
 
+echo "== the weekly and monthly bulletins"
+period_board=$scratch/period-bbs
+new_board "$period_board" yesterday
+board_before=$board
+board=$period_board
+sh_block "$board" "$scratch/period-cfg" "$(take "$scheduling" period-cfg)"
+check "period-cfg: exit status" equal "$status" 0
+for period in weekly monthly; do
+  case $period in
+    weekly) bulletin=WEEK words="Weekly Caller Bulletin" ;;
+    monthly) bulletin=MONTH words="Monthly Caller Bulletin" ;;
+  esac
+  cron_setup "$(take "$scheduling" "crontab-$period")"
+  cron_job "$scratch/mail" "${settings[@]}"
+  check "$period cron: exit status" equal "$status" 0
+  check "$period cron: nothing to mail" no_output "$scratch/mail"
+  check "$period cron: the daily bulletins not written" missing "$board/KESTRUM.BBS"
+  for form in BBS SCR; do
+    check "$period cron: $bulletin.$form written with CR LF line ends" crlf_lines "$board/$bulletin.$form"
+    check "$period cron: $bulletin.$form has the banner" grep -q "$words" "$board/$bulletin.$form"
+  done
+  check "$period cron: a row for yesterday" grep -qF "$(LC_ALL=C date -d yesterday '+%a %e %b')" \
+    "$board/$bulletin.BBS"
+done
+board=$board_before
+
 echo "== boards under dosemu2"
 board=$scratch/dosemu
 new_board "$board"

@@ -297,6 +297,7 @@ int ParameterCheck::run() {
   show_hidden_names();
   show_run_options();
   show_log();
+  if (run_settings_.period) show_period();
   return finish();
 }
 

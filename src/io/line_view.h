@@ -63,8 +63,13 @@ std::size_t read_line_view(TextReader& reader, char* scratch, std::size_t limit,
   if (limit != 0 && reader.fill() &&
       measure_line<Set>(reader.unread(), reader.unread_size(), limit, line)) {
     char* start = reader.unread();
-    // These bytes are never read again: the CR of a CR LF becomes the line end in place.
-    if (line.crlf) start[line.taken - 1] = '\n';
+    // These bytes are never read again: the CR of a CR LF becomes the line end in place, and
+    // the LF after it a CR, so that the block still holds as many of each as the log (the
+    // check counts the line ends before a place in it).
+    if (line.crlf) {
+      start[line.taken - 1] = '\n';
+      start[line.taken] = '\r';
+    }
     visible = std::string_view(start, std::min(line.nul, line.taken));
     reader.skip(line.consumed);
     return line.taken;

@@ -12,6 +12,7 @@
 #include "render/caller_row.h"
 #include "render/day_json.h"
 #include "render/day_summary.h"
+#include "render/period_bulletin.h"
 #include "run/command_line.h"
 #include "run/day_json_file.h"
 #include "run/hide_file.h"
@@ -20,6 +21,7 @@
 #include "run/run_settings.h"
 #include "run/usage.h"
 #include "scan/header_recognition.h"
+#include "scan/period_scan.h"
 
 namespace kestrum {
 namespace {
@@ -56,6 +58,24 @@ class BulletinObserver : public CallObserver {
   DayJson* json_;
 };
 
+// A period run writes its bulletin once the log is read: the scan tells it only of the dots.
+class PeriodObserver : public PeriodCallObserver {
+ public:
+  PeriodObserver(Console& console, const RunSettings& settings)
+      : console_(console), settings_(settings) {}
+  void progress_dot() override {
+    if (!settings_.quiet) console_.progress_dot();
+  }
+  void progress_dots(std::size_t count) override {
+    if (!settings_.quiet) console_.progress_dots(count);
+  }
+  void call_complete(const CallRecord&) override {}
+
+ private:
+  Console& console_;
+  const RunSettings& settings_;
+};
+
 int refuse(std::string_view complaint, Console& console);
 
 class Run {
@@ -85,6 +105,8 @@ class Run {
   // Ends the guard against termination signals that the opening set.
   void end_guard();
   int finish();
+  // The bulletin of the period, in place of the day's.
+  void write_period(BulletinPair& bulletins);
   // The sink a bulletin's writer stores into: the file itself, or `utf8` over it.
   ByteSink& encoded(ByteSink& file, std::optional<Utf8Sink>& utf8);
 
@@ -203,6 +225,11 @@ int Run::execute() {
   log_.emplace(*opening_->source(RunFileRole::kActivityLog));
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
+  if (settings_.period) {
+    write_period(bulletins);
+    if (!settings_.quiet) console_.write("\n\n");
+    return finish();
+  }
   write_bulletin_header(bulletins, settings_.titles, settings_.listed_day);
   DayJson* json = opening_->json_file() ? opening_->json_file()->json() : nullptr;
   if (json != nullptr) json->begin(settings_.titles, settings_.listed_day);
@@ -214,6 +241,19 @@ int Run::execute() {
   if (json != nullptr) json->finish(record_.totals);
   if (!settings_.quiet) console_.write("\n\n");
   return finish();
+}
+
+void Run::write_period(BulletinPair& bulletins) {
+  // Some 300 KiB, most of it the table of callers: allocated once, for the whole run.
+  const auto tally = std::make_unique<PeriodTally>();
+  PeriodObserver observer(console_, settings_);
+  scan_period(*log_, *settings_.period, settings_.filter, *tally, observer, nullptr,
+              options_.instruction_set);
+  write_period_bulletin(bulletins, settings_.titles, *settings_.period, *tally,
+                        settings_.operator_name);
+  if (DayJson* json = opening_->json_file() ? opening_->json_file()->json() : nullptr) {
+    json->write_period(settings_.titles, *settings_.period, *tally, settings_.operator_name);
+  }
 }
 
 int Run::finish() {

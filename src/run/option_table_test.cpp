@@ -321,7 +321,8 @@ TEST(OptionTableTest, EveryRowIsWhole) {
     std::optional<std::string_view> value;
     EXPECT_EQ(option_named(row.name, value), &row);
     if (!row.value_name.empty()) {
-      EXPECT_EQ(option_named(std::string(row.name) + "=X", value), &row);
+      const std::string word = std::string(row.name) + "=X";  // the value points into it
+      EXPECT_EQ(option_named(word, value), &row);
       EXPECT_EQ(value, "X");
     }
   }

@@ -30,6 +30,11 @@ struct RunOptions {
   // reads before it touches any file.
   HiddenNames hidden_names;
   std::vector<std::string> hide_files;
+  // --days N, --week, --month: a bulletin of the period around the listed day in place of the
+  // day's; none without them.
+  enum class Period { kNone, kDays, kWeek, kMonth };
+  Period period = Period::kNone;
+  int period_days = 0;  // with Period::kDays: 1 to 366
   // --json: the file that gets the listed day as JSON besides the bulletins; empty for none.
   std::string json_file;
   Encoding encoding = Encoding::kCp437;

@@ -35,6 +35,12 @@ std::string described(const RunSettings& settings) {
   text += std::string("local logons ") + (settings.filter.hide_local_logons ? "hidden" : "listed") +
           ", mode " + std::to_string(static_cast<int>(settings.filter.mode)) + ", tags " +
           std::string(settings.filter.tags) + "\n";
+  if (settings.period) {
+    text += "period of " + std::to_string(settings.period->count) + " days from " +
+            std::to_string(settings.period->first.year) + "-" +
+            std::to_string(settings.period->first.month) + "-" +
+            std::to_string(settings.period->first.day) + "\n";
+  }
   text += "hidden";
   if (settings.filter.hidden_names != nullptr) {
     for (std::size_t i = 0; i < settings.filter.hidden_names->size(); ++i) {

@@ -25,7 +25,8 @@ template <class Set>
 // the line and may overlap the ones before. A line of up to 65 characters has at most 64
 // places: their marks make one word each, checked once.
 template <class Set>
-HeaderVerdict verdict_by_pairs(const HeaderPairs& pairs, std::string_view header) {
+[[gnu::always_inline]] inline HeaderVerdict verdict_by_pairs(const HeaderPairs& pairs,
+                                                             std::string_view header) {
   constexpr std::size_t kWidth = Set::kWidth;
   static_assert(kWidth <= 64);
   const std::size_t last = header.size() - 1 - kWidth;

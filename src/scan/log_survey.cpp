@@ -84,10 +84,9 @@ std::size_t SurveyedSource::read_bytes(char* buffer, std::size_t size) {
   const std::size_t got = inner_.read_bytes(buffer, size);
   lines_before_block_ = line_feeds;
   block_ = buffer;
-  block_size_ = std::min(got, sizeof raw_->bytes);
-  std::memcpy(raw_->bytes, buffer, block_size_);
+  block_size_ = std::min(got, kReadBlockSize);
   const auto* bytes_in = reinterpret_cast<const unsigned char*>(buffer);
-  const std::size_t counted = std::min(got, sizeof raw_->bytes);
+  const std::size_t counted = block_size_;
   ByteCounts counts;
   for (std::size_t chunk = 0; chunk * kChunk < counted; ++chunk) {
     chunk_lines_[chunk] = line_feeds + counts.lf;
@@ -129,8 +128,7 @@ std::uint64_t SurveyedSource::line_of(const char* at) {
   const auto place = static_cast<std::size_t>(at - block_);
   const std::size_t chunk = place / kChunk;
   return chunk_lines_[chunk] + 1 +
-         static_cast<std::uint64_t>(
-             std::count(raw_->bytes + chunk * kChunk, raw_->bytes + place, '\n'));
+         static_cast<std::uint64_t>(std::count(block_ + chunk * kChunk, block_ + place, '\n'));
 }
 
 void SurveyedSource::drain() {

@@ -23,7 +23,7 @@ namespace kestrum {
 // any place in the block just read, the physical line it lies on.
 class SurveyedSource : public ByteSource {
  public:
-  explicit SurveyedSource(ByteSource& inner) : inner_(inner), raw_(std::make_unique<ReadBlock>()) {}
+  explicit SurveyedSource(ByteSource& inner) : inner_(inner) {}
   std::size_t read_bytes(char* buffer, std::size_t size) override;
   bool failed() const override { return inner_.failed(); }
 
@@ -52,8 +52,8 @@ class SurveyedSource : public ByteSource {
   static void count_bytes(const unsigned char* bytes, std::size_t size, ByteCounts& counts);
 
   ByteSource& inner_;
-  // The block as it was read: the reader may write over the CR of a CR LF in its own copy.
-  std::unique_ptr<ReadBlock> raw_;
+  // The reader's block, last read; the reader turns a CR LF it hands out into LF CR, which
+  // leaves the line ends before any line's start where they were.
   const char* block_ = nullptr;
   std::size_t block_size_ = 0;
   std::uint64_t lines_before_block_ = 0;

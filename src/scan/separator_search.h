@@ -97,19 +97,12 @@ bool separator_and_next_line(const char* block, std::size_t piece, std::size_t e
   return separator_rules::next_line_found(block, next, line, found);
 }
 
-// Looks in the reader's current block only, reading nothing, for what pass_line_holding_run
-// and one read_line after it would give: the first line from here whose visible text holds the
-// run, and the line after it. False when the block cannot tell (a line runs on past it, a
-// Ctrl-Z or the end of the file is reached, or the source has failed); nothing is passed
-// either way. The usual call goes in one go: a separator the same as the last one, line end
-// and all, compared as a whole, and the line after it measured right there.
+// What find_separator_and_header finds, in the `end` bytes of text at `block` (places in
+// `found` count from `block`).
 template <class Set>
-bool find_separator_and_header(TextReader& reader, SeparatorCache& cache, std::size_t limit,
-                               SeparatorAndHeader& found) {
-  if (reader.failed() || limit == 0) return false;
-  const char* block = reader.unread();
-  const std::size_t end = reader.unread_size();
-  if (end == 0) return false;
+[[gnu::always_inline]] inline bool find_separator_in(const char* block, std::size_t end,
+                                                     SeparatorCache& cache, std::size_t limit,
+                                                     SeparatorAndHeader& found) {
   std::size_t line_start;
   const std::size_t piece = first_run_piece<Set>(block, end, limit, line_start);
   if (piece == end) return false;
@@ -121,6 +114,20 @@ bool find_separator_and_header(TextReader& reader, SeparatorCache& cache, std::s
   LineMeasure line;
   if (!measure_line<Set>(block + next, end - next, limit, line)) return false;
   return separator_rules::next_line_found(block, next, line, found);
+}
+
+// Looks in the reader's current block only, reading nothing, for what pass_line_holding_run
+// and one read_line after it would give: the first line from here whose visible text holds the
+// run, and the line after it. False when the block cannot tell (a line runs on past it, a
+// Ctrl-Z or the end of the file is reached, or the source has failed); nothing is passed
+// either way. The usual call goes in one go: a separator the same as the last one, line end
+// and all, compared as a whole, and the line after it measured right there.
+template <class Set>
+bool find_separator_and_header(TextReader& reader, SeparatorCache& cache, std::size_t limit,
+                               SeparatorAndHeader& found) {
+  if (reader.failed() || limit == 0) return false;
+  const std::size_t end = reader.unread_size();
+  return end != 0 && find_separator_in<Set>(reader.unread(), end, cache, limit, found);
 }
 
 }  // namespace kestrum

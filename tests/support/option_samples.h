@@ -24,10 +24,17 @@ struct OptionSample {
 // file on the board.
 inline const std::vector<OptionSample>& option_samples() {
   static const std::vector<OptionSample> samples = {
-      {"--date", {"--date", "2026-12-24"}},       {"--yesterday", {"--yesterday"}},
-      {"--operator", {"--operator", "ANNA LEE"}}, {"--quiet", {"--quiet"}},
-      {"--hide", {"--hide", "HIDDEN ONE"}},       {"--hide-file", {"--hide-file", "HIDE.TXT"}},
-      {"--json", {"--json", "OTHER.JSON"}},       {"--encoding", {"--encoding", "utf-8"}},
+      {"--date", {"--date", "2026-12-24"}},
+      {"--yesterday", {"--yesterday"}},
+      {"--operator", {"--operator", "ANNA LEE"}},
+      {"--quiet", {"--quiet"}},
+      {"--hide", {"--hide", "HIDDEN ONE"}},
+      {"--hide-file", {"--hide-file", "HIDE.TXT"}},
+      {"--json", {"--json", "OTHER.JSON"}},
+      {"--encoding", {"--encoding", "utf-8"}},
+      {"--days", {"--days", "3"}},
+      {"--week", {"--week"}},
+      {"--month", {"--month"}},
   };
   return samples;
 }
