@@ -44,7 +44,10 @@ std::uint64_t look(const char* bytes, std::size_t size, std::size_t piece, int p
   std::uint64_t count = 0;
   for (std::size_t at = 0; at < size; at += piece) {
     const std::size_t part = size - at < piece ? size - at : piece;
-    for (int pass = 0; pass < passes; ++pass) count += hyphens(bytes + at, part);
+    // Each pass from a byte further on, so that no two passes are the same work.
+    for (int pass = 0; pass < passes && pass < static_cast<int>(part); ++pass) {
+      count += hyphens(bytes + at + pass, part - static_cast<std::size_t>(pass));
+    }
   }
   return count;
 }
