@@ -23,6 +23,7 @@ trap cleanup EXIT
 
 . "$root/scripts/lib/checks.sh"
 . "$root/scripts/lib/readme.sh"
+. "$root/scripts/lib/recipes.sh"
 # More checks. Each one prints what is wrong and returns non-zero when it fails.
 not_empty() { [ -n "$1" ] || { echo "empty"; return 1; }; }
 # The C++ runtime is linked into the program, so the C library is the one run-time dependency.
@@ -84,9 +85,12 @@ expected_files="./usr/bin/kestrum
 ./usr/share/doc/kestrum/docs/reading-the-bulletin.md
 ./usr/share/doc/kestrum/docs/reliability.md
 ./usr/share/doc/kestrum/docs/scheduling.md
+./usr/share/doc/kestrum/docs/templates.md
 ./usr/share/doc/kestrum/docs/webpage.png
 ./usr/share/kestrum/ACTIVITY.template
 ./usr/share/kestrum/KESTRUM.CFG
+./usr/share/kestrum/LASTCALL.TPL
+./usr/share/kestrum/STANDARD.TPL
 ./usr/share/man/man1/kestrum.1.gz"
 deb_files=$(dpkg-deb -c "$deb" | awk '/^-/ { print $6 }' | sort)
 check "package files" equal "$deb_files" "$expected_files"
@@ -165,7 +169,6 @@ for bulletin in KESTRUM.BBS KESTRUM.SCR; do
   check "$bulletin written with CR LF line ends" crlf_lines "$board/$bulletin"
 done
 # The guide's try-it block, pasted twice, finds the package's example files.
-mkdir "$scratch/home"
 for run in "try-it" "try-it again"; do
   status=0
   try_it "$prefix/bin" "$scratch/home" "$scratch/try-it.out" || status=$?
@@ -183,6 +186,27 @@ if [ "$installed" = yes ]; then
   check "dpkg -r removes the manual page, examples and README" \
     gone /usr/share/man/man1/kestrum.1 /usr/share/kestrum /usr/share/doc/kestrum
   check "dpkg no longer lists the package as installed" not_installed
+fi
+
+echo "== the installing page's package recipe"
+# As root, when no kestrum is installed yet, on the build recipe's build; it is removed again.
+build_program
+if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W kestrum >/dev/null 2>&1 && [ ! -e /usr/bin/kestrum ]; then
+  # Lines marked "as root" run in root's shell, whose PATH has the sbin folders dpkg needs;
+  # tried again while another program holds the package lock.
+  for try in 1 2 3 4 5 6; do
+    path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      sh_block "$root" "$scratch/package.log" "$(take "$installing" package)"
+    [ "$status" -ne 0 ] && grep -q 'lock' "$scratch/package.log" || break
+    sleep 10
+  done
+  check "package: exit status" equal "$status" 0
+  [ "$status" -eq 0 ] || tail -20 "$scratch/package.log"
+  check "package: removed again" missing /usr/bin/kestrum
+  check "package: installed and removed" grep -q 'Removing kestrum' "$scratch/package.log"
+else
+  take "$installing" package >/dev/null
+  echo "not root, or kestrum already installed: the package block not run"
 fi
 
 echo "package: $passed passed, $failed failed"

@@ -56,9 +56,13 @@ step "fuzz, a minute per target" "$root/scripts/fuzz.sh" 60 # under the same san
 step "Debian package" scripts/package_test.sh
 step "setup.sh against stand-ins" scripts/setup_test.sh
 step "the opening commands on a minimal Debian 12" scripts/minimal_debian_test.sh
-step "README and guide recipes" scripts/readme_test.sh
+step "README recipes" scripts/readme_test.sh
+step "the guide held to the program" scripts/guide_test.sh
+step "publishing and systemd recipes" scripts/publishing_test.sh
+step "the guide's Windows and ARM recipes" scripts/cross_recipes_test.sh
 step "web page" scripts/webpage_test.sh
 step "Windows build under wine" scripts/windows_test.sh
 step "ARM and s390x builds under qemu-user" scripts/cross_test.sh
 step "release archives and packages, made twice" scripts/release_test.sh
+step "every recipe run, every script short" scripts/completeness_test.sh
 [ ${#steps_failed[@]} -eq 0 ]

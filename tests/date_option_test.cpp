@@ -218,6 +218,14 @@ TEST(DateOptionTest, ACommandLineThatCannotBeFollowedTouchesNoFile) {
        "kestrum: --yesterday would list a day before 1980-01-01, the first a bulletin can show" +
            help,
        {1980, 1, 1, 2}},
+      // A period of no days, of more than a leap year's, or two periods.
+      {{"--days", "0"}, "kestrum: invalid number of days '0' for --days: give 1 to 366" + help},
+      {{"--days=367"}, "kestrum: invalid number of days '367' for --days: give 1 to 366" + help},
+      {{"--week", "KESTRUM.CFG", "--month"},
+       "kestrum: '--month' after another period option: give --days, --week or --month once" +
+           help},
+      {{"--days", "7", "--week"},
+       "kestrum: '--week' after another period option: give --days, --week or --month once" + help},
       // The whole line is read first, whatever it asks for.
       {{"--help", "--bogus"}, "kestrum: unknown option '--bogus'" + help},
       {{"-V", "--date", "2026-02-30"}, "kestrum: invalid date '2026-02-30" + range},

@@ -156,10 +156,58 @@ RunAccount from_check(const std::string& report) {
   return account;
 }
 
+bool is_period(const std::vector<const char*>& words) {
+  for (const std::string_view word : words) {
+    if (word == "--days" || word == "--week" || word == "--month") return true;
+  }
+  return false;
+}
+
+// The calls of each day of a period: from the run's JSON file, each day's "calls" in order;
+// from the check, each of its lines "  Mon 21 Dec 2026: 3 calls listed".
+std::vector<std::string> period_calls_of_json(const std::string& json) {
+  std::vector<std::string> calls;
+  const std::size_t end = json.find("\"hours\"");
+  for (std::size_t at = json.find("\"totals\": {\"calls\": "); at < end;
+       at = json.find("\"totals\": {\"calls\": ", at + 1)) {
+    const std::size_t start = at + std::string("\"totals\": {\"calls\": ").size();
+    calls.push_back(json.substr(start, json.find(',', start) - start));
+  }
+  return calls;
+}
+std::vector<std::string> period_calls_of_check(const std::string& report) {
+  std::vector<std::string> calls;
+  const std::size_t period = report.find("The period a run writes");
+  if (period == std::string::npos) return calls;
+  for (std::size_t at = report.find(" listed\n", period); at != std::string::npos;
+       at = report.find(" listed\n", at + 1)) {
+    const std::size_t line = report.rfind('\n', at) + 1;
+    const std::size_t colon = report.find(": ", line);
+    if (report.compare(line, 2, "  ") != 0 || colon > at) continue;
+    const std::string count = report.substr(colon + 2, at - colon - 2);
+    calls.push_back(count.substr(0, count.find(' ')));
+  }
+  return calls;
+}
+
+TEST(OptionPartsTest, TheRunAndTheCheckCountThePeriodsDaysAlike) {
+  for (const testing::OptionSample& sample : testing::option_samples()) {
+    if (!is_period(sample.words)) continue;
+    const Outcome run = run_on_sample_board(with_json(sample.words));
+    const Outcome check = run_on_sample_board(checking(with_json(sample.words)));
+    ASSERT_EQ(run.other_files.size(), 1u) << sample.option;
+    const std::vector<std::string> by_run = period_calls_of_json(run.other_files.begin()->second);
+    EXPECT_FALSE(by_run.empty()) << sample.option;
+    EXPECT_EQ(period_calls_of_check(check.console), by_run) << sample.option << "\n"
+                                                            << check.console;
+  }
+}
+
 TEST(OptionPartsTest, TheRunAndTheCheckGoByTheSameDayTitlesAndCalls) {
   std::vector<std::vector<const char*>> lines = {{}};
   for (const testing::OptionSample& sample : testing::option_samples()) {
-    lines.push_back(sample.words);
+    // A period's file has days, not a day: the next test compares those.
+    if (!is_period(sample.words)) lines.push_back(sample.words);
   }
   lines.push_back({"--yesterday", "--hide", "yesterday caller"});
   lines.push_back({"--hide-file", "HIDE.TXT", "--hide", "TAVO MERK"});

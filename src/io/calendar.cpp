@@ -1,11 +1,10 @@
 #include "io/calendar.h"
 
 namespace kestrum {
-namespace {
 
-// Days since 1 January 1970 of a Gregorian date, counted in whole 400-year eras of 146097
-// days from 1 March of year 0, so that 29 February ends its year.
-long days_from_civil(int year, int month, int day) {
+// Counted in whole 400-year eras of 146097 days from 1 March of year 0, so that 29 February
+// ends its year.
+long day_number(int year, int month, int day) {
   const int y = month <= 2 ? year - 1 : year;
   const int era = (y >= 0 ? y : y - 399) / 400;
   const int year_of_era = y - era * 400;
@@ -13,6 +12,23 @@ long days_from_civil(int year, int month, int day) {
   const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
   return static_cast<long>(era) * 146097L + day_of_era - 719468L;
 }
+
+CalendarDate date_of_day_number(long number) {
+  // The inverse of day_number, by the same eras.
+  const long z = number + 719468L;
+  const long era = (z >= 0 ? z : z - 146096L) / 146097L;
+  const long day_of_era = z - era * 146097L;
+  const long year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const long day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const long shifted_month = (5 * day_of_year + 2) / 153;
+  const int day = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
+  const int month = static_cast<int>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
+  const int year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
+  return CalendarDate{year, month, day, static_cast<int>(((number % 7) + 7 + 4) % 7)};
+}
+
+namespace {
 
 // Decimal digits, nothing else.
 std::optional<int> digits(std::string_view text) {
@@ -39,7 +55,7 @@ int days_in_month(int year, int month) {
 
 int weekday_of(int year, int month, int day) {
   // 1 January 1970 was a Thursday.
-  const long days = days_from_civil(year, month, day);
+  const long days = day_number(year, month, day);
   return static_cast<int>(((days % 7) + 7 + 4) % 7);
 }
 

@@ -22,6 +22,10 @@ bool is_leap_year(int year);
 int days_in_month(int year, int month);
 // 0 = Sunday to 6 = Saturday.
 int weekday_of(int year, int month, int day);
+// Days since 1 January 1970, and the date of such a day number, with its weekday: the
+// arithmetic of a run of days.
+long day_number(int year, int month, int day);
+CalendarDate date_of_day_number(long number);
 // The day before `date`, with its weekday.
 CalendarDate day_before(const CalendarDate& date);
 // A date written YYYY-MM-DD from 1980-01-01 to 2099-12-31, with its weekday; nothing for

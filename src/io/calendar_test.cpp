@@ -65,4 +65,23 @@ TEST(CalendarTest, TheDayBeforeCrossesMonthYearAndLeapDay) {
 }
 
 }  // namespace
+TEST(CalendarTest, DayNumbersRunWithTheDaysAndComeBackToTheirDates) {
+  // Known anchors, then every day of the range: one number on, one day on, the same date back.
+  EXPECT_EQ(day_number(1970, 1, 1), 0);
+  EXPECT_EQ(day_number(2000, 3, 1), 11017);
+  CalendarDate date = *parse_iso_date("1980-01-01");
+  long number = day_number(1980, 1, 1);
+  while (!(date.year == 2100 && date.month == 1 && date.day == 1)) {
+    const CalendarDate back = date_of_day_number(number);
+    ASSERT_EQ(back.year, date.year);
+    ASSERT_EQ(back.month, date.month);
+    ASSERT_EQ(back.day, date.day);
+    ASSERT_EQ(back.weekday, weekday_of(date.year, date.month, date.day));
+    ASSERT_EQ(day_number(date.year, date.month, date.day), number);
+    ++number;
+    date = date_of_day_number(number);
+    ASSERT_EQ(day_before(date).day, back.day);
+  }
+}
+
 }  // namespace kestrum

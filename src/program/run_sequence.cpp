@@ -9,17 +9,22 @@
 #include "io/utf8_sink.h"
 #include "render/bulletin_header.h"
 #include "render/bulletin_pair.h"
+#include "render/bulletin_template.h"
 #include "render/caller_row.h"
 #include "render/day_json.h"
 #include "render/day_summary.h"
+#include "render/period_bulletin.h"
 #include "run/command_line.h"
 #include "run/day_json_file.h"
 #include "run/hide_file.h"
+#include "run/option_table.h"
 #include "run/parameter_file.h"
 #include "run/run_files.h"
 #include "run/run_settings.h"
+#include "run/template_file.h"
 #include "run/usage.h"
 #include "scan/header_recognition.h"
+#include "scan/period_scan.h"
 
 namespace kestrum {
 namespace {
@@ -35,9 +40,14 @@ struct RunRecord {
 class BulletinObserver : public CallObserver {
  public:
   // `json`, when there is one, gets each call too.
+  // `templated`, when there is one, writes the rows in place of the standard look.
   BulletinObserver(Console& console, BulletinPair& bulletins, const RunSettings& settings,
-                   DayJson* json)
-      : console_(console), bulletins_(bulletins), settings_(settings), json_(json) {}
+                   DayJson* json, TemplatedBulletin* templated)
+      : console_(console),
+        bulletins_(bulletins),
+        settings_(settings),
+        json_(json),
+        templated_(templated) {}
   void progress_dot() override {
     if (!settings_.quiet) console_.progress_dot();
   }
@@ -45,7 +55,11 @@ class BulletinObserver : public CallObserver {
     if (!settings_.quiet) console_.progress_dots(count);
   }
   void call_complete(const CallRecord& call) override {
-    write_caller_row(bulletins_, call, settings_.operator_name);
+    if (templated_ != nullptr) {
+      templated_->write_row(call);
+    } else {
+      write_caller_row(bulletins_, call, settings_.operator_name);
+    }
     if (json_ != nullptr) json_->add_call(call, settings_.operator_name);
   }
 
@@ -54,6 +68,25 @@ class BulletinObserver : public CallObserver {
   BulletinPair& bulletins_;
   const RunSettings& settings_;
   DayJson* json_;
+  TemplatedBulletin* templated_;
+};
+
+// A period run writes its bulletin once the log is read: the scan tells it only of the dots.
+class PeriodObserver : public PeriodCallObserver {
+ public:
+  PeriodObserver(Console& console, const RunSettings& settings)
+      : console_(console), settings_(settings) {}
+  void progress_dot() override {
+    if (!settings_.quiet) console_.progress_dot();
+  }
+  void progress_dots(std::size_t count) override {
+    if (!settings_.quiet) console_.progress_dots(count);
+  }
+  void call_complete(const CallRecord&) override {}
+
+ private:
+  Console& console_;
+  const RunSettings& settings_;
 };
 
 int refuse(std::string_view complaint, Console& console);
@@ -85,6 +118,8 @@ class Run {
   // Ends the guard against termination signals that the opening set.
   void end_guard();
   int finish();
+  // The bulletin of the period, in place of the day's.
+  void write_period(BulletinPair& bulletins);
   // The sink a bulletin's writer stores into: the file itself, or `utf8` over it.
   ByteSink& encoded(ByteSink& file, std::optional<Utf8Sink>& utf8);
 
@@ -203,17 +238,47 @@ int Run::execute() {
   log_.emplace(*opening_->source(RunFileRole::kActivityLog));
 
   BulletinPair bulletins{*text_bulletin_, *ansi_bulletin_};
-  write_bulletin_header(bulletins, settings_.titles, settings_.listed_day);
+  if (settings_.period) {
+    write_period(bulletins);
+    if (!settings_.quiet) console_.write("\n\n");
+    return finish();
+  }
+  const TemplateDay day{settings_.titles, settings_.listed_day};
+  std::optional<TemplatedBulletin> templated;
+  if (settings_.look != nullptr) {
+    templated.emplace(*settings_.look, bulletins, day, record_.totals, settings_.operator_name);
+    templated->write_top();
+  } else {
+    write_bulletin_header(bulletins, settings_.titles, settings_.listed_day);
+  }
   DayJson* json = opening_->json_file() ? opening_->json_file()->json() : nullptr;
   if (json != nullptr) json->begin(settings_.titles, settings_.listed_day);
-  BulletinObserver observer(console_, bulletins, settings_, json);
+  BulletinObserver observer(console_, bulletins, settings_, json,
+                            templated ? &*templated : nullptr);
   scan_activity_log(*log_, settings_.listed_day, settings_.filter, record_.call, record_.totals,
                     observer, nullptr, options_.instruction_set);
-  write_day_summary(bulletins, record_.totals);
-  write_legend_footer(bulletins);
+  if (templated) {
+    templated->write_end();
+  } else {
+    write_day_summary(bulletins, record_.totals);
+    write_legend_footer(bulletins);
+  }
   if (json != nullptr) json->finish(record_.totals);
   if (!settings_.quiet) console_.write("\n\n");
   return finish();
+}
+
+void Run::write_period(BulletinPair& bulletins) {
+  // Some 300 KiB, most of it the table of callers: allocated once, for the whole run.
+  const auto tally = std::make_unique<PeriodTally>();
+  PeriodObserver observer(console_, settings_);
+  scan_period(*log_, *settings_.period, settings_.filter, *tally, observer, nullptr,
+              options_.instruction_set);
+  write_period_bulletin(bulletins, settings_.titles, *settings_.period, *tally,
+                        settings_.operator_name);
+  if (DayJson* json = opening_->json_file() ? opening_->json_file()->json() : nullptr) {
+    json->write_period(settings_.titles, *settings_.period, *tally, settings_.operator_name);
+  }
 }
 
 int Run::finish() {
@@ -275,6 +340,24 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
                 FileSystem& files, Console& console, InstructionSet set) {
   RunOptions options = parse_command_line(argc, argv);
   options.instruction_set = set;
+  // The look is read whole and compiled once, before any file of the run is touched.
+  std::unique_ptr<BulletinTemplate> look;
+  if (!options.template_file.empty() && (options.action == RunOptions::Action::kRun ||
+                                         options.action == RunOptions::Action::kCheck)) {
+    look = std::make_unique<BulletinTemplate>();
+    if (options.period != RunOptions::Period::kNone) {
+      // A template's codes are those of one day: the period's bulletin has a look of its own.
+      options.action = RunOptions::Action::kRefuse;
+      options.complaint = command_line_refusal(
+          "--template writes the bulletins of one day: give it without --days, --week or "
+          "--month");
+    } else if (std::optional<std::string> complaint =
+                   read_template_file(files, options.template_file, *look)) {
+      options.action = RunOptions::Action::kRefuse;
+      options.complaint = std::move(*complaint);
+    }
+    options.look = look.get();
+  }
   switch (options.action) {
     case RunOptions::Action::kHelp:
       console.write(usage_text());

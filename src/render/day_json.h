@@ -12,6 +12,8 @@
 #include "io/cp437.h"
 #include "render/bulletin_header.h"
 #include "scan/call_record.h"
+#include "scan/period_days.h"
+#include "scan/period_tally.h"
 #include "scan/today_date.h"
 
 namespace kestrum {
@@ -30,6 +32,11 @@ class DayJson {
   void begin(const BulletinTitles& titles, const TodayDate& day);
   void add_call(const CallRecord& call, std::string_view operator_name);
   void finish(const DayTotals& totals);
+  // A period run's whole file, from the figures of its bulletin (render/period_json.cpp):
+  // its kind, first and last day, a row for each day, the calls by hour, the regulars and
+  // the totals.
+  void write_period(const BulletinTitles& titles, const PeriodDays& period,
+                    const PeriodTally& tally, std::string_view operator_name);
   // Stores what is buffered and closes the sink; false when any write or the close failed.
   bool close();
 
@@ -41,6 +48,7 @@ class DayJson {
   void put_number(std::int32_t value);
   void put_key(std::string_view key);
   void put_bool(bool value);
+  void put_date(const CalendarDate& date);
   void store();
   // At least `most` bytes of room at the end of the block, storing it first when it has less.
   char* room(std::size_t most);

@@ -278,5 +278,63 @@ TEST(CommandLineTest, TheEncodingIsCp437UnlessUtf8IsAsked) {
   }
 }
 
+TEST(CommandLineTest, OnePeriodOptionWithTheDaysItCounts) {
+  struct Case {
+    std::vector<const char*> args;
+    RunOptions::Period period;
+    int days;
+    RunOptions::Day day;
+  };
+  using P = RunOptions::Period;
+  using D = RunOptions::Day;
+  const Case cases[] = {
+      {{}, P::kNone, 0, D::kToday},
+      {{"--week"}, P::kWeek, 0, D::kToday},
+      {{"--yesterday", "--week", "WEEKLY.CFG"}, P::kWeek, 0, D::kYesterday},
+      {{"WEEKLY.CFG", "--month", "--date=2026-12-24"}, P::kMonth, 0, D::kGiven},
+      {{"--days", "1"}, P::kDays, 1, D::kToday},
+      {{"--days=366"}, P::kDays, 366, D::kToday},
+      {{"--days", "030"}, P::kDays, 30, D::kToday},
+      {{"--", "--week"}, P::kNone, 0, D::kToday},
+  };
+  for (const Case& c : cases) {
+    const RunOptions line = parse(c.args);
+    EXPECT_EQ(line.action, RunOptions::Action::kRun);
+    EXPECT_EQ(line.period, c.period);
+    EXPECT_EQ(line.period_days, c.days);
+    EXPECT_EQ(line.day, c.day);
+  }
+}
+
+TEST(CommandLineTest, BadPeriodsAreRefused) {
+  const std::string help = "; see 'kestrum --help'";
+  const std::string days = "' for --days: give 1 to 366" + help;
+  const std::string twice =
+      " after another period option: give --days, --week or --month once" + help;
+  struct Refused {
+    std::vector<const char*> args;
+    std::string complaint;
+  };
+  const Refused cases[] = {
+      {{"--days", "0"}, "kestrum: invalid number of days '0" + days},
+      {{"--days", "367"}, "kestrum: invalid number of days '367" + days},
+      {{"--days=1000"}, "kestrum: invalid number of days '1000" + days},
+      {{"--days", "-1"}, "kestrum: invalid number of days '-1" + days},
+      {{"--days", "7x"}, "kestrum: invalid number of days '7x" + days},
+      {{"--days", " 7"}, "kestrum: invalid number of days ' 7" + days},
+      {{"--days"}, "kestrum: option '--days' needs a number of days, 1 to 366" + help},
+      {{"--week=1"}, "kestrum: option '--week' takes no value" + help},
+      {{"--week", "--month"}, "kestrum: '--month'" + twice},
+      {{"--month", "--days", "7"}, "kestrum: '--days'" + twice},
+      {{"--week", "--week"}, "kestrum: '--week'" + twice},
+      {{"--days=7", "B.CFG", "--days=8"}, "kestrum: '--days'" + twice},
+  };
+  for (const Refused& c : cases) {
+    const RunOptions line = parse(c.args);
+    EXPECT_EQ(line.action, RunOptions::Action::kRefuse) << c.complaint;
+    EXPECT_EQ(line.complaint, c.complaint);
+  }
+}
+
 }  // namespace
 }  // namespace kestrum

@@ -27,6 +27,34 @@ std::optional<std::string> take_yesterday(RunOptions& line, std::string_view, st
   return std::nullopt;
 }
 
+// A period bulletin covers at most a leap year's days.
+constexpr int kMostPeriodDays = 366;
+
+std::optional<std::string> take_days(RunOptions& line, std::string_view, std::string_view text) {
+  int days = 0;
+  bool digits = !text.empty() && text.size() <= 3;
+  for (const char c : text) {
+    digits = digits && c >= '0' && c <= '9';
+    if (digits) days = days * 10 + (c - '0');
+  }
+  if (!digits || days < 1 || days > kMostPeriodDays) {
+    return quoted_refusal("invalid number of days ", text, " for --days: give 1 to 366");
+  }
+  line.period = RunOptions::Period::kDays;
+  line.period_days = days;
+  return std::nullopt;
+}
+
+std::optional<std::string> take_week(RunOptions& line, std::string_view, std::string_view) {
+  line.period = RunOptions::Period::kWeek;
+  return std::nullopt;
+}
+
+std::optional<std::string> take_month(RunOptions& line, std::string_view, std::string_view) {
+  line.period = RunOptions::Period::kMonth;
+  return std::nullopt;
+}
+
 std::optional<std::string> take_operator(RunOptions& line, std::string_view,
                                          std::string_view name) {
   bool printable = !name.empty() && name.size() <= kOperatorNameMax;
@@ -78,6 +106,15 @@ std::optional<std::string> take_json_file(RunOptions& line, std::string_view opt
     return quoted_refusal("option ", option, " given twice: give one file");
   }
   line.json_file = path;
+  return std::nullopt;
+}
+
+std::optional<std::string> take_template_file(RunOptions& line, std::string_view option,
+                                              std::string_view path) {
+  if (!line.template_file.empty()) {
+    return quoted_refusal("option ", option, " given twice: give one file");
+  }
+  line.template_file = path;
   return std::nullopt;
 }
 
@@ -133,6 +170,48 @@ constexpr OptionRow kOptions[] = {
                 "one day option at most",
         .manual = "List the calls of the day before today",
         .apply = take_yesterday,
+    },
+    {
+        .name = "--days",
+        .short_name = "",
+        .value_name = "N",
+        .value_form = "a number of days, 1 to 366",
+        .group = "period",
+        .repeats = false,
+        .action = false,
+        .parts = kEverywhere,
+        .help = "write the bulletin of the N days (1 to 366) that end on the\n"
+                "listed day: a row a day, calls by hour, the regulars",
+        .manual = "Write the bulletin of the N days that end on the listed day",
+        .apply = take_days,
+    },
+    {
+        .name = "--week",
+        .short_name = "",
+        .value_name = "",
+        .value_form = "",
+        .group = "period",
+        .repeats = false,
+        .action = false,
+        .parts = kEverywhere,
+        .help = "the same for the week, Monday to Sunday, that holds the\n"
+                "listed day",
+        .manual = "The same for the week, Monday to Sunday, that holds the listed day",
+        .apply = take_week,
+    },
+    {
+        .name = "--month",
+        .short_name = "",
+        .value_name = "",
+        .value_form = "",
+        .group = "period",
+        .repeats = false,
+        .action = false,
+        .parts = kEverywhere,
+        .help = "the same for the calendar month that holds the listed day; one\n"
+                "period option at most",
+        .manual = "The same for the calendar month that holds the listed day",
+        .apply = take_month,
     },
     {
         .name = "--operator",
@@ -221,6 +300,22 @@ constexpr OptionRow kOptions[] = {
                 "written whole under a fresh name, then renamed over FILE",
         .manual = "Besides the two bulletins, write the listed day to FILE as JSON",
         .apply = take_json_file,
+    },
+    {
+        .name = "--template",
+        .short_name = "",
+        .value_name = "FILE",
+        .value_form = "a file",
+        .group = "",
+        .repeats = false,
+        .action = false,
+        .parts = kByRun | kByCheck,
+        .help = "write both bulletins in the look of the template FILE: a top,\n"
+                "a row for each call, the totals or the no-callers text and a\n"
+                "bottom, with codes for the figures and |00 to |23 colours; a\n"
+                "bad template ends the run with status 7, before any file",
+        .manual = "Write both bulletins in the look of the template",
+        .apply = take_template_file,
     },
     {
         .name = "--encoding",

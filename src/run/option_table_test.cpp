@@ -279,9 +279,10 @@ TEST(OptionTableTest, TheGuideTellsOfEveryRowAndOfNoOtherOption) {
   const std::set<std::string> others = {"--prefix" /* cmake --install */, "--ignore-cr" /* aha */,
                                         "--output" /* hyperfine */};
   std::vector<std::string> pages = {"README.md"};
-  for (const char* page : {"activity-log.md", "exit-statuses.md", "installing.md",
-                           "parameter-file.md", "performance.md", "publishing.md",
-                           "reading-the-bulletin.md", "reliability.md", "scheduling.md"}) {
+  for (const char* page :
+       {"activity-log.md", "exit-statuses.md", "installing.md", "parameter-file.md",
+        "performance.md", "publishing.md", "reading-the-bulletin.md", "reliability.md",
+        "scheduling.md", "templates.md"}) {
     pages.push_back(std::string("docs/") + page);
   }
   std::set<std::string> told;
@@ -321,7 +322,8 @@ TEST(OptionTableTest, EveryRowIsWhole) {
     std::optional<std::string_view> value;
     EXPECT_EQ(option_named(row.name, value), &row);
     if (!row.value_name.empty()) {
-      EXPECT_EQ(option_named(std::string(row.name) + "=X", value), &row);
+      const std::string word = std::string(row.name) + "=X";  // the value points into it
+      EXPECT_EQ(option_named(word, value), &row);
       EXPECT_EQ(value, "X");
     }
   }

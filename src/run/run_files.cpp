@@ -71,7 +71,7 @@ std::optional<FileFailure> RunOpening::read_hide_files() {
       return refused(hide_file_complaint(path, kHideFileNotAFile));
     }
     std::unique_ptr<ByteSource> source = files_.open_for_reading(path);
-    if (!source) return refused(hide_file_complaint(path, kHideFileUnreadable));
+    if (!source) return refused(hide_file_unreadable(path, files_.open_failure()));
     step.opened = true;
     bool marked = false;
     if (std::optional<std::string> complaint =

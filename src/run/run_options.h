@@ -12,6 +12,8 @@
 
 namespace kestrum {
 
+class BulletinTemplate;
+
 struct RunOptions {
   enum class Action { kRun, kCheck, kHelp, kVersion, kRefuse };
   enum class Day { kToday, kYesterday, kGiven };
@@ -30,9 +32,18 @@ struct RunOptions {
   // reads before it touches any file.
   HiddenNames hidden_names;
   std::vector<std::string> hide_files;
+  // --days N, --week, --month: a bulletin of the period around the listed day in place of the
+  // day's; none without them.
+  enum class Period { kNone, kDays, kWeek, kMonth };
+  Period period = Period::kNone;
+  int period_days = 0;  // with Period::kDays: 1 to 366
   // --json: the file that gets the listed day as JSON besides the bulletins; empty for none.
   std::string json_file;
   Encoding encoding = Encoding::kCp437;
+  // --template: the file of the sysop's own look, and the look compiled from it, which the
+  // run reads before it touches any file; none for the standard look.
+  std::string template_file;
+  const BulletinTemplate* look = nullptr;
   // Not an option: the instruction set of the fast scan, which run_kestrum is given.
   InstructionSet instruction_set = InstructionSet::kPortable;
 };

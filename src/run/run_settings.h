@@ -3,6 +3,7 @@
 // the other.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "run/run_options.h"
 #include "scan/call_filter.h"
 #include "scan/hidden_names.h"
+#include "scan/period_days.h"
 #include "scan/today_date.h"
 
 namespace kestrum {
@@ -18,10 +20,16 @@ namespace kestrum {
 struct RunSettings {
   TodayDate listed_day;  // the day whose calls are listed
   TodayDate record_day;  // the day a failure is recorded on: the clock's, whatever is listed
-  bool quiet = false;    // no banner, dots or closing line ends
+  // With --days, --week or --month, the days of the period around the listed day, whose
+  // bulletin is written in place of the day's.
+  std::optional<PeriodDays> period;
+  bool quiet = false;  // no banner, dots or closing line ends
   std::string_view operator_name;
   std::string json_file;  // empty for none
   RunOptions::Encoding encoding = RunOptions::Encoding::kCp437;
+  // --template: its file, and the look compiled from it; none for the standard look.
+  std::string_view template_file;
+  const BulletinTemplate* look = nullptr;
   // What the parameter file decides, with the options that change it.
   BulletinTitles titles;
   CallFilter filter;  // lines 3 and 5, and the names to hide

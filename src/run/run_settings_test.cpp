@@ -30,11 +30,18 @@ std::string described(const RunSettings& settings) {
   text += "json " + settings.json_file + "\n";
   text += std::string("encoding ") +
           (settings.encoding == RunOptions::Encoding::kUtf8 ? "utf-8" : "cp437") + "\n";
+  text += "template " + std::string(settings.template_file) + "\n";
   text += "titles " + std::string(settings.titles.first) + " / " +
           std::string(settings.titles.second) + "\n";
   text += std::string("local logons ") + (settings.filter.hide_local_logons ? "hidden" : "listed") +
           ", mode " + std::to_string(static_cast<int>(settings.filter.mode)) + ", tags " +
           std::string(settings.filter.tags) + "\n";
+  if (settings.period) {
+    text += "period of " + std::to_string(settings.period->count) + " days from " +
+            std::to_string(settings.period->first.year) + "-" +
+            std::to_string(settings.period->first.month) + "-" +
+            std::to_string(settings.period->first.day) + "\n";
+  }
   text += "hidden";
   if (settings.filter.hidden_names != nullptr) {
     for (std::size_t i = 0; i < settings.filter.hidden_names->size(); ++i) {

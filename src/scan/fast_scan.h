@@ -113,9 +113,49 @@ void scan(TextReader& log, const TodayDate& today, const CallFilter& filter, Cal
   }
 }
 
+// The scan of a period: while every day looks for a separator, the calls of other days pass in
+// the reader's block with their dots counted, as above; from a header of the period on, line
+// by line through `machine` until every day looks again.
+template <class Set>
+void scan_period(TextReader& log, PeriodMachine& machine) {
+  char line[kLogLineBuffer];
+  SeparatorCache cache;
+  SeparatorAndHeader found;
+  std::string_view visible;
+  CallSurvey* const survey = machine.survey();
+  for (;;) {
+    if (machine.all_looking()) {
+      std::size_t dots = 0;
+      bool at_period = false;
+      while (find_separator_and_header<Set>(log, cache, kLogLineLimit, found)) {
+        int day = -1;
+        const HeaderVerdict verdict = machine.dates().verdict(found.next_line, day);
+        if (verdict == HeaderVerdict::kToday) {
+          log.skip(found.next);
+          at_period = true;
+          break;
+        }
+        if (verdict == HeaderVerdict::kOtherDay) ++dots;
+        if (survey != nullptr) survey->call_header(found.next_line, verdict);
+        log.skip(found.after);
+      }
+      if (dots > 0) machine.observer().progress_dots(dots);
+      if (!at_period &&
+          (pass_line_holding_run<Set>(log, line, kLogLineLimit) == 0 || log.failed())) {
+        return;
+      }
+      machine.expect_header();
+    }
+    if (!next_line<Set>(log, line, visible)) break;
+    machine.take_line(visible,
+                      machine.calls_open() ? first_phrase<Set>(kEventPhraseSet, visible) : -1);
+  }
+  machine.finish_open_calls();
+}
+
 template <class Set>
 constexpr ScanRoom room(bool (*runs_here)()) {
-  return {Set::kSet, runs_here, &scan<Set>};
+  return {Set::kSet, runs_here, &scan<Set>, &scan_period<Set>};
 }
 
 }  // namespace kestrum::fast_scan

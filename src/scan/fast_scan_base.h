@@ -24,6 +24,7 @@
 #include "scan/event_phrases.h"
 #include "scan/header_verdict.h"
 #include "scan/log_lines.h"
+#include "scan/period_machine.h"
 #include "scan/phrase_set.h"
 #include "scan/scan_room.h"
 #include "scan/separator_rules.h"

@@ -18,6 +18,16 @@ constexpr bool is_control(char c) {
 
 }  // namespace
 
+FoldedName fold_caller_name(const char (&caller_name)[sizeof(CallRecord::caller_name)]) {
+  // A name ends at its NUL; the blanks after it are the padding a stored name has.
+  FoldedName form;
+  form.fill(' ');
+  for (std::size_t i = 0; i < form.size() && caller_name[i] != '\0'; ++i) {
+    form[i] = folded(caller_name[i]);
+  }
+  return form;
+}
+
 HiddenNames::Refusal HiddenNames::add(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   if (name.empty()) return Refusal::kEmpty;
@@ -39,12 +49,7 @@ HiddenNames::Refusal HiddenNames::add(std::string_view name) {
 }
 
 std::size_t HiddenNames::index_of(const char (&caller_name)[kNameWidth + 1]) const {
-  // A name ends at its NUL; the blanks after it are the padding a stored name has.
-  Folded form;
-  form.fill(' ');
-  for (std::size_t i = 0; i < kNameWidth && caller_name[i] != '\0'; ++i) {
-    form[i] = folded(caller_name[i]);
-  }
+  const Folded form = fold_caller_name(caller_name);
   for (std::size_t i = 0; i < count_; ++i) {
     if (std::memcmp(folded_[i].data(), form.data(), kNameWidth) == 0) return i;
   }

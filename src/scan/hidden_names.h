@@ -10,6 +10,11 @@
 
 namespace kestrum {
 
+// The form in which two stored caller names (20 characters, blank-padded, the NUL ending them
+// early) are one caller's: ASCII letters in upper case, blank-padded to the full 20.
+using FoldedName = std::array<char, sizeof(CallRecord::caller_name) - 1>;
+FoldedName fold_caller_name(const char (&caller_name)[sizeof(CallRecord::caller_name)]);
+
 // Each name is kept once, as given and in the folded form a stored caller name is compared
 // with: ASCII letters in upper case, blank-padded to the name column's 20 characters. Bytes
 // above 127 compare as they are: CP437 has capitals for only some of its small letters.
@@ -39,7 +44,7 @@ class HiddenNames {
   }
 
  private:
-  using Folded = std::array<char, kNameWidth>;
+  using Folded = FoldedName;
   std::array<Folded, kCapacity> folded_{};
   std::array<Folded, kCapacity> given_{};
   std::array<std::uint8_t, kCapacity> lengths_{};

@@ -8,6 +8,7 @@
 #include "scan/call_filter.h"
 #include "scan/call_observer.h"
 #include "scan/call_record.h"
+#include "scan/period_machine.h"
 #include "scan/today_date.h"
 
 namespace kestrum {
@@ -20,6 +21,8 @@ struct ScanRoom {
   bool (*runs_here)() = nullptr;
   void (*scan)(TextReader& log, const TodayDate& today, const CallFilter& filter, CallRecord& call,
                DayTotals& totals, CallObserver& observer, CallSurvey* survey) = nullptr;
+  // The scan of a period, each line's part for every day of it left to `machine`.
+  void (*scan_period)(TextReader& log, PeriodMachine& machine) = nullptr;
 };
 
 // Defined in scan/sets/portable.cpp, sse2.cpp and avx2.cpp.

@@ -10,7 +10,7 @@ struct Spelling {
   std::string_view bytes;
 };
 
-// The thirteen glyphs (the blank is itself) and the eleven palette entries, by their names.
+// The thirteen glyphs (the blank is itself), two blocks and the eleven palette entries, by their names.
 constexpr Spelling kSpellings[] = {
     {"╒", "\xd5"},
     {"─", "\xc4"},
@@ -24,6 +24,9 @@ constexpr Spelling kSpellings[] = {
     {"┬", "\xc2"},
     {"┴", "\xc1"},
     {"┼", "\xc5"},
+    // The bar chart's blocks.
+    {"█", "\xdb"},
+    {"▄", "\xdc"},
     {"{BLUE}", "\x1b[34m"},
     {"{RED}", "\x1b[31m"},
     {"{GREEN}", "\x1b[32m"},
