@@ -1,4 +1,5 @@
-// What the command line asked of this run, as one value from the options to the row writers.
+// What the command line asked of this run, as the option table's rows took it. The run and the
+// check go by run_settings() (run/run_settings.h), which folds it over the parameter file.
 #pragma once
 
 #include <string>
