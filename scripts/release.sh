@@ -76,7 +76,7 @@ documents() {
     fi
   done
   printf '%s\n' "${!seen[@]}" docs/kestrum.1 docs/copyright example/KESTRUM.CFG \
-    example/ACTIVITY.template | sort -u
+    example/ACTIVITY.template example/STANDARD.TPL example/LASTCALL.TPL | sort -u
 }
 
 echo "== release builds"

@@ -555,11 +555,18 @@ TEST(CheckBoardDeviceTest, ADeviceAtTheJsonNameIsRefusedAndStaysADevice) {
 }
 
 // Random boards: every kind of path, and links to each, in every role.
-TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
-  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
-  const std::vector<std::string> names = {"KESTRUM.CFG", "KESTRUM.ERR", "ACTIVITY.1",
-                                          "KESTRUM.BBS", "KESTRUM.SCR", "A",
-                                          "B",           "sub/C",       "none/D"};
+// Compares the check with the run on `boards` random boards; with `command_line_files` each
+// board also gets, most of the time, a hide file and a JSON file of every kind: a list of
+// names (with a byte order mark now and then), any of the board's own files by another
+// spelling, a link, a FIFO, a folder, a name in a missing or read-only folder, and whatever
+// lies at the first name the run derives for its temporary file. Gives how many boards were
+// compared (those a run would wait on forever are left to the fixed cases).
+int compare_random_boards(std::uint64_t boards, bool command_line_files) {
+  std::vector<std::string> names = {"KESTRUM.CFG", "KESTRUM.ERR", "ACTIVITY.1",
+                                    "KESTRUM.BBS", "KESTRUM.SCR", "A",
+                                    "B",           "sub/C",       "none/D"};
+  const std::string temporary = "day.json." + std::to_string(testing::process_number()) + ".0.tmp";
+  if (command_line_files) names.insert(names.end(), {"H", "day.json", temporary, "ro/day.json"});
   enum Kind {
     kNothing,
     kSettings,
@@ -574,11 +581,12 @@ TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
   };
   const char* const devices[] = {"/dev/null", "/dev/zero"};
   int compared = 0;
-  for (std::uint64_t seed = 1; seed <= 400; ++seed) {
-    testing::Picks pick(seed, 19);
+  for (std::uint64_t seed = 1; seed <= boards; ++seed) {
+    testing::Picks pick(seed, command_line_files ? 23 : 19);
     ScratchDirectory folder;
     const fs::path& d = folder.path();
     fs::create_directory(d / "sub");
+    if (command_line_files) fs::create_directory(d / "ro");
     auto any_name = [&] { return names[pick.below(names.size())]; };
     auto path_setting = [&] {
       switch (pick.below(4)) {
@@ -646,10 +654,30 @@ TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
     }
     std::vector<std::string> args;
     if (pick.below(3) == 0) args.push_back(any_name());
+    std::string json;
+    if (command_line_files) {
+      if (pick.below(3) == 0) {
+        std::error_code ignored;
+        fs::remove_all(d / "H", ignored);
+        std::ofstream(d / "H", std::ios::binary) << (pick.below(2) == 0 ? "\xEF\xBB\xBF" : "")
+                                                 << "TAVO MERK\r\n# a test account\r\nTEST\r\n";
+      }
+      const std::string hide_files[] = {"H", "./H", "none/H", any_name()};
+      if (pick.below(4) != 0) args.insert(args.end(), {"--hide-file", hide_files[pick.below(4)]});
+      const std::string json_files[] = {"day.json",      "./day.json",  "sub/day.json",
+                                        "none/day.json", "ro/day.json", any_name()};
+      if (pick.below(4) != 0) {
+        json = json_files[pick.below(6)];
+        args.insert(args.end(), {"--json", json});
+      }
+      // Permissions bind all but root: the folder takes no new file then.
+      fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    }
 
     // A run that reads a FIFO waits for a writer, and one that reads /dev/zero as its log
     // never ends: those boards are the fixed cases' business.
-    const std::string parameter_path = args.empty() ? "KESTRUM.CFG" : args[0];
+    const std::string parameter_path =
+        args.empty() || args[0].substr(0, 2) == "--" ? "KESTRUM.CFG" : args[0];
     // 'w' for a FIFO, 'e' for an endless device, 'f' for anything else.
     auto what = [&](const std::string& path) {
       std::error_code error;
@@ -687,9 +715,28 @@ TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
     EXPECT_EQ(check == kCheckFindings ? kComplete : check, run) << "seed " << seed << "\n"
                                                                 << report << "\nthe run said:\n"
                                                                 << console;
+    // A complete run put its JSON file in place: a regular file, whatever was there.
+    if (run == kComplete && !json.empty()) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d / json))) << "seed " << seed;
+      std::ifstream in(d / json, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 16),
+                "{\n  \"version\": 1")
+          << "seed " << seed;
+    }
+    if (command_line_files) fs::permissions(d / "ro", fs::perms::owner_all);
     ++compared;
   }
-  EXPECT_GT(compared, 300);
+  return compared;
+}
+
+TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
+  EXPECT_GT(compare_random_boards(400, false), 300);
+}
+
+TEST(CheckBoardRandomTest, WithJsonAndHideFilesTheCheckNeverDisagreesWithTheRun) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
+  EXPECT_GT(compare_random_boards(1000, true), 750);
 }
 
 }  // namespace
