@@ -480,6 +480,8 @@ TEST(CheckBoardPlantedTest, NothingPlantedAtADerivedNameIsWrittenOrWaitedFor) {
           << settings("ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR");
       std::ofstream(d / "ACTIVITY.1", std::ios::binary) << kLog;
       std::ofstream(d / "VICTIM", std::ios::binary) << "the victim's bytes";
+      // The fixed name of earlier versions, which a run no longer takes.
+      fs::create_symlink("VICTIM", d / "day.json.tmp");
       for (int i = 0; i < count; ++i) {
         const fs::path at = d / (stem + std::to_string(i) + ".tmp");
         switch ((first + i) % kPlants) {
@@ -540,11 +542,20 @@ TEST(CheckBoardDeviceTest, ADeviceAtTheJsonNameIsRefusedAndStaysADevice) {
 
   const int failures = testing::in_private_devices([&d] {
     int failed = 0;
+    // /dev/stdout is a link to the run's own standard output, here a file of the test's.
+    std::ofstream(d / "OUT", std::ios::binary) << "standard output";
+    std::error_code ignored;
+    fs::create_symlink(d / "OUT", "/dev/stdout", ignored);
     for (const char* device : {"/dev/null", "/dev/full"}) {
       if (run_in(d, {"--check", "--json", device}, nullptr) != kJsonFailed) ++failed;
       if (run_in(d, {"--json", device}, nullptr) != kJsonFailed) ++failed;
       if (!fs::is_character_file(fs::symlink_status(device))) ++failed;
     }
+    // A regular file through the link: written over as a JSON file, the link replaced, the
+    // file it named as it was.
+    if (run_in(d, {"--json", "/dev/stdout"}, nullptr) != kComplete) ++failed;
+    std::ifstream out(d / "OUT", std::ios::binary);
+    if (std::string(std::istreambuf_iterator<char>(out), {}) != "standard output") ++failed;
     return failed;
   });
   if (failures < 0) {
@@ -552,6 +563,31 @@ TEST(CheckBoardDeviceTest, ADeviceAtTheJsonNameIsRefusedAndStaysADevice) {
                     "/dev/null itself was not tried";
   }
   EXPECT_EQ(failures, 0) << "runs that did not refuse a device, or replaced it";
+}
+
+// A working folder that was removed under the shell that runs the board: no error log can be
+// made in it, and the check says 4 as the run does.
+TEST(CheckBoardRemovedFolderTest, TheCheckAndTheRunAgreeInARemovedWorkingFolder) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a folder in use is never removed";
+  ScratchDirectory folder;
+  const fs::path gone = folder.path() / "gone";
+  fs::create_directory(gone);
+  std::ofstream(gone / "KESTRUM.CFG", std::ios::binary)
+      << settings("ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR");
+  const fs::path was = fs::current_path();
+  fs::current_path(gone);
+  fs::remove_all(gone);
+  int statuses[2];
+  for (int i = 0; i < 2; ++i) {
+    const char* argv[] = {"kestrum", i == 0 ? "--check" : "--quiet"};
+    MemorySink out;
+    DiskFileSystem disk;
+    Console console(out, false);
+    statuses[i] = run_kestrum(2, argv, kDate, disk, console);
+  }
+  fs::current_path(was);
+  EXPECT_EQ(statuses[0], kErrorLogFailed);
+  EXPECT_EQ(statuses[1], kErrorLogFailed);
 }
 
 // Random boards: every kind of path, and links to each, in every role.
