@@ -915,5 +915,22 @@ TEST(RunSequenceTest, ATemplatedRunWritesTheTemplatesLook) {
   EXPECT_EQ(utf8.bytes("KESTRUM.BBS"), files.bytes("KESTRUM.BBS"));
 }
 
+TEST(RunSequenceTest, NoFileTheRunWritesMayBeTheTemplate) {
+  const std::string look = "@@row\r\n@NAME@\r\n";
+  for (const int line : {6, 7}) {
+    MemoryFileSystem files = board();
+    files.files["KESTRUM.CFG"].bytes = settings_with(line, "LOOK.TPL");
+    files.files["LOOK.TPL"].bytes = look;
+    const RunResult result = run(files, {"kestrum", "--template", "LOOK.TPL"});
+    EXPECT_EQ(result.status, line == 6 ? 5 : 6) << result.console;
+    EXPECT_EQ(files.bytes("LOOK.TPL"), look);
+  }
+  MemoryFileSystem files = board();
+  files.files["LOOK.TPL"].bytes = look;
+  const RunResult result = run(files, {"kestrum", "--template", "LOOK.TPL", "--json", "LOOK.TPL"});
+  EXPECT_EQ(result.status, 10) << result.console;
+  EXPECT_EQ(files.bytes("LOOK.TPL"), look);
+}
+
 }  // namespace
 }  // namespace kestrum

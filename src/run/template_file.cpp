@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "run/exit_status.h"
+#include "run/run_files.h"
 
 namespace kestrum {
 namespace {
@@ -24,8 +25,8 @@ std::optional<std::string> read_template_file(FileSystem& files, const std::stri
   }
   std::unique_ptr<ByteSource> source = files.open_for_reading(path);
   if (!source) return complaint_of(path, kTemplateUnreadable);
-  // One byte past the limit tells a template that is too long from one just long enough.
-  std::string bytes(kTemplateLimit + 1, '\0');
+  // One byte past the row's bound tells a template that is too long from one just long enough.
+  std::string bytes(run_file(RunFileRole::kTemplateFile).read_limit + 1, '\0');
   std::size_t size = 0;
   while (size < bytes.size()) {
     const std::size_t got = source->read_bytes(bytes.data() + size, bytes.size() - size);
