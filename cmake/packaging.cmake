@@ -21,6 +21,7 @@ if(KESTRUM_BASH_COMPLETION)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/example/KESTRUM.CFG ${PROJECT_SOURCE_DIR}/example/ACTIVITY.template
+              ${PROJECT_SOURCE_DIR}/example/STANDARD.TPL ${PROJECT_SOURCE_DIR}/example/LASTCALL.TPL
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrum)
 # The README with the guide's pages and pictures it links to, so that its links work where it is
 # installed too.

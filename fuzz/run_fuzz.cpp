@@ -8,7 +8,10 @@
 //
 // Input: two bytes of date, three bytes of faults, then the parameter file and the activity
 // log, split at the first 0xFF 0x00 (without it, all of it is the parameter file and the log
-// is empty).
+// is empty), then, after the first 0xFF 0x01 in the log, the command line: each pair of
+// bytes an option of the option table (long or short name, its value attached or apart) with
+// a value from a small set, file names among them the run's own files, the hide file, the
+// JSON file and its derived temporary name, by other spellings too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +23,7 @@
 
 #include "parameter_model.h"
 #include "program/run_sequence.h"
+#include "run/option_table.h"
 #include "support/memory_file.h"
 #include "support/memory_file_system.h"
 #include "support/run_invariants.h"
@@ -64,6 +68,72 @@ enum Fault : unsigned {
   kErrorLogCloseFails = 1u << 18,  // closing KESTRUM.ERR reports an error
 };
 
+// The values an option may get, by the name of its value.
+constexpr std::string_view kFiles[] = {
+    "KESTRUM.CFG", "KESTRUM.ERR", "KESTRUM.BBS",  "KESTRUM.SCR",      "ACTIVITY.1", "H.TXT",
+    "./H.TXT",     "day.json",    "pub/day.json", "day.json.1.0.tmp", "none/x",     "pub",
+};
+constexpr std::string_view kDates[] = {"2026-12-22", "1980-01-01", "1979-12-31",
+                                       "2026-02-30", "2099-12-31", "x"};
+constexpr std::string_view kNames[] = {"TAVO MERK", "ROBIN", "", "A\x1b[2J",
+                                       "TWENTY ONE CHARACTERS"};
+constexpr std::string_view kEncodings[] = {"cp437", "utf-8", "UTF-8", ""};
+constexpr std::string_view kStray[] = {"--", "-", "--nothing", "SECOND.CFG", "-x"};
+
+template <std::size_t N>
+std::string_view pick(const std::string_view (&values)[N], std::uint8_t byte) {
+  return values[byte % N];
+}
+
+// The command line of the run, from pairs of bytes.
+std::vector<std::string> command_line(std::string_view bytes) {
+  std::vector<std::string> words;
+  const auto table = kestrum::option_table();
+  for (std::size_t i = 0; i + 1 < bytes.size() && words.size() < 16; i += 2) {
+    const auto a = static_cast<std::uint8_t>(bytes[i]);
+    const auto b = static_cast<std::uint8_t>(bytes[i + 1]);
+    const std::size_t at = a % (table.size() + 1);
+    if (at == table.size()) {
+      words.emplace_back(pick(kStray, b));
+      continue;
+    }
+    const kestrum::OptionRow& row = table[at];
+    std::string name(row.short_name.empty() || (a & 0x80) == 0 ? row.name : row.short_name);
+    if (row.value_name.empty()) {
+      words.push_back(name);
+      continue;
+    }
+    std::string_view value = row.value_name == "FILE"         ? pick(kFiles, b)
+                             : row.value_name == "YYYY-MM-DD" ? pick(kDates, b)
+                             : row.value_name == "NAME"       ? pick(kNames, b)
+                                                              : pick(kEncodings, b);
+    if ((b & 0x80) != 0 && name.substr(0, 2) == "--") {
+      words.push_back(name + "=" + std::string(value));
+    } else {
+      words.push_back(name);
+      words.emplace_back(value);
+    }
+  }
+  return words;
+}
+
+// The value given to `option`, or nothing.
+std::string value_of(const std::vector<std::string>& words, std::string_view option) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == option && i + 1 < words.size()) return words[i + 1];
+    if (words[i].rfind(std::string(option) + "=", 0) == 0)
+      return words[i].substr(option.size() + 1);
+  }
+  return "";
+}
+
+bool holds(const std::vector<std::string>& words, std::string_view word) {
+  for (const std::string& w : words) {
+    if (w == word || w.rfind(std::string(word) + "=", 0) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -77,6 +147,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t split = input.find(std::string_view("\xff\0", 2));
   std::string_view parameters = input.substr(0, split);
   std::string_view log = split == std::string_view::npos ? "" : input.substr(split + 2);
+  std::vector<std::string> words;
+  if (std::size_t line = log.find(std::string_view("\xff\x01", 2)); line != log.npos) {
+    words = command_line(log.substr(line + 2));
+    log = log.substr(0, line);
+  }
+  // What a command line of actions asks instead of a run, and what makes its files other.
+  const bool action = holds(words, "--help") || holds(words, "-h") || holds(words, "--version") ||
+                      holds(words, "-V") || holds(words, "--check");
+  const bool plain_console = !holds(words, "--quiet") && !holds(words, "-q");
+  const bool cp437 = !holds(words, "--encoding");
 
   MemoryFileSystem files;
   files.files["KESTRUM.CFG"].bytes = parameters;
@@ -103,6 +183,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (faults & kTextCloseFails) files.files["KESTRUM.BBS"].close_fails = true;
   if (faults & kAnsiCloseFails) files.files["KESTRUM.SCR"].close_fails = true;
   if (faults & kErrorLogCloseFails) files.files["KESTRUM.ERR"].close_fails = true;
+  // The hide file, and a folder for the JSON file; the first temporary name is taken now
+  // and then.
+  files.files["H.TXT"].bytes = (faults & kEarlierRecord) ? "\xEF\xBB\xBFROBIN\r\n" : "# none\r\n";
+  files.files["pub"].directory = true;
+  if (faults & kLogReadFails) files.files["day.json.1.0.tmp"].bytes = "planted";
   const std::map<std::string, MemoryFileSystem::File> before = files.files;
 
   // The check beforehand touches nothing, and foretells every failure at opening.
@@ -110,8 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     kestrum::MemorySink check_out;
     kestrum::Console console(check_out, false);
-    const char* argv[] = {"kestrum", "--check"};
-    checked = kestrum::run_kestrum(2, argv, date, files, console);
+    std::vector<const char*> argv = {"kestrum", "--check"};
+    for (const std::string& word : words) argv.push_back(word.c_str());
+    checked =
+        kestrum::run_kestrum(static_cast<int>(argv.size()), argv.data(), date, files, console);
   }
   if (files.files.size() != before.size()) fail("the check created a file");
   for (const auto& [name, file] : before) {
@@ -122,10 +209,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int status;
   {
     kestrum::Console console(out, false);
-    const char* argv[] = {"kestrum"};
-    status = kestrum::run_kestrum(1, argv, date, files, console);
+    std::vector<const char*> argv = {"kestrum"};
+    for (const std::string& word : words) argv.push_back(word.c_str());
+    status = kestrum::run_kestrum(static_cast<int>(argv.size()), argv.data(), date, files, console);
   }
-  if (status < 0 || status > 6) fail("exit status out of range");
+  if (status < 0 || (status == 8 && !action) || status > 11) fail("exit status out of range");
+  // A refused command line, or one that asks for help, the version or the check, touches no
+  // file; the check refuses what the run refuses.
+  if (status == 7 || action) {
+    if (status == 7 && checked != 7) fail("the check took a command line that the run refused");
+    if (files.files.size() != before.size()) fail("a command line of no run created a file");
+    for (const auto& [name, file] : before) {
+      if (!files.exists(name) || files.bytes(name) != file.bytes) fail("it changed " + name);
+    }
+    return 0;
+  }
+  // No temporary JSON file is left, whatever the end: FILE.PID.N.tmp.
+  const std::string json_path = value_of(words, "--json");
+  for (const auto& [name, file] : files.files) {
+    if (!json_path.empty() && name.rfind(json_path + ".1.", 0) == 0 && !before.count(name) &&
+        name.size() >= 4 && name.substr(name.size() - 4) == ".tmp") {
+      fail("a temporary file was left: " + name);
+    }
+  }
 
   // The files the run only reads are as they were: the parameter file, and the activity log
   // that its settings name.
@@ -151,12 +257,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> told;
   std::string dmy = kestrum::compute_today(date).dmy_dash;
   expect(kestrum::run_invariants::error_log_growth(earlier, now, {dmy}, told));
-  expect(kestrum::run_invariants::console_tells(out.bytes(), status, told));
+  if (plain_console) expect(kestrum::run_invariants::console_tells(out.bytes(), status, told));
 
-  // Every other file the run wrote or created.
+  // Every other file the run wrote or created; the JSON file is held apart.
   std::vector<std::string> written;
+  bool json_written = false;
   for (const auto& [name, file] : files.files) {
     if (name == "KESTRUM.ERR") continue;
+    auto had = before.find(name);
+    if (file.bytes.rfind("{\n  \"version\": 1,", 0) == 0 &&
+        (had == before.end() || had->second.bytes != file.bytes)) {
+      json_written = true;
+      continue;
+    }
     auto was = before.find(name);
     if (was == before.end() || was->second.bytes != file.bytes) written.push_back(name);
   }
@@ -164,14 +277,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       told.empty() ? nullptr : kestrum::run_invariants::message_of(told.front());
   // Only a failure once the files are open is beyond what the check can tell: it foresees a
   // complete run then, with findings (8) or without (0).
-  const bool late = first != nullptr && first->after_finishing;
+  // A JSON file refused at the opening leaves both bulletins as they were, and is foreseen.
+  const bool late =
+      first != nullptr && first->after_finishing && !(status == 10 && written.empty());
   const bool foreseen =
       late ? checked == 0 || checked == 8 : checked == status || (status == 0 && checked == 8);
   if (!foreseen) {
     fail("the check said status " + std::to_string(checked) + ", the run ended with " +
          std::to_string(status));
   }
-  if (status == 2 || status == 3 || status == 4) {
+  if (status == 0 && holds(words, "--json") && !json_written) fail("status 0 without the JSON");
+  if (status == 2 || status == 3 || status == 4 || status == 11 || (status == 10 && !late)) {
     if (!written.empty()) fail("a failure before the bulletins touched a file");
   } else if (first != nullptr && !first->after_finishing) {
     for (const std::string& name : written) {
@@ -199,6 +315,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (&files.bytes(name) == text && !text_failed) fail("a failed close went untold (TEXT)");
       if (&files.bytes(name) == ansi && !ansi_failed) fail("a failed close went untold (ANSI)");
     }
+    if (!cp437) return 0;  // the UTF-8 bulletins are held to the CP437 ones by their own tests
     if (!text_failed) {
       if (text == nullptr) fail("no text bulletin");
       expect(kestrum::run_invariants::complete_text(*text));

@@ -85,9 +85,12 @@ expected_files="./usr/bin/kestrum
 ./usr/share/doc/kestrum/docs/reading-the-bulletin.md
 ./usr/share/doc/kestrum/docs/reliability.md
 ./usr/share/doc/kestrum/docs/scheduling.md
+./usr/share/doc/kestrum/docs/templates.md
 ./usr/share/doc/kestrum/docs/webpage.png
 ./usr/share/kestrum/ACTIVITY.template
 ./usr/share/kestrum/KESTRUM.CFG
+./usr/share/kestrum/LASTCALL.TPL
+./usr/share/kestrum/STANDARD.TPL
 ./usr/share/man/man1/kestrum.1.gz"
 deb_files=$(dpkg-deb -c "$deb" | awk '/^-/ { print $6 }' | sort)
 check "package files" equal "$deb_files" "$expected_files"

@@ -80,7 +80,8 @@ documents() {
     fi
   done
   printf '%s\n' "${!seen[@]}" docs/kestrum.1 docs/copyright example/KESTRUM.CFG \
-    example/ACTIVITY.template | grep -v '^archive/' | sort -u
+    example/ACTIVITY.template example/STANDARD.TPL example/LASTCALL.TPL | grep -v '^archive/' |
+    sort -u
 }
 # system_of MACHINE: the system an archive is for, in its README's words.
 system_of() {

@@ -480,6 +480,8 @@ TEST(CheckBoardPlantedTest, NothingPlantedAtADerivedNameIsWrittenOrWaitedFor) {
           << settings("ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR");
       std::ofstream(d / "ACTIVITY.1", std::ios::binary) << kLog;
       std::ofstream(d / "VICTIM", std::ios::binary) << "the victim's bytes";
+      // The fixed name of earlier versions, which a run no longer takes.
+      fs::create_symlink("VICTIM", d / "day.json.tmp");
       for (int i = 0; i < count; ++i) {
         const fs::path at = d / (stem + std::to_string(i) + ".tmp");
         switch ((first + i) % kPlants) {
@@ -540,11 +542,20 @@ TEST(CheckBoardDeviceTest, ADeviceAtTheJsonNameIsRefusedAndStaysADevice) {
 
   const int failures = testing::in_private_devices([&d] {
     int failed = 0;
+    // /dev/stdout is a link to the run's own standard output, here a file of the test's.
+    std::ofstream(d / "OUT", std::ios::binary) << "standard output";
+    std::error_code ignored;
+    fs::create_symlink(d / "OUT", "/dev/stdout", ignored);
     for (const char* device : {"/dev/null", "/dev/full"}) {
       if (run_in(d, {"--check", "--json", device}, nullptr) != kJsonFailed) ++failed;
       if (run_in(d, {"--json", device}, nullptr) != kJsonFailed) ++failed;
       if (!fs::is_character_file(fs::symlink_status(device))) ++failed;
     }
+    // A regular file through the link: written over as a JSON file, the link replaced, the
+    // file it named as it was.
+    if (run_in(d, {"--json", "/dev/stdout"}, nullptr) != kComplete) ++failed;
+    std::ifstream out(d / "OUT", std::ios::binary);
+    if (std::string(std::istreambuf_iterator<char>(out), {}) != "standard output") ++failed;
     return failed;
   });
   if (failures < 0) {
@@ -554,12 +565,44 @@ TEST(CheckBoardDeviceTest, ADeviceAtTheJsonNameIsRefusedAndStaysADevice) {
   EXPECT_EQ(failures, 0) << "runs that did not refuse a device, or replaced it";
 }
 
+// A working folder that was removed under the shell that runs the board: no error log can be
+// made in it, and the check says 4 as the run does.
+TEST(CheckBoardRemovedFolderTest, TheCheckAndTheRunAgreeInARemovedWorkingFolder) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a folder in use is never removed";
+  ScratchDirectory folder;
+  const fs::path gone = folder.path() / "gone";
+  fs::create_directory(gone);
+  std::ofstream(gone / "KESTRUM.CFG", std::ios::binary)
+      << settings("ACTIVITY.1", "KESTRUM.BBS", "KESTRUM.SCR");
+  const fs::path was = fs::current_path();
+  fs::current_path(gone);
+  fs::remove_all(gone);
+  int statuses[2];
+  for (int i = 0; i < 2; ++i) {
+    const char* argv[] = {"kestrum", i == 0 ? "--check" : "--quiet"};
+    MemorySink out;
+    DiskFileSystem disk;
+    Console console(out, false);
+    statuses[i] = run_kestrum(2, argv, kDate, disk, console);
+  }
+  fs::current_path(was);
+  EXPECT_EQ(statuses[0], kErrorLogFailed);
+  EXPECT_EQ(statuses[1], kErrorLogFailed);
+}
+
 // Random boards: every kind of path, and links to each, in every role.
-TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
-  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
-  const std::vector<std::string> names = {"KESTRUM.CFG", "KESTRUM.ERR", "ACTIVITY.1",
-                                          "KESTRUM.BBS", "KESTRUM.SCR", "A",
-                                          "B",           "sub/C",       "none/D"};
+// Compares the check with the run on `boards` random boards; with `command_line_files` each
+// board also gets, most of the time, a hide file and a JSON file of every kind: a list of
+// names (with a byte order mark now and then), any of the board's own files by another
+// spelling, a link, a FIFO, a folder, a name in a missing or read-only folder, and whatever
+// lies at the first name the run derives for its temporary file. Gives how many boards were
+// compared (those a run would wait on forever are left to the fixed cases).
+int compare_random_boards(std::uint64_t boards, bool command_line_files) {
+  std::vector<std::string> names = {"KESTRUM.CFG", "KESTRUM.ERR", "ACTIVITY.1",
+                                    "KESTRUM.BBS", "KESTRUM.SCR", "A",
+                                    "B",           "sub/C",       "none/D"};
+  const std::string temporary = "day.json." + std::to_string(testing::process_number()) + ".0.tmp";
+  if (command_line_files) names.insert(names.end(), {"H", "day.json", temporary, "ro/day.json"});
   enum Kind {
     kNothing,
     kSettings,
@@ -574,11 +617,12 @@ TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
   };
   const char* const devices[] = {"/dev/null", "/dev/zero"};
   int compared = 0;
-  for (std::uint64_t seed = 1; seed <= 400; ++seed) {
-    testing::Picks pick(seed, 19);
+  for (std::uint64_t seed = 1; seed <= boards; ++seed) {
+    testing::Picks pick(seed, command_line_files ? 23 : 19);
     ScratchDirectory folder;
     const fs::path& d = folder.path();
     fs::create_directory(d / "sub");
+    if (command_line_files) fs::create_directory(d / "ro");
     auto any_name = [&] { return names[pick.below(names.size())]; };
     auto path_setting = [&] {
       switch (pick.below(4)) {
@@ -646,10 +690,30 @@ TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
     }
     std::vector<std::string> args;
     if (pick.below(3) == 0) args.push_back(any_name());
+    std::string json;
+    if (command_line_files) {
+      if (pick.below(3) == 0) {
+        std::error_code ignored;
+        fs::remove_all(d / "H", ignored);
+        std::ofstream(d / "H", std::ios::binary) << (pick.below(2) == 0 ? "\xEF\xBB\xBF" : "")
+                                                 << "TAVO MERK\r\n# a test account\r\nTEST\r\n";
+      }
+      const std::string hide_files[] = {"H", "./H", "none/H", any_name()};
+      if (pick.below(4) != 0) args.insert(args.end(), {"--hide-file", hide_files[pick.below(4)]});
+      const std::string json_files[] = {"day.json",      "./day.json",  "sub/day.json",
+                                        "none/day.json", "ro/day.json", any_name()};
+      if (pick.below(4) != 0) {
+        json = json_files[pick.below(6)];
+        args.insert(args.end(), {"--json", json});
+      }
+      // Permissions bind all but root: the folder takes no new file then.
+      fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    }
 
     // A run that reads a FIFO waits for a writer, and one that reads /dev/zero as its log
     // never ends: those boards are the fixed cases' business.
-    const std::string parameter_path = args.empty() ? "KESTRUM.CFG" : args[0];
+    const std::string parameter_path =
+        args.empty() || args[0].substr(0, 2) == "--" ? "KESTRUM.CFG" : args[0];
     // 'w' for a FIFO, 'e' for an endless device, 'f' for anything else.
     auto what = [&](const std::string& path) {
       std::error_code error;
@@ -687,9 +751,28 @@ TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
     EXPECT_EQ(check == kCheckFindings ? kComplete : check, run) << "seed " << seed << "\n"
                                                                 << report << "\nthe run said:\n"
                                                                 << console;
+    // A complete run put its JSON file in place: a regular file, whatever was there.
+    if (run == kComplete && !json.empty()) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d / json))) << "seed " << seed;
+      std::ifstream in(d / json, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 16),
+                "{\n  \"version\": 1")
+          << "seed " << seed;
+    }
+    if (command_line_files) fs::permissions(d / "ro", fs::perms::owner_all);
     ++compared;
   }
-  EXPECT_GT(compared, 300);
+  return compared;
+}
+
+TEST(CheckBoardRandomTest, TheCheckNeverDisagreesWithTheRun) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
+  EXPECT_GT(compare_random_boards(400, false), 300);
+}
+
+TEST(CheckBoardRandomTest, WithJsonAndHideFilesTheCheckNeverDisagreesWithTheRun) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "a POSIX system only";
+  EXPECT_GT(compare_random_boards(1000, true), 750);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "scan/event_phrases.h"
 
@@ -30,14 +33,40 @@ class Random {
   std::uint64_t state_;
 };
 
-// How often each phrase of the event table stands in an event line, in hundredths, in the
-// table's order; the sign-off phrases only end a call, as often as kSignOffWeights says. Every
-// row of the table has its weight, so a new phrase reaches the generated logs.
-constexpr std::array<int, 17> kEventWeights = {3, 8, 3, 14, 3, 4, 6, 14, 9, 2, 4, 4, 0, 0, 0, 0, 0};
-constexpr std::array<int, 17> kSignOffWeights = {0, 0, 0, 0,  0, 0,  0, 0, 0,
-                                                 0, 0, 0, 70, 8, 12, 4, 6};
-static_assert(kEventWeights.size() == kEventPhrases.size());
-static_assert(kSignOffWeights.size() == kEventPhrases.size());
+// The line of each row of the scan's table, found by the row's phrase while compiling.
+consteval std::array<std::size_t, kEventPhrases.size()> line_of_each_row() {
+  std::array<std::size_t, kEventPhrases.size()> lines{};
+  for (std::size_t row = 0; row < kEventPhrases.size(); ++row) {
+    std::size_t found = std::size(kPhraseLines);
+    for (std::size_t i = 0; i < std::size(kPhraseLines); ++i) {
+      if (kPhraseLines[i].phrase != kEventPhrases[row].text) continue;
+      // Two lines for one phrase, or a line without its phrase: a compile-time error.
+      if (found != std::size(kPhraseLines)) throw "two lines for one phrase";
+      if (kPhraseLines[i].form.find(kPhraseLines[i].phrase) == std::string_view::npos) {
+        throw "a phrase's line does not hold the phrase";
+      }
+      found = i;
+    }
+    if (found == std::size(kPhraseLines)) throw "a phrase of the scan's table has no line";
+    lines[row] = found;
+  }
+  return lines;
+}
+constexpr std::array<std::size_t, kEventPhrases.size()> kLineOfRow = line_of_each_row();
+// Every line is some phrase's: none is left for a phrase the table no longer has.
+static_assert(std::size(kPhraseLines) == kEventPhrases.size());
+
+// The weights of the event lines leave room for lines with no phrase; the sign-offs' fill
+// the calls' ends.
+consteval bool weights_fit() {
+  int events = 0;
+  int sign_offs = 0;
+  for (std::size_t row = 0; row < kEventPhrases.size(); ++row) {
+    (kEventPhrases[row].signs_off ? sign_offs : events) += kPhraseLines[kLineOfRow[row]].weight;
+  }
+  return events <= 100 && sign_offs == 100;
+}
+static_assert(weights_fit());
 
 struct Day {
   int month = 1;
@@ -221,95 +250,52 @@ class Writer {
     sign_off();
   }
 
-  // The table's phrase of `row`, as the scan reads it.
-  static std::string_view phrase(std::size_t row) { return kEventPhrases[row].text; }
-
-  // The row of the table that a draw of 0 to 99 picks from `weights`, or the table's size
-  // when it picks none.
-  template <std::size_t kSize>
-  static std::size_t row_of(int draw, const std::array<int, kSize>& weights) {
-    for (std::size_t row = 0; row < kSize; ++row) {
-      draw -= weights[row];
+  // The table row, among the sign-off phrases or the others, that a draw of 0 to 99 picks
+  // by the weights of their lines, in the table's order; nothing when it picks none.
+  static std::optional<std::size_t> row_of(int draw, bool sign_off) {
+    for (std::size_t row = 0; row < kEventPhrases.size(); ++row) {
+      if (kEventPhrases[row].signs_off != sign_off) continue;
+      draw -= kPhraseLines[kLineOfRow[row]].weight;
       if (draw < 0) return row;
     }
-    return kSize;
+    return std::nullopt;
   }
 
-  // An event line in the form a board writes it around the phrase of table row `row`.
+  // Appends the line of `form`, its blanks filled in as the form says.
+  void write_form(std::string& s, std::string_view form) {
+    while (!form.empty()) {
+      const std::size_t open = form.find('{');
+      s += form.substr(0, open);
+      if (open == std::string_view::npos) return;
+      const std::size_t close = form.find('}', open);
+      const std::string_view blank = form.substr(open + 1, close - open - 1);
+      if (blank == "t") {
+        time(s);
+      } else if (blank == "f") {
+        s += random_.pick(kFiles);
+      } else if (blank == "p") {
+        s += random_.chance(0.5) ? "Public" : "Private";
+      } else {  // "n:K"
+        int most = 0;
+        for (char c : blank.substr(2)) most = most * 10 + (c - '0');
+        s += std::to_string(1 + random_.below(most));
+      }
+      form.remove_prefix(close + 1);
+    }
+  }
+
+  // An event line: the line of a phrase the weights pick, or a line with no phrase.
   void event() {
     tick();
     std::string s;
-    const std::size_t row = row_of(random_.below(100), kEventWeights);
-    switch (row) {
-      case 0:  // new user
-      case 5:  // newsletter
-        s = phrase(row);
-        if (row == 5) s += " read";
-        break;
-      case 1:  // fast login
-        s = "      ";
-        s += phrase(row);
-        break;
-      case 2:  // paged
-        s = "      ";
-        s += phrase(row);
-        s += ' ';
-        time(s);
-        break;
-      case 3:  // bulletin
-        s = phrase(row);
-        s += ' ';
-        s += std::to_string(1 + random_.below(12));
-        s += " read";
-        break;
-      case 4:  // questionnaire
-        s = phrase(row);
-        s += std::to_string(1 + random_.below(3));
-        s += " answered";
-        break;
-      case 6:  // upload
-      case 7:  // download
-        time(s);
-        s += ' ';
-        s += random_.pick(kFiles);
-        s += ' ';
-        s += phrase(row);
-        if (row == 7) {
-          s += " area ";
-          s += std::to_string(1 + random_.below(20));
-        }
-        break;
-      case 8:  // message
-        time(s);
-        s += random_.chance(0.5) ? " Public " : " Private ";
-        s += phrase(row);
-        s += " in area ";
-        s += std::to_string(1 + random_.below(20));
-        break;
-      case 9:  // comment
-        time(s);
-        s += " A ";
-        s += phrase(row);
-        break;
-      case 10:  // packet
-        time(s);
-        s += "      ";
-        s += phrase(row);
-        break;
-      case 11:  // mail
-        s = "      ";
-        s += phrase(row);
-        s += ' ';
-        s += std::to_string(1 + random_.below(5000));
-        s += " uploaded";
-        break;
-      default:  // a line with no phrase
-        time(s);
-        s += ' ';
-        s += random_.pick(kNeutral);
-        s += ' ';
-        s += std::to_string(1 + random_.below(20));
-        break;
+    if (const std::optional<std::size_t> row = row_of(random_.below(100), false)) {
+      write_form(s, kPhraseLines[kLineOfRow[*row]].form);
+    } else {
+      time(s);
+      s += ' ';
+      s += random_.pick(kNeutral);
+      s += ' ';
+      s += std::to_string(1 + random_.below(20));
     }
     if (random_.chance(0.01)) s += random_.pick(kTails);  // longer than one read
     line(s);
@@ -318,9 +304,8 @@ class Writer {
   void sign_off() {
     tick();
     std::string s;
-    time(s);
-    s += ' ';
-    s += phrase(row_of(random_.below(100), kSignOffWeights));
+    // The sign-off weights fill the hundred: a draw always picks one.
+    write_form(s, kPhraseLines[kLineOfRow[row_of(random_.below(100), true).value()]].form);
     if (!random_.chance(0.01)) {
       s += "   Time Logged: ";
       s += std::to_string(1 + random_.below(120));

@@ -104,6 +104,10 @@ std::string ParameterCheck::check_as(const std::string& user) const {
     command += " --hide-file ";
     command += shell_word(hide_file);
   }
+  if (!options_.template_file.empty()) {
+    command += " --template ";
+    command += shell_word(options_.template_file);
+  }
   if (options_.parameter_file != nullptr && *options_.parameter_file != '\0') {
     command += ' ';
     command += shell_word(options_.parameter_file);

@@ -297,6 +297,7 @@ int ParameterCheck::run() {
   show_hidden_names();
   show_run_options();
   show_log();
+  show_template();
   if (run_settings_.period) show_period();
   return finish();
 }

@@ -54,6 +54,8 @@ class ParameterCheck {
   void show_hidden_names();
   // What the other options change in a run, when any is given.
   void show_run_options();
+  // The --template file's sections and the row it makes of the first listed call.
+  void show_template();
   // What a run will find in the log, read as a run reads it.
   void show_log();
   // With a period option: the period, its days' calls, and what its bulletin cannot show.

@@ -9,6 +9,7 @@
 #include "io/utf8_sink.h"
 #include "render/bulletin_header.h"
 #include "render/bulletin_pair.h"
+#include "render/bulletin_template.h"
 #include "render/caller_row.h"
 #include "render/day_json.h"
 #include "render/day_summary.h"
@@ -16,9 +17,11 @@
 #include "run/command_line.h"
 #include "run/day_json_file.h"
 #include "run/hide_file.h"
+#include "run/option_table.h"
 #include "run/parameter_file.h"
 #include "run/run_files.h"
 #include "run/run_settings.h"
+#include "run/template_file.h"
 #include "run/usage.h"
 #include "scan/header_recognition.h"
 #include "scan/period_scan.h"
@@ -37,9 +40,14 @@ struct RunRecord {
 class BulletinObserver : public CallObserver {
  public:
   // `json`, when there is one, gets each call too.
+  // `templated`, when there is one, writes the rows in place of the standard look.
   BulletinObserver(Console& console, BulletinPair& bulletins, const RunSettings& settings,
-                   DayJson* json)
-      : console_(console), bulletins_(bulletins), settings_(settings), json_(json) {}
+                   DayJson* json, TemplatedBulletin* templated)
+      : console_(console),
+        bulletins_(bulletins),
+        settings_(settings),
+        json_(json),
+        templated_(templated) {}
   void progress_dot() override {
     if (!settings_.quiet) console_.progress_dot();
   }
@@ -47,7 +55,11 @@ class BulletinObserver : public CallObserver {
     if (!settings_.quiet) console_.progress_dots(count);
   }
   void call_complete(const CallRecord& call) override {
-    write_caller_row(bulletins_, call, settings_.operator_name);
+    if (templated_ != nullptr) {
+      templated_->write_row(call);
+    } else {
+      write_caller_row(bulletins_, call, settings_.operator_name);
+    }
     if (json_ != nullptr) json_->add_call(call, settings_.operator_name);
   }
 
@@ -56,6 +68,7 @@ class BulletinObserver : public CallObserver {
   BulletinPair& bulletins_;
   const RunSettings& settings_;
   DayJson* json_;
+  TemplatedBulletin* templated_;
 };
 
 // A period run writes its bulletin once the log is read: the scan tells it only of the dots.
@@ -230,14 +243,26 @@ int Run::execute() {
     if (!settings_.quiet) console_.write("\n\n");
     return finish();
   }
-  write_bulletin_header(bulletins, settings_.titles, settings_.listed_day);
+  const TemplateDay day{settings_.titles, settings_.listed_day};
+  std::optional<TemplatedBulletin> templated;
+  if (settings_.look != nullptr) {
+    templated.emplace(*settings_.look, bulletins, day, record_.totals, settings_.operator_name);
+    templated->write_top();
+  } else {
+    write_bulletin_header(bulletins, settings_.titles, settings_.listed_day);
+  }
   DayJson* json = opening_->json_file() ? opening_->json_file()->json() : nullptr;
   if (json != nullptr) json->begin(settings_.titles, settings_.listed_day);
-  BulletinObserver observer(console_, bulletins, settings_, json);
+  BulletinObserver observer(console_, bulletins, settings_, json,
+                            templated ? &*templated : nullptr);
   scan_activity_log(*log_, settings_.listed_day, settings_.filter, record_.call, record_.totals,
                     observer, nullptr, options_.instruction_set);
-  write_day_summary(bulletins, record_.totals);
-  write_legend_footer(bulletins);
+  if (templated) {
+    templated->write_end();
+  } else {
+    write_day_summary(bulletins, record_.totals);
+    write_legend_footer(bulletins);
+  }
   if (json != nullptr) json->finish(record_.totals);
   if (!settings_.quiet) console_.write("\n\n");
   return finish();
@@ -315,6 +340,24 @@ int run_kestrum(int argc, const char* const* argv, const std::optional<CalendarD
                 FileSystem& files, Console& console, InstructionSet set) {
   RunOptions options = parse_command_line(argc, argv);
   options.instruction_set = set;
+  // The look is read whole and compiled once, before any file of the run is touched.
+  std::unique_ptr<BulletinTemplate> look;
+  if (!options.template_file.empty() && (options.action == RunOptions::Action::kRun ||
+                                         options.action == RunOptions::Action::kCheck)) {
+    look = std::make_unique<BulletinTemplate>();
+    if (options.period != RunOptions::Period::kNone) {
+      // A template's codes are those of one day: the period's bulletin has a look of its own.
+      options.action = RunOptions::Action::kRefuse;
+      options.complaint = command_line_refusal(
+          "--template writes the bulletins of one day: give it without --days, --week or "
+          "--month");
+    } else if (std::optional<std::string> complaint =
+                   read_template_file(files, options.template_file, *look)) {
+      options.action = RunOptions::Action::kRefuse;
+      options.complaint = std::move(*complaint);
+    }
+    options.look = look.get();
+  }
   switch (options.action) {
     case RunOptions::Action::kHelp:
       console.write(usage_text());

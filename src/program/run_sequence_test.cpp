@@ -497,7 +497,9 @@ TEST(RunSequenceTest, AHideFileThatIsRefusedEndsTheRunBeforeAnyFileIsTouched) {
     std::string complaint;
   };
   const Case cases[] = {
-      {nullptr, "kestrum: --hide-file HIDE.TXT: cannot be read; see 'kestrum --help'\n"},
+      {nullptr,
+       "kestrum: --hide-file HIDE.TXT: cannot be read: No such file or directory; see 'kestrum "
+       "--help'\n"},
       {"ROBIN\nROBIN\x1b\n",
        "kestrum: --hide-file HIDE.TXT line 2: a name that holds a control byte; see 'kestrum "
        "--help'\n"},
@@ -822,6 +824,112 @@ TEST(RunSequenceTest, Utf8BulletinsHoldTheFrameAsUnicodeAndTheRestAsItIs) {
   // The last bytes: the bottom right corner U+255B, CR LF, and the ANSI bulletin's reset.
   EXPECT_EQ(text.substr(text.size() - 5), "\xe2\x95\x9b\r\n");
   EXPECT_EQ(ansi.substr(ansi.size() - 9), "\xe2\x95\x9b\r\n\x1b[0m");
+}
+
+TEST(RunSequenceTest, ABadTemplateEndsTheRunBeforeAnyFileIsTouched) {
+  struct Case {
+    const char* look;  // nullptr: none on the disk
+    bool folder;
+    std::string complaint;
+  };
+  const std::string big = "@@row\n" + std::string(70000, '-');
+  // A good template, given with a period.
+  const char* const week = "--week";
+  const Case cases[] = {
+      {week, false,
+       "kestrum: --template writes the bulletins of one day: give it without --days, --week or "
+       "--month; see 'kestrum --help'\n"},
+      {nullptr, false, "kestrum: --template LOOK.TPL: cannot be read\n"},
+      {"", true,
+       "kestrum: --template LOOK.TPL: not a regular file (a folder, a FIFO, a device or a "
+       "socket)\n"},
+      {"A look\r\n@@row\r\n|11@NAME@|12 @MINUTS:>4@\r\n", false,
+       "kestrum: --template LOOK.TPL: line 3, column 14: unknown code @MINUTS:>4@\n"},
+      {"@@top\n@@bottom\n", false,
+       "kestrum: --template LOOK.TPL: line 2, column 1: no @@row section: the template needs "
+       "one for the calls\n"},
+      {big.c_str(), false,
+       "kestrum: --template LOOK.TPL: line 2, column 65531: the template is over 65536 bytes\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* action : {"--yesterday", "--check"}) {
+      MemoryFileSystem files = board();
+      files.files["KESTRUM.BBS"].bytes = "old text";
+      if (c.look == week) files.files["LOOK.TPL"].bytes = "@@row\n";
+      if (c.look != nullptr && c.look != week) files.files["LOOK.TPL"].bytes = c.look;
+      files.files["LOOK.TPL"].directory = c.folder;
+      if (c.look == nullptr) files.files.erase("LOOK.TPL");
+      const auto before = files.files.size();
+      std::vector<const char*> args = {"kestrum", action, "--template", "LOOK.TPL"};
+      if (c.look == week) args.push_back(week);
+      RunResult result = run(files, args);
+      EXPECT_EQ(result.status, 7) << c.complaint;
+      EXPECT_EQ(result.console, c.complaint);
+      EXPECT_EQ(files.files.size(), before);
+      EXPECT_FALSE(files.exists("KESTRUM.ERR"));
+      EXPECT_EQ(files.bytes("KESTRUM.BBS"), "old text");
+    }
+  }
+}
+
+TEST(RunSequenceTest, TheCheckShowsTheTemplatesSectionsAndTheRowOfTheFirstCall) {
+  MemoryFileSystem files = board();
+  files.files["ACTIVITY.1"].bytes = kLog +
+                                    "14:02 ANNA LEE             [Line 1]  12-22-26\r\n"
+                                    "14:11 Signed off NORMALLY   Time Logged: 9\r\n";
+  files.files["LOOK.TPL"].bytes =
+      "For the logon screen\n@@top\n|CL|15Last callers\n\n@@row\n"
+      "|11@NAME:10@ @LOGON@ @MINUTES:>3@ min\n";
+  RunResult result = run(files, {"kestrum", "--check", "--template", "LOOK.TPL"});
+  EXPECT_EQ(result.status, 0) << result.console;
+  const std::string shown =
+      "\nThe template LOOK.TPL (--template), read whole:\n"
+      "  @@top     line 2, 2 lines, written once, at the top\n"
+      "  @@row     line 5, 1 line, written for each listed call\n"
+      "  @@totals  none: nothing is written after the rows, when a call is listed\n"
+      "  @@none    none: nothing is written in place of the rows, when no call is\n"
+      "  @@bottom  none: nothing is written once, at the bottom\n"
+      "The row of the first listed call, as the text bulletin gets it:\n"
+      "  \"ANNA LEE   14:02   9 min\"\n";
+  EXPECT_NE(result.console.find(shown), std::string::npos) << result.console;
+  EXPECT_FALSE(files.exists("KESTRUM.BBS"));
+}
+
+TEST(RunSequenceTest, ATemplatedRunWritesTheTemplatesLook) {
+  MemoryFileSystem files = board();
+  files.files["ACTIVITY.1"].bytes = kLog +
+                                    "14:02 ANNA LEE             [Line 1]  12-22-26\r\n"
+                                    "14:11 Signed off NORMALLY   Time Logged: 9\r\n";
+  files.files["LOOK.TPL"].bytes =
+      "@@top\n|CL|15@TITLE1@ @ISO@\n@@row\n|11@NAME:10@|07@MINUTES:>3@\n@@none\nnone\n"
+      "@@totals\n@TOTAL_CALLS@ call\n@@bottom\n|RS";
+  ASSERT_EQ(run(files, {"kestrum", "--template", "LOOK.TPL"}).status, 0);
+  EXPECT_EQ(files.bytes("KESTRUM.BBS"),
+            "\x0cTitle one 2026-12-22\r\nANNA LEE    9\r\n1 call\r\n\r\n");
+  EXPECT_EQ(files.bytes("KESTRUM.SCR"),
+            "\x1b[2J\x1b[0;1;37mTitle one 2026-12-22\r\n\x1b[36mANNA LEE  \x1b[0;37m  9\r\n"
+            "1 call\r\n\r\n\x1b[0m");
+  // The same look in UTF-8: nothing but the encoding changes.
+  MemoryFileSystem utf8 = files;
+  ASSERT_EQ(run(utf8, {"kestrum", "--template", "LOOK.TPL", "--encoding=utf-8"}).status, 0);
+  EXPECT_EQ(utf8.bytes("KESTRUM.BBS"), files.bytes("KESTRUM.BBS"));
+}
+
+TEST(RunSequenceTest, NoFileTheRunWritesMayBeTheTemplate) {
+  const std::string look = "@@row\r\n@NAME@\r\n";
+  for (const int line : {6, 7}) {
+    MemoryFileSystem files = board();
+    files.files["KESTRUM.CFG"].bytes = settings_with(line, "LOOK.TPL");
+    files.files["LOOK.TPL"].bytes = look;
+    const RunResult result = run(files, {"kestrum", "--template", "LOOK.TPL"});
+    EXPECT_EQ(result.status, line == 6 ? 5 : 6) << result.console;
+    EXPECT_EQ(files.bytes("LOOK.TPL"), look);
+  }
+  MemoryFileSystem files = board();
+  files.files["LOOK.TPL"].bytes = look;
+  const RunResult result = run(files, {"kestrum", "--template", "LOOK.TPL", "--json", "LOOK.TPL"});
+  EXPECT_EQ(result.status, 10) << result.console;
+  EXPECT_EQ(files.bytes("LOOK.TPL"), look);
 }
 
 }  // namespace

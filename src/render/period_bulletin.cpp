@@ -16,8 +16,8 @@ namespace {
 // every two of its columns.
 using Boundaries = std::array<bool, kLastColumn + 1>;
 
-template <std::size_t N>
-constexpr Boundaries boundaries_of(const std::array<PeriodColumn, N>& columns) {
+template <std::size_t kColumns>
+constexpr Boundaries boundaries_of(const std::array<PeriodColumn, kColumns>& columns) {
   Boundaries at{};
   std::int16_t column = 1;
   at[1] = true;
@@ -28,8 +28,8 @@ constexpr Boundaries boundaries_of(const std::array<PeriodColumn, N>& columns) {
   return at;
 }
 
-template <std::size_t N>
-constexpr bool fills_the_line(const std::array<PeriodColumn, N>& columns) {
+template <std::size_t kColumns>
+constexpr bool fills_the_line(const std::array<PeriodColumn, kColumns>& columns) {
   int width = 1;
   for (const PeriodColumn& c : columns) {
     if (static_cast<int>(c.label.size()) != c.width) return false;
@@ -119,8 +119,8 @@ void put_figure(TwinLine& line, std::int32_t value, std::int16_t width) {
   line.both(shown, DecimalFormat{static_cast<std::uint8_t>(width), 1});
 }
 
-template <std::size_t N>
-void write_heading_row(BulletinPair& bulletins, const std::array<PeriodColumn, N>& columns) {
+template <std::size_t kColumns>
+void write_heading_row(BulletinPair& bulletins, const std::array<PeriodColumn, kColumns>& columns) {
   TwinLine line;
   line.both(Glyph::bar);
   for (const PeriodColumn& column : columns) {
@@ -202,7 +202,7 @@ void write_totals_row(BulletinPair& bulletins, const PeriodTotals& totals) {
 int half_lines(std::int32_t count, std::int32_t busiest) {
   if (count <= 0 || busiest <= 0) return 0;
   const std::int64_t halves = (std::int64_t{count} * 2 * kChartLines + busiest / 2) / busiest;
-  return static_cast<int>(std::clamp<std::int64_t>(halves, 1, 2 * kChartLines));
+  return static_cast<int>(std::clamp<std::int64_t>(halves, 1, std::int64_t{2} * kChartLines));
 }
 
 // The bar chart: six lines of bars, the busiest hour's count beside the top line and an axis

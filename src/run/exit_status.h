@@ -85,6 +85,11 @@ inline constexpr std::string_view kHideFileUnreadable = ": cannot be read";
 inline constexpr std::string_view kHideFileTooLong = ": longer than 65536 bytes";
 inline constexpr std::string_view kHideFileNotAFile =
     ": not a regular file (a folder, a FIFO, a device or a socket)";
+// A --template file that is not one to read: after "--template FILE"; a fault in its text
+// follows "--template FILE: line L, column C: ".
+inline constexpr std::string_view kTemplateUnreadable = ": cannot be read";
+inline constexpr std::string_view kTemplateNotAFile =
+    ": not a regular file (a folder, a FIFO, a device or a socket)";
 
 // What a run appends to the error log, after the date line, when a termination signal ends it
 // (followed by the signal's name); it then ends with 128 plus the signal's number.

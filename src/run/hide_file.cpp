@@ -44,10 +44,17 @@ std::string hide_file_complaint(std::string_view path, std::string_view why) {
   return complaint_of("--hide-file " + std::string(path), why);
 }
 
+std::string hide_file_unreadable(std::string_view path, std::error_code error) {
+  std::string why(kHideFileUnreadable);
+  why += ": ";
+  why += error ? error.message() : std::string(kNoSystemReason);
+  return hide_file_complaint(path, why);
+}
+
 std::optional<std::string> read_hide_file(FileSystem& files, const std::string& path,
                                           HiddenNames& names) {
   std::unique_ptr<ByteSource> source = files.open_for_reading(path);
-  if (!source) return hide_file_complaint(path, kHideFileUnreadable);
+  if (!source) return hide_file_unreadable(path, files.open_failure());
   bool marked = false;
   return read_hide_names(*source, path, kHideFileLimit, names, marked);
 }
@@ -63,7 +70,7 @@ std::optional<std::string> read_hide_names(ByteSource& source, const std::string
     if (got == 0) break;
     size += got;
   }
-  if (source.failed()) return complaint_of(origin, kHideFileUnreadable);
+  if (source.failed()) return hide_file_unreadable(path, source.failure());
   if (size > limit) return complaint_of(origin, kHideFileTooLong);
   std::string_view text(bytes.data(), size);
   text = text.substr(0, text.find(kCtrlZ));

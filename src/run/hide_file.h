@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "io/file_system.h"
 #include "scan/hidden_names.h"
@@ -20,6 +21,9 @@ std::string hidden_name_complaint(HiddenNames::Refusal refusal, std::string_view
 
 // The one line that refuses the hide file at `path` for `why` (": cannot be read").
 std::string hide_file_complaint(std::string_view path, std::string_view why);
+// The one line for a hide file that cannot be opened or read, with the reason the system gave
+// for `error`, as a run's reason line gives it.
+std::string hide_file_unreadable(std::string_view path, std::error_code error);
 
 // Adds the names of the hide file at `path`, read from `source`, to `names`: one name a line,
 // LF or CR LF, a Ctrl-Z ends the text; blank lines and lines whose first character that is not

@@ -68,9 +68,10 @@ TEST(HideFileTest, AFileThatCannotBeReadOrHoldsABadNameIsRefusedWithItsLine) {
   bad_sector.read_fails_at = 3;
   const std::string origin = "kestrum: --hide-file HIDE.TXT";
   const Case cases[] = {
-      {"ROBIN\n", unreadable, origin + ": cannot be read" + kHelp},
-      {"", folder, origin + ": cannot be read" + kHelp},
-      {"ROBIN\nJANE\n", bad_sector, origin + ": cannot be read" + kHelp},
+      // The system's reason, as a run's reason line gives it.
+      {"ROBIN\n", unreadable, origin + ": cannot be read: Permission denied" + kHelp},
+      {"", folder, origin + ": cannot be read: Is a directory" + kHelp},
+      {"ROBIN\nJANE\n", bad_sector, origin + ": cannot be read: Input/output error" + kHelp},
       {std::string(kHideFileLimit + 1, '#'), plain, origin + ": longer than 65536 bytes" + kHelp},
       {"# one\nROBIN\nABCDEFGHIJKLMNOPQRSTU\n", plain,
        origin + " line 3: a name longer than the 20 characters of the name column" + kHelp},
@@ -89,7 +90,7 @@ TEST(HideFileTest, AFileThatCannotBeReadOrHoldsABadNameIsRefusedWithItsLine) {
   MemoryFileSystem files;
   HiddenNames names;
   EXPECT_EQ(read_hide_file(files, "MISSING", names),
-            "kestrum: --hide-file MISSING: cannot be read" + kHelp);
+            "kestrum: --hide-file MISSING: cannot be read: No such file or directory" + kHelp);
 }
 
 TEST(HideFileTest, AFileOfExactlyTheLimitIsReadWhole) {

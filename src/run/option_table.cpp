@@ -109,6 +109,15 @@ std::optional<std::string> take_json_file(RunOptions& line, std::string_view opt
   return std::nullopt;
 }
 
+std::optional<std::string> take_template_file(RunOptions& line, std::string_view option,
+                                              std::string_view path) {
+  if (!line.template_file.empty()) {
+    return quoted_refusal("option ", option, " given twice: give one file");
+  }
+  line.template_file = path;
+  return std::nullopt;
+}
+
 // --help and --version outrank --check, which outranks a run; of --help and --version the
 // first given holds.
 std::optional<std::string> choose_action(RunOptions& line, RunOptions::Action action) {
@@ -291,6 +300,22 @@ constexpr OptionRow kOptions[] = {
                 "written whole under a fresh name, then renamed over FILE",
         .manual = "Besides the two bulletins, write the listed day to FILE as JSON",
         .apply = take_json_file,
+    },
+    {
+        .name = "--template",
+        .short_name = "",
+        .value_name = "FILE",
+        .value_form = "a file",
+        .group = "",
+        .repeats = false,
+        .action = false,
+        .parts = kByRun | kByCheck,
+        .help = "write both bulletins in the look of the template FILE: a top,\n"
+                "a row for each call, the totals or the no-callers text and a\n"
+                "bottom, with codes for the figures and |00 to |23 colours; a\n"
+                "bad template ends the run with status 7, before any file",
+        .manual = "Write both bulletins in the look of the template",
+        .apply = take_template_file,
     },
     {
         .name = "--encoding",

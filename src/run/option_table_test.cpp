@@ -279,9 +279,10 @@ TEST(OptionTableTest, TheGuideTellsOfEveryRowAndOfNoOtherOption) {
   const std::set<std::string> others = {"--prefix" /* cmake --install */, "--ignore-cr" /* aha */,
                                         "--output" /* hyperfine */};
   std::vector<std::string> pages = {"README.md"};
-  for (const char* page : {"activity-log.md", "exit-statuses.md", "installing.md",
-                           "parameter-file.md", "performance.md", "publishing.md",
-                           "reading-the-bulletin.md", "reliability.md", "scheduling.md"}) {
+  for (const char* page :
+       {"activity-log.md", "exit-statuses.md", "installing.md", "parameter-file.md",
+        "performance.md", "publishing.md", "reading-the-bulletin.md", "reliability.md",
+        "scheduling.md", "templates.md"}) {
     pages.push_back(std::string("docs/") + page);
   }
   std::set<std::string> told;

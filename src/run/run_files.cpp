@@ -40,6 +40,8 @@ bool RunOpening::same_file(const std::string& path, RunFileRole other, bool by_p
         if (same_path(path, hide, by_place)) return true;
       }
       return false;
+    case RunFileRole::kTemplateFile:
+      return !line_.template_file.empty() && same_path(path, line_.template_file, by_place);
     case RunFileRole::kJsonFile:
       if (line_.json_file.empty()) return false;
       return same_path(path, line_.json_file, by_place) ||
@@ -71,7 +73,7 @@ std::optional<FileFailure> RunOpening::read_hide_files() {
       return refused(hide_file_complaint(path, kHideFileNotAFile));
     }
     std::unique_ptr<ByteSource> source = files_.open_for_reading(path);
-    if (!source) return refused(hide_file_complaint(path, kHideFileUnreadable));
+    if (!source) return refused(hide_file_unreadable(path, files_.open_failure()));
     step.opened = true;
     bool marked = false;
     if (std::optional<std::string> complaint =
@@ -146,7 +148,8 @@ std::optional<FileFailure> RunOpening::open_all(bool every_step) {
   paths_[index(RunFileRole::kParameterFile)] = parameter_file_path(line_.parameter_argument);
   paths_[index(RunFileRole::kJsonFile)] = line_.json_file;
   for (const RunFileRow& file : kRunFiles) {
-    if (file.role == RunFileRole::kHideFile) continue;
+    // The hide files and the template are read before the opening.
+    if (file.mode == OpenMode::kReadWhole) continue;
     if (file.role == RunFileRole::kJsonFile && line_.json_file.empty()) continue;
     const std::string& path = paths_[index(file.role)];
     if (!open(file)) {

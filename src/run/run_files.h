@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "io/file_system.h"
+#include "render/bulletin_template.h"
 #include "run/day_json_file.h"
 #include "run/exit_status.h"
 #include "run/hide_file.h"
@@ -22,11 +23,12 @@
 
 namespace kestrum {
 
-// The run's files in their open order: the hide files first, read whole before any other file
-// is touched, then the five of the parameter file's run with the --json file among them, made
-// fresh before the first bulletin is emptied.
+// The run's files in their open order: the hide files and the template first, read whole
+// before any other file is touched, then the five of the parameter file's run with the --json
+// file among them, made fresh before the first bulletin is emptied.
 enum class RunFileRole : std::uint8_t {
   kHideFile,
+  kTemplateFile,
   kErrorLog,
   kParameterFile,
   kJsonFile,
@@ -34,7 +36,7 @@ enum class RunFileRole : std::uint8_t {
   kAnsiBulletin,
   kActivityLog
 };
-inline constexpr std::size_t kRunFileCount = 7;
+inline constexpr std::size_t kRunFileCount = 8;
 
 enum class OpenMode : std::uint8_t {
   kAppend,  // created when missing, content never changed
@@ -65,7 +67,7 @@ struct RunFileRow {
   // The files it must not be, asked right before it is opened: a bulletin never empties a
   // file the run reads or keeps, and a missing log is not found in a bulletin just made. The
   // first that matches is the one named.
-  std::array<RunFileRole, 6> must_not_be;
+  std::array<RunFileRole, 7> must_not_be;
   std::size_t must_not_count;
   ExitStatus status;         // when it cannot be opened
   std::string_view message;  // followed by the path tried, but for the error log's
@@ -90,13 +92,27 @@ inline constexpr RunFileRow kRunFiles[kRunFileCount] = {
      kTakesFile,
      false,
      kHideFileLimit},
+    // Read and compiled by the run before its opening (run/template_file.h); a row so that no
+    // later file of the run is it.
+    {RunFileRole::kTemplateFile,
+     "the template",
+     OpenMode::kReadWhole,
+     -1,
+     nullptr,
+     {},
+     0,
+     kBadCommandLine,
+     {},
+     kTakesFile,
+     false,
+     kTemplateLimit},
     {RunFileRole::kErrorLog,
      "the error log",
      OpenMode::kAppend,
      -1,
      kErrorLogFile,
-     {RunFileRole::kHideFile},
-     1,
+     {RunFileRole::kHideFile, RunFileRole::kTemplateFile},
+     2,
      kErrorLogFailed,
      kErrorLogMessage,
      kTakesAnyKind,
@@ -118,8 +134,9 @@ inline constexpr RunFileRow kRunFiles[kRunFileCount] = {
      -1,
      nullptr,
      {RunFileRole::kErrorLog, RunFileRole::kParameterFile, RunFileRole::kHideFile,
-      RunFileRole::kActivityLog, RunFileRole::kTextBulletin, RunFileRole::kAnsiBulletin},
-     6,
+      RunFileRole::kActivityLog, RunFileRole::kTextBulletin, RunFileRole::kAnsiBulletin,
+      RunFileRole::kTemplateFile},
+     7,
      kJsonFailed,
      kJsonWriteMessage,
      kTakesMissing | kTakesFile,
@@ -130,8 +147,8 @@ inline constexpr RunFileRow kRunFiles[kRunFileCount] = {
      kTextBulletinPath,
      kDefaultTextBulletin,
      {RunFileRole::kActivityLog, RunFileRole::kParameterFile, RunFileRole::kErrorLog,
-      RunFileRole::kHideFile, RunFileRole::kJsonFile},
-     5,
+      RunFileRole::kHideFile, RunFileRole::kJsonFile, RunFileRole::kTemplateFile},
+     6,
      kTextBulletinFailed,
      kTextBulletinMessage},
     {RunFileRole::kAnsiBulletin,
@@ -140,8 +157,9 @@ inline constexpr RunFileRow kRunFiles[kRunFileCount] = {
      kAnsiBulletinPath,
      kDefaultAnsiBulletin,
      {RunFileRole::kTextBulletin, RunFileRole::kActivityLog, RunFileRole::kParameterFile,
-      RunFileRole::kErrorLog, RunFileRole::kHideFile, RunFileRole::kJsonFile},
-     6,
+      RunFileRole::kErrorLog, RunFileRole::kHideFile, RunFileRole::kJsonFile,
+      RunFileRole::kTemplateFile},
+     7,
      kAnsiBulletinFailed,
      kAnsiBulletinMessage},
     {RunFileRole::kActivityLog,
@@ -176,6 +194,7 @@ struct CommandLineFiles {
   const std::vector<std::string>* hide_files = nullptr;
   std::string json_file;                      // empty for none
   const HiddenNames* hidden_names = nullptr;  // those of --hide
+  std::string template_file;                  // empty for none
 };
 
 // The files of the command line, as the run takes them.
@@ -185,6 +204,7 @@ inline CommandLineFiles command_line_files(const RunOptions& options) {
   line.hide_files = &options.hide_files;
   line.json_file = options.json_file;
   line.hidden_names = &options.hidden_names;
+  line.template_file = options.template_file;
   return line;
 }
 

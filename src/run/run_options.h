@@ -1,4 +1,5 @@
-// What the command line asked of this run, as one value from the options to the row writers.
+// What the command line asked of this run, as the option table's rows took it. The run and the
+// check go by run_settings() (run/run_settings.h), which folds it over the parameter file.
 #pragma once
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "scan/hidden_names.h"
 
 namespace kestrum {
+
+class BulletinTemplate;
 
 struct RunOptions {
   enum class Action { kRun, kCheck, kHelp, kVersion, kRefuse };
@@ -38,6 +41,10 @@ struct RunOptions {
   // --json: the file that gets the listed day as JSON besides the bulletins; empty for none.
   std::string json_file;
   Encoding encoding = Encoding::kCp437;
+  // --template: the file of the sysop's own look, and the look compiled from it, which the
+  // run reads before it touches any file; none for the standard look.
+  std::string template_file;
+  const BulletinTemplate* look = nullptr;
   // Not an option: the instruction set of the fast scan, which run_kestrum is given.
   InstructionSet instruction_set = InstructionSet::kPortable;
 };

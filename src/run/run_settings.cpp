@@ -33,6 +33,8 @@ RunSettings run_settings(const RunOptions& options, const CalendarDate& clock,
   settings.operator_name = options.operator_name;
   settings.json_file = options.json_file;
   settings.encoding = options.encoding;
+  settings.template_file = options.template_file;
+  settings.look = options.look;
   settings.titles = bulletin_titles(parameters);
   settings.filter = call_filter(parameters);
   settings.filter.hidden_names = hidden_names != nullptr ? hidden_names : &options.hidden_names;

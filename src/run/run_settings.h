@@ -27,6 +27,9 @@ struct RunSettings {
   std::string_view operator_name;
   std::string json_file;  // empty for none
   RunOptions::Encoding encoding = RunOptions::Encoding::kCp437;
+  // --template: its file, and the look compiled from it; none for the standard look.
+  std::string_view template_file;
+  const BulletinTemplate* look = nullptr;
   // What the parameter file decides, with the options that change it.
   BulletinTitles titles;
   CallFilter filter;  // lines 3 and 5, and the names to hide

@@ -30,6 +30,7 @@ std::string described(const RunSettings& settings) {
   text += "json " + settings.json_file + "\n";
   text += std::string("encoding ") +
           (settings.encoding == RunOptions::Encoding::kUtf8 ? "utf-8" : "cp437") + "\n";
+  text += "template " + std::string(settings.template_file) + "\n";
   text += "titles " + std::string(settings.titles.first) + " / " +
           std::string(settings.titles.second) + "\n";
   text += std::string("local logons ") + (settings.filter.hide_local_logons ? "hidden" : "listed") +

@@ -1,6 +1,8 @@
 // The event phrases of a call, described once: what each does to the call and to the day, and
 // the byte the one-pass search anchors it on. The plain search, the fast search and the tests
-// take the phrases from this table; what a phrase does to a call is scan/call_events.h.
+// take the phrases from this table; the log generator and the fuzz dictionary hold each phrase
+// by its text, and tests hold them to this table. What a phrase does to a call is
+// scan/call_events.h.
 #pragma once
 
 #include <cstddef>

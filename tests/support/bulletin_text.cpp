@@ -10,7 +10,8 @@ struct Spelling {
   std::string_view bytes;
 };
 
-// The thirteen glyphs (the blank is itself), two blocks and the eleven palette entries, by their names.
+// The thirteen glyphs (the blank is itself), two blocks and the eleven palette entries, by their
+// names.
 constexpr Spelling kSpellings[] = {
     {"╒", "\xd5"},
     {"─", "\xc4"},

@@ -32,6 +32,7 @@ inline const std::vector<OptionSample>& option_samples() {
       {"--hide-file", {"--hide-file", "HIDE.TXT"}},
       {"--json", {"--json", "OTHER.JSON"}},
       {"--encoding", {"--encoding", "utf-8"}},
+      {"--template", {"--template", "LOOK.TPL"}},
       {"--days", {"--days", "3"}},
       {"--week", {"--week"}},
       {"--month", {"--month"}},
@@ -67,6 +68,7 @@ inline MemoryFileSystem sample_board() {
                                     sample_call("12:00", "FILE HIDDEN", "12-22-26") +
                                     sample_call("13:00", "GIVEN DAY CALLER", "12-24-26");
   files.files["HIDE.TXT"].bytes = "FILE HIDDEN\r\n";
+  files.files["LOOK.TPL"].bytes = "@@top\r\n|15@TITLE1@\r\n@@row\r\n|11@NAME:20@ @LOGON@\r\n";
   return files;
 }
 
