@@ -4,9 +4,11 @@
 # console output as kestrum_reference (the plain scan and the general caller row), then
 # times, in ONE hyperfine run over the same file in the page cache, kestrum,
 # `grep -c -F -- ----------` and `wc -l`, and prints the ratios kestrum/grep and wc/grep. In
-# the scenario with 2 % of the calls today's, the same run also times the program with each
-# instruction set's fast routines that this processor runs (kestrum_any_set, checked first
-# for the same output). Last, the peak memory of kestrum on a small and a large log.
+# the scenario with 2 % of the calls today's, the same run also times `cat LOG >/dev/null` (the
+# floor of reading the file at all) and the program with each instruction set's fast routines
+# that this processor runs (kestrum_any_set, checked first for the same output). Then --check
+# and --json beside a run, the cost over logs of three sizes, and last the peak memory of
+# kestrum on a small and a large log.
 #
 #   bench/compare.sh                  both scenarios, the check and the memory check
 #   bench/compare.sh --quick          smaller logs, fewer runs (a smoke test, no targets)
@@ -140,6 +142,7 @@ compare() {
     extra=(-n floor "$floor $log $stem.floor.bbs $(wc -c <"$stem.bbs") $stem.floor.scr $(wc -c <"$stem.scr")")
   fi
   if [ "$with" = sets ]; then
+    extra=(-n cat "sh -c 'exec cat $log >/dev/null'")
     for set in "${sets[@]}"; do
       extra+=(-n "$set" "env KESTRUM_INSTRUCTION_SET=$set $any_set $config")
     done
@@ -158,13 +161,21 @@ compare() {
       verdict = (k <= target) ? "met" : "MISSED"
       printf "%s: kestrum/grep %.2f (target at most %.1f: %s), wc/grep %.2f", stem, k, target, verdict, w
       if ("floor" in mean) printf ", floor/grep %.2f", mean["floor"] / mean["grep"]
+      if ("cat" in mean) printf ", kestrum/cat %.2f", mean["kestrum"] / mean["cat"]
       printf "\n"
+      # AVX2 at most 0.55 times grep and twice cat; the other sets at most the scenario target.
       split("avx2 sse2 portable", names, " ")
       for (i = 1; i <= 3; i++) {
         if (!(names[i] in mean)) continue
         r = mean[names[i]] / mean["grep"]
-        printf "  %s: %s/grep %.2f (target at most %.1f: %s)\n", stem, names[i], r, target, \
-          (r <= target) ? "met" : "MISSED"
+        t = (names[i] == "avx2") ? 0.55 : target
+        printf "  %s: %s/grep %.2f (target at most %.2f: %s)", stem, names[i], r, t, \
+          (r <= t) ? "met" : "MISSED"
+        if (names[i] == "avx2" && ("cat" in mean)) {
+          c = mean["avx2"] / mean["cat"]
+          printf ", avx2/cat %.2f (target at most 2.0: %s)", c, (c <= 2.0) ? "met" : "MISSED"
+        }
+        printf "\n"
       }
     }' "$csv"
 }
@@ -197,13 +208,15 @@ config=$(make_config "$log" "E" all-today)
 check_same_output "$config" all-today
 compare all-today "$config" 2.0 "$runs" floor
 
-# kestrum --check beside a run on the same log: it reads what a run reads, with the date of
-# every call header and the log's bytes counted, in at most twice a run's time. Its exit
-# status is 8 when it has findings, which hyperfine is told to accept.
+# kestrum --check and a run with --json beside a run on the same log: the check reads what a
+# run reads, with the date of every call header and the log's bytes counted, in at most 1.3
+# times a run's time; --json at most 1.1 times. The check's exit status is 8 when it has
+# findings, which hyperfine is told to accept.
 log=$(make_log "$big" 0.02 1)
 config=$(make_config "$log" "E [Line 9]" check)
 hyperfine -N -i --output=pipe --warmup 3 --runs "$runs" --export-csv "$out/check.csv" \
-  -n run "$kestrum $config" -n check "$kestrum --check $config" >"$out/check.hyperfine.txt" 2>&1
+  -n run "$kestrum $config" -n check "$kestrum --check $config" \
+  -n json "$kestrum --json check.json $config" >"$out/check.hyperfine.txt" 2>&1
 awk -F, '
   NR > 1 {
     mean[$1] = $2
@@ -211,7 +224,9 @@ awk -F, '
   }
   END {
     r = mean["check"] / mean["run"]
-    printf "check: check/run %.2f (target at most 2.0: %s)\n", r, (r <= 2.0) ? "met" : "MISSED"
+    printf "check: check/run %.2f (target at most 1.3: %s)\n", r, (r <= 1.3) ? "met" : "MISSED"
+    r = mean["json"] / mean["run"]
+    printf "json: json/run %.2f (target at most 1.1: %s)\n", r, (r <= 1.1) ? "met" : "MISSED"
   }' "$out/check.csv"
 
 # A run with --template beside a plain run on the same log: the standard look written from its
@@ -250,6 +265,26 @@ compare_template() {
 }
 compare_template template "$big" 0.02 1 1.3
 compare_template template-all "$all" 1 2 -
+
+# The cost in the log's size: one hyperfine run over logs of three sizes, 2 % of calls today's,
+# and the time per GiB of each.
+# Each size with the seed of a log made above where there is one.
+sizes=(256M:5 "$big:1" "$large:4")
+$quick && sizes=(4M:5 16M:5 "$big:1")
+linear=()
+for entry in "${sizes[@]}"; do
+  size=${entry%:*}
+  config=$(make_config "$(make_log "$size" 0.02 "${entry#*:}")" "E [Line 9]" "linear-$size")
+  linear+=(-n "$size" "$kestrum $config")
+done
+hyperfine -N --output=pipe --warmup 1 --runs 5 --export-csv "$out/linear.csv" "${linear[@]}" \
+  >"$out/linear.hyperfine.txt" 2>&1
+while IFS=, read -r name mean _; do
+  [ "$name" = command ] && continue
+  awk -v name="$name" -v mean="$mean" -v bytes="$(bytes_of "$name")" 'BEGIN {
+    printf "  linear: %-5s %8.1f ms, %6.1f ms per GiB\n", name, mean * 1000, mean * 1000 * 2^30 / bytes
+  }'
+done <"$out/linear.csv"
 
 small_log=$(make_log "$small" 0.02 3)
 large_log=$(make_log "$large" 0.02 4)

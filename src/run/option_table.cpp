@@ -88,7 +88,8 @@ std::optional<std::string> take_hidden_name(RunOptions& line, std::string_view,
                                             std::string_view name) {
   const HiddenNames::Refusal refusal = line.hidden_names.add(name);
   if (refusal == HiddenNames::Refusal::kNone) return std::nullopt;
-  // A name with a control byte is not echoed to the terminal.
+  // Only a name too long is shown, escaped; the refusal of an empty one or one with a control
+  // byte says so without it.
   std::string origin = "--hide";
   if (refusal == HiddenNames::Refusal::kTooLong) origin += " '" + escaped(name) + "'";
   return hidden_name_complaint(refusal, origin);
@@ -123,10 +124,7 @@ std::optional<std::string> take_template_file(RunOptions& line, std::string_view
 std::optional<std::string> choose_action(RunOptions& line, RunOptions::Action action) {
   const bool answering =
       line.action == RunOptions::Action::kHelp || line.action == RunOptions::Action::kVersion;
-  if (!answering &&
-      !(action == RunOptions::Action::kCheck && line.action == RunOptions::Action::kCheck)) {
-    line.action = action;
-  }
+  if (!answering) line.action = action;
   return std::nullopt;
 }
 
