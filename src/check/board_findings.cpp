@@ -65,7 +65,7 @@ void ParameterCheck::letter_case_hint(RunFileRole role) {
   const std::optional<std::string> other = disk_.name_in_other_case(path);
   if (!other) return;
   const RunFileRow& file = run_file(role);
-  const bool read = file.mode == OpenMode::kRead;
+  const bool read = file.mode == OpenMode::kRead || file.mode == OpenMode::kReadWhole;
   const std::string named =
       file.setting >= 0 ? setting_name(file.setting) + " names " + path_text(path) + ", which"
                         : std::string(file.what) + " " + path_text(path);
@@ -134,11 +134,13 @@ void ParameterCheck::owner_findings() {
     // A file that fails for the superuser has its finding already.
     if (!step.opened) continue;
     const std::string& path = opening_.path(file.role);
-    const bool read = file.mode == OpenMode::kRead;
+    const bool read = file.mode == OpenMode::kRead || file.mode == OpenMode::kReadWhole;
     // A file a run makes before it reads it is its own.
     if (read && disk_.examine(path).kind == Kind::kMissing) continue;
-    const AccessVerdict verdict =
-        disk_.access_of(*owner, path, read ? Access::kRead : Access::kWrite);
+    const Access access = read                              ? Access::kRead
+                          : file.mode == OpenMode::kReplace ? Access::kReplace
+                                                            : Access::kWrite;
+    const AccessVerdict verdict = disk_.access_of(*owner, path, access);
     const std::string what = std::string(file.what) + " " + path_text(path);
     const std::string how = path_text(verdict.where) + " has " + verdict.how;
     switch (verdict.kind) {
