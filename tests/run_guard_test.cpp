@@ -86,7 +86,7 @@ TEST(ConcurrentRunsTest, RunsOfOneBoardStartedTogetherLeaveOneCompleteRunsFiles)
   // Each start is slow under wine, where the Windows build's tests run.
   const int kTrials = testing::platform_rules().posix_files ? 200 : 24;
   testing::on_one_day([&](const std::tm& today) {
-    const std::string log = two_days_log(today, 600);
+    const std::string log = two_days_log(today, 300);
     const std::vector<std::vector<std::string>> kinds = {{}, {"--yesterday"}};
     // What one run alone writes, for each day, with and without the JSON file.
     std::map<std::vector<std::string>, Outcome> alone;

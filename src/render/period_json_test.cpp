@@ -59,9 +59,11 @@ TEST(PeriodJsonTest, ThePeriodsDaysHoursRegularsAndTotals) {
       "  \"hours\": [0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1],\n"
       "  \"regulars\": [\n"
       // CP437 0x82 is e acute; more minutes first.
-      "    {\"name\": \"Jos\xc3\xa9\", \"calls\": 1, \"minutes\": 7232, \"messages\": 0, \"uploads\": "
+      "    {\"name\": \"Jos\xc3\xa9\", \"calls\": 1, \"minutes\": 7232, \"messages\": 0, "
+      "\"uploads\": "
       "0, \"downloads\": 2, \"last_day\": \"1994-03-05\", \"operator\": false},\n"
-      "    {\"name\": \"TAVO MERK\", \"calls\": 1, \"minutes\": 0, \"messages\": 0, \"uploads\": 0, "
+      "    {\"name\": \"TAVO MERK\", \"calls\": 1, \"minutes\": 0, \"messages\": 0, \"uploads\": "
+      "0, "
       "\"downloads\": 2, \"last_day\": \"1994-03-05\", \"operator\": true}\n"
       "  ],\n"
       "  \"regulars_not_counted\": 0,\n"

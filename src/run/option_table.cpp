@@ -2,6 +2,7 @@
 
 #include "run/escaped_text.h"
 #include "run/hide_file.h"
+#include "scan/call_fold.h"
 
 namespace kestrum {
 namespace {
@@ -52,6 +53,20 @@ std::optional<std::string> take_week(RunOptions& line, std::string_view, std::st
 
 std::optional<std::string> take_month(RunOptions& line, std::string_view, std::string_view) {
   line.period = RunOptions::Period::kMonth;
+  return std::nullopt;
+}
+
+std::optional<std::string> take_fold(RunOptions& line, std::string_view, std::string_view text) {
+  int minutes = 0;
+  bool digits = !text.empty() && text.size() <= 2;
+  for (const char c : text) {
+    digits = digits && c >= '0' && c <= '9';
+    if (digits) minutes = minutes * 10 + (c - '0');
+  }
+  if (!digits || minutes < 1 || minutes > kMostFoldMinutes) {
+    return quoted_refusal("invalid number of minutes ", text, " for --fold: give 1 to 60");
+  }
+  line.fold_minutes = minutes;
   return std::nullopt;
 }
 
@@ -210,6 +225,20 @@ constexpr OptionRow kOptions[] = {
                 "period option at most",
         .manual = "The same for the calendar month that holds the listed day",
         .apply = take_month,
+    },
+    {
+        .name = "--fold",
+        .short_name = "",
+        .value_name = "MINUTES",
+        .value_form = "a number of minutes, 1 to 60",
+        .group = "",
+        .repeats = false,
+        .action = false,
+        .parts = kEverywhere,
+        .help = "one row for a caller's calls that begin within MINUTES (1 to\n"
+                "60) of that caller's previous sign-off; the totals count rows",
+        .manual = "One row for the calls of one caller that begin within MINUTES",
+        .apply = take_fold,
     },
     {
         .name = "--operator",

@@ -177,7 +177,7 @@ void scan_period(TextReader& log, PeriodMachine& machine) {
       if (dots > 0) machine.observer().progress_dots(dots);
       if (!at_period &&
           (pass_line_holding_run<Set>(log, line, kLogLineLimit) == 0 || log.failed())) {
-        return;
+        break;
       }
       machine.expect_header();
     }
@@ -185,7 +185,7 @@ void scan_period(TextReader& log, PeriodMachine& machine) {
     machine.take_line(visible,
                       machine.calls_open() ? first_phrase<Set>(kEventPhraseSet, visible) : -1);
   }
-  machine.finish_open_calls();
+  machine.end_of_log();
 }
 
 template <class Set>
