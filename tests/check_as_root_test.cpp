@@ -158,6 +158,20 @@ TEST(CheckAsRootTest, TheBoardAsTheOwnerOfTheParameterFileFindsIt) {
         "2026-12-22",
         "Findings: none"},
        {}},
+      // The command carries what decides the check's verdict: the day, hide files, JSON file.
+      {"the command that checks as the job's user, with the job's options",
+       {{".", n, n, 0755},
+        {"KESTRUM.CFG", 0, 0, 0644},
+        {"pub/", n, n, 0755},
+        {"web site/", n, n, 0755},
+        {"HIDE.TXT", n, n, 0644}},
+       8,
+       0,
+       {"  the check runs as root, and the parameter file belongs to root: it cannot tell which "
+        "user a scheduled run runs as; check as the job's user: sudo -u USER kestrum --check "
+        "--date 2026-12-22 --hide-file HIDE.TXT --json 'web site/day.json'"},
+       {},
+       {"--hide-file", "HIDE.TXT", "--json", "web site/day.json"}},
       // Without an entry for the uid, its groups are unknown, and only the group may read.
       {"an owner the system has no name for",
        {{".", kNameless, kNameless, 0755},

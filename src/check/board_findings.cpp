@@ -108,6 +108,10 @@ std::string ParameterCheck::check_as(const std::string& user) const {
     command += " --template ";
     command += shell_word(options_.template_file);
   }
+  if (!options_.json_file.empty()) {
+    command += " --json ";
+    command += shell_word(options_.json_file);
+  }
   if (options_.parameter_file != nullptr && *options_.parameter_file != '\0') {
     command += ' ';
     command += shell_word(options_.parameter_file);
