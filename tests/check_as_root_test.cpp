@@ -122,14 +122,16 @@ TEST(CheckAsRootTest, TheBoardAsTheOwnerOfTheParameterFileFindsIt) {
         {"KESTRUM.CFG", n, n, 0644},
         {"ACTIVITY.1", n, n, 0644},
         {"pub/", n, n, 0755},
-        {"HIDE.TXT", 0, 0, 0600}},
+        {"HIDE.TXT", 0, 0, 0600},
+        {"MORE.TXT", n, n, 0644}},
        8,
        7,
        {"  the hide file HIDE.TXT" + nobody_runs +
         "{board}/HIDE.TXT has owner root, group root, mode 0600; a run as nobody stops with "
         "status 7"},
-       {},
-       {"--hide-file", "HIDE.TXT"}},
+       {"MORE.TXT cannot"},
+       // The first of two: a run reads every one.
+       {"--hide-file", "HIDE.TXT", "--hide-file", "MORE.TXT"}},
       // The JSON file is put in place by a rename: its folder decides, not the file.
       {"a JSON file of the owner's in a folder only root may write in",
        {{".", n, n, 0755},
@@ -158,6 +160,20 @@ TEST(CheckAsRootTest, TheBoardAsTheOwnerOfTheParameterFileFindsIt) {
         "2026-12-22",
         "Findings: none"},
        {}},
+      // The command carries what decides the check's verdict: the day, hide files, JSON file.
+      {"the command that checks as the job's user, with the job's options",
+       {{".", n, n, 0755},
+        {"KESTRUM.CFG", 0, 0, 0644},
+        {"pub/", n, n, 0755},
+        {"web site/", n, n, 0755},
+        {"HIDE.TXT", n, n, 0644}},
+       8,
+       0,
+       {"  the check runs as root, and the parameter file belongs to root: it cannot tell which "
+        "user a scheduled run runs as; check as the job's user: sudo -u USER kestrum --check "
+        "--date 2026-12-22 --hide-file HIDE.TXT --json 'web site/day.json'"},
+       {},
+       {"--hide-file", "HIDE.TXT", "--json", "web site/day.json"}},
       // Without an entry for the uid, its groups are unknown, and only the group may read.
       {"an owner the system has no name for",
        {{".", kNameless, kNameless, 0755},
@@ -183,7 +199,8 @@ TEST(CheckAsRootTest, TheBoardAsTheOwnerOfTheParameterFileFindsIt) {
         name.pop_back();
         fs::create_directory(board / name);
       } else if (!fs::exists(board / name)) {
-        std::ofstream(board / name, std::ios::binary) << (name == "HIDE.TXT" ? "ROBIN\n" : "{}");
+        std::ofstream(board / name, std::ios::binary)
+            << (name.ends_with(".TXT") ? "ROBIN\n" : "{}");
       }
       ASSERT_TRUE(hand_over(board / name, e.owner, e.group, e.mode)) << c.name << ": " << name;
     }

@@ -202,6 +202,25 @@ TEST(BoardLockTest, ARunWaitsForTheBoardThenGivesUpTouchingNothingElse) {
   EXPECT_NE(d.read("KESTRUM.BBS"), "old text");
 }
 
+// The JSON file is made fresh with the mode every file of the run gets: what the umask leaves
+// of read and write for all, never a mode of its own.
+TEST(FreshJsonFileTest, TheJsonFileTakesItsModeFromTheUmask) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "POSIX modes only";
+  for (unsigned mask : {022u, 027u, 077u}) {
+    ScratchDirectory d;
+    d.write("KESTRUM.CFG", kSettings);
+    d.write("ACTIVITY.1", "");
+    const unsigned was = testing::set_umask(mask);
+    const long program = testing::start_program(d, {"--json", "day.json"});
+    const int status = testing::end_program(program, 0);
+    testing::set_umask(was);
+    ASSERT_EQ(status, 0) << mask;
+    const auto mode = static_cast<unsigned>(fs::status(d.path() / "day.json").permissions());
+    EXPECT_EQ(mode, 0666u & ~mask) << std::oct << mask;
+    EXPECT_EQ(static_cast<unsigned>(fs::status(d.path() / "KESTRUM.BBS").permissions()), mode);
+  }
+}
+
 // A run ended by TERM, INT or HUP while it reads its log: its temporary JSON file is gone, the
 // error log holds one dated record naming the signal, the old JSON file is as it was, and the
 // exit status is 128 plus the signal's number. The log is a FIFO, so that the signal comes
