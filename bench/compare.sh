@@ -229,6 +229,43 @@ awk -F, '
     printf "json: json/run %.2f (target at most 1.1: %s)\n", r, (r <= 1.1) ? "met" : "MISSED"
   }' "$out/check.csv"
 
+# A run with --template beside a plain run on the same log: the standard look written from its
+# bundled template (checked first to give the same bulletins) against the built-in rows, at
+# most 1.3 times a plain run on the 1 GiB log; and the same on the log of every call today's,
+# where the rows are most of the work.
+cp "$root/example/STANDARD.TPL" "$out/standard.tpl"
+compare_template() {
+  local stem=$1 size=$2 share=$3 seed=$4 target=$5
+  local log config csv=$out/$stem.csv
+  log=$(make_log "$size" "$share" "$seed")
+  config=$(make_config "$log" "E [Line 9]" "$stem")
+  "$kestrum" -q "$config"
+  mv "$stem.bbs" "$stem.plain.bbs"
+  mv "$stem.scr" "$stem.plain.scr"
+  "$kestrum" -q --template standard.tpl "$config"
+  if ! cmp -s "$stem.bbs" "$stem.plain.bbs" || ! cmp -s "$stem.scr" "$stem.plain.scr"; then
+    echo "FAIL: $stem: the standard template's bulletins differ from the built-in ones" >&2
+    exit 1
+  fi
+  rm -f "$stem".plain.*
+  hyperfine -N --output=pipe --warmup 3 --runs "$runs" --export-csv "$csv" \
+    -n plain "$kestrum -q $config" -n template "$kestrum -q --template standard.tpl $config" \
+    >"$out/$stem.hyperfine.txt" 2>&1
+  awk -F, -v stem="$stem" -v target="$target" '
+    NR > 1 {
+      mean[$1] = $2
+      printf "  %-8s %7.1f ms +- %5.1f (min %7.1f)\n", $1, $2 * 1000, $3 * 1000, $7 * 1000
+    }
+    END {
+      r = mean["template"] / mean["plain"]
+      printf "%s: template/plain %.2f", stem, r
+      if (target != "-") printf " (target at most %s: %s)", target, (r <= target) ? "met" : "MISSED"
+      printf "\n"
+    }' "$csv"
+}
+compare_template template "$big" 0.02 1 1.3
+compare_template template-all "$all" 1 2 -
+
 # The cost in the log's size: one hyperfine run over logs of three sizes, 2 % of calls today's,
 # and the time per GiB of each.
 # Each size with the seed of a log made above where there is one.

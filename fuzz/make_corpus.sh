@@ -3,7 +3,7 @@
 # fixtures of the parameter-file and bad-input tests. Run it again when those change.
 #   parameter_file/: one byte for the size of each raw read, then the parameter file.
 #   run/: two date bytes (22 December 2026), three fault bytes, the parameter file, 0xFF 0x00,
-#         then the activity log.
+#         then the activity log; some then 0xFF 0x01 and a command line.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/fuzz/corpus"
@@ -72,6 +72,18 @@ run_seed example-full-disk '\x04\x50\x00' "$work/example.cfg" "$work/example.log
 run_seed example-read-error '\x10\x08\x00' "$work/example.cfg" "$work/example.log"
 run_seed example-log-missing '\x20\x00\x00' "$work/example.cfg" "$work/example.log"
 run_seed example-closes-fail '\x01\x00\x07' "$work/example.cfg" "$work/example.log"
+# With a command line after 0xFF 0x01: pairs of bytes, a row of the option table and its
+# value (see run_fuzz.cpp): --json day.json; --json pub/day.json --hide-file H.TXT; --json
+# H.TXT --hide-file H.TXT; --json KESTRUM.BBS; --yesterday --json day.json.
+command_seed() {  # name, command-line bytes
+  { printf '\x42\x44\x00\x00\x00'; cat "$work/example.cfg"; printf '\xff\x00'
+    cat "$work/example.log"; printf '\xff\x01'; printf '%b' "$2"; } >"$out/run/$1"
+}
+command_seed example-json '\x07\x07'
+command_seed example-json-hide '\x07\x08\x06\x05'
+command_seed example-json-is-the-hide-file '\x07\x05\x06\x05'
+command_seed example-json-is-a-bulletin '\x07\x02'
+command_seed example-yesterday-json '\x01\x00\x07\x07'
 for log in "$work"/*.log; do
   name=$(basename "$log" .log)
   [ "$name" = example ] && continue

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the release into dist/: for 64-bit x86 Linux, 64-bit and 32-bit ARM Linux and 64-bit
-# Windows an archive holding one folder kestrum-VERSION/ with the fully static program, the
-# README with the pages and pictures it links to, every page under docs/, the manual page
-# (and on Windows a plain-text copy of it), the example board and the copyright file; a
+# Windows an archive holding one folder named for its system, kestrum-VERSION-MACHINE/, with
+# the fully static program, a README of its own for that archive (archive/README-linux.md or
+# README-windows.md), every page under docs/ with the pictures they link to, the manual page
+# (and on Windows a plain-text copy of it), the example board with a log of a fixed day and
+# the copyright file; a
 # Debian package for each Linux machine; and SHA256SUMS over them all. Every build starts
 # from a fresh folder and every time stamp is the last commit's, so that the same commit
 # gives the same bytes.
@@ -43,9 +45,11 @@ build() {
 
 # linked FILE: the files of the source tree that the Markdown FILE's links and pictures lead
 # to, as paths from the top of the tree; web addresses and links within the page left out.
+# An archive's README links as from the archive's top.
 linked() {
   local dir target path
   dir=$(dirname "$1")
+  [[ $1 != archive/* ]] || dir=.
   { grep -o '\]([^)]*)' "$1" || true; } | sed -e 's/^](//' -e 's/)$//' |
     while IFS= read -r target; do
       case $target in http://* | https://* | mailto:* | '#'*) continue ;; esac
@@ -59,11 +63,11 @@ linked() {
 }
 
 # documents: the text and pictures every archive holds, as paths from the top of the source
-# tree, sorted: the README, every page under docs/ and whatever these link to, the manual
-# page, the copyright file and the example board.
+# tree, sorted: every page under docs/ and whatever these and the archives' READMEs link to,
+# the manual page, the copyright file and the example board.
 documents() {
   local -A seen=()
-  local todo=(README.md docs/*.md) file links
+  local todo=(archive/README-*.md docs/*.md) file links
   links=$stage/links
   while [ ${#todo[@]} -gt 0 ]; do
     file=${todo[0]}
@@ -76,8 +80,22 @@ documents() {
     fi
   done
   printf '%s\n' "${!seen[@]}" docs/kestrum.1 docs/copyright example/KESTRUM.CFG \
-    example/ACTIVITY.template example/STANDARD.TPL example/LASTCALL.TPL | sort -u
+    example/ACTIVITY.template example/STANDARD.TPL example/LASTCALL.TPL | grep -v '^archive/' |
+    sort -u
 }
+# system_of MACHINE: the system an archive is for, in its README's words.
+system_of() {
+  case $1 in
+    linux-x86_64) echo "64-bit x86 Linux" ;;
+    linux-aarch64) echo "64-bit ARM Linux (aarch64: 64-bit Raspberry Pi OS and others)" ;;
+    linux-armhf) echo "32-bit ARM Linux (armhf: 32-bit Raspberry Pi OS and others)" ;;
+    windows-x86_64) echo "64-bit Windows" ;;
+  esac
+}
+# The example board's log of the archives, dated 25 December 2026 (and the day before), as
+# their READMEs say.
+. "$root/scripts/lib/checks.sh"
+dated_log "$root/example/ACTIVITY.template" 2026-12-25 >"$stage/ACTIVITY.1"
 
 echo "== release builds"
 for release in "${releases[@]}"; do
@@ -86,16 +104,22 @@ for release in "${releases[@]}"; do
 done
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build/release-linux-x86_64/CMakeCache.txt")
 [ -n "$version" ] || { echo "release.sh: no project version in the build" >&2; exit 1; }
-folder=kestrum-$version
 documents >"$stage/documents"
 
 echo "== archives and packages of kestrum $version"
 for release in "${releases[@]}"; do
   read -r machine debian_arch <<<"$release"
+  folder=kestrum-$version-$machine
   top=$stage/$machine/$folder
   while IFS= read -r file; do
     install -D -m 644 "$root/$file" "$top/$file"
   done <"$stage/documents"
+  install -m 644 "$stage/ACTIVITY.1" "$top/example/ACTIVITY.1"
+  readme=$root/archive/README-linux.md
+  [ "$debian_arch" != - ] || readme=$root/archive/README-windows.md
+  sed -e "s|@VERSION@|$version|g" -e "s|@SYSTEM@|$(system_of "$machine")|g" "$readme" \
+    >"$top/README.md"
+  chmod 644 "$top/README.md"
   if [ "$debian_arch" = - ]; then
     install -m 755 "$root/build/release-$machine/static/kestrum.exe" "$top/kestrum.exe"
     # For Windows: the manual page as plain text, and every text file with CR LF line ends.
@@ -109,10 +133,10 @@ for release in "${releases[@]}"; do
   find "$stage/$machine" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
   if [ "$debian_arch" = - ]; then
     # zip stores local times: TZ is UTC above. -X leaves out the owners and extra times.
-    (cd "$stage/$machine" && find "$folder" | sort | zip -q -X -9 -@ "$dist/$folder-$machine.zip")
+    (cd "$stage/$machine" && find "$folder" | sort | zip -q -X -9 -@ "$dist/$folder.zip")
   else
     tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner -C "$stage/$machine" \
-      -cf - "$folder" | gzip -9n >"$dist/$folder-$machine.tar.gz"
+      -cf - "$folder" | gzip -9n >"$dist/$folder.tar.gz"
     deb=kestrum_${version}_$debian_arch.deb
     (cd "$root/build/release-$machine" && cpack) >"$stage/cpack-$machine.log" 2>&1 ||
       { cat "$stage/cpack-$machine.log" >&2; exit 1; }

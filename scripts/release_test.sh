@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Makes the release with scripts/release.sh and checks it: the eight files of dist/ and their
-# checksums; that each archive unpacks to one folder with the static program for its
-# system, the README with the pages it links to, the manual page, the example board and the
-# copyright file, with fixed owners, modes and times (and CR LF text in the zip); that the
-# program of each archive runs the example board beside the native build, under qemu-user or
-# wine, with the very same bytes; that the Debian packages are lintian-clean, name their
+# checksums; that each archive unpacks to one folder named for its system with the static
+# program for it, the archive's own README, the pages, the manual page, the example board
+# and the copyright file, with fixed owners, modes and times (and CR LF text in the zip);
+# that the program of each archive runs the example board beside the native build, under
+# qemu-user or wine, with the very same bytes; that each archive's README's recipes run as
+# written in the unpacked archive (the Windows ones under wine); that the Debian packages are lintian-clean, name their
 # architecture and install the same files in the same places; that the amd64 package
 # installs and removes cleanly (as root, when kestrum is not already on this machine); and
 # last that release.sh run again, from a copy of the source tree in another folder, makes
@@ -43,6 +44,8 @@ trap cleanup EXIT
 . "$root/scripts/lib/checks.sh"
 . "$root/scripts/lib/readme.sh"
 . "$root/scripts/lib/side_by_side.sh"
+. "$root/scripts/lib/recipes.sh"
+. "$root/scripts/lib/release.sh"
 no_line() { ! grep -n -- "$2" "$1" || { echo "in $1"; return 1; }; }
 # says FILE TEXT: FILE's text, its lines joined and its runs of spaces made one, holds TEXT.
 says() {
@@ -96,90 +99,43 @@ check "SHA256SUMS names every other file" equal "$(awk '{ print $2 }' "$dist/SHA
 check "sha256sum -c passes" sh -c 'cd "$1" && sha256sum --strict -c SHA256SUMS' - "$dist"
 
 echo "== archives"
-# listing ARCHIVE: "MODE OWNER TIME PATH" for each member; the zip keeps no owner ("-").
-listing() {
-  case $1 in
-    *.zip) unzip -Z -T "$1" | awk '$3 == "unx" { print $1, "-", $7, $8 }' ;;
-    *) tar --utc --full-time --numeric-owner -tzvf "$1" |
-         awk '{ gsub(/[-:]/, "", $4); gsub(/[-:]/, "", $5); print $1, $2, $4 "." $5, $6 }' ;;
-  esac
-}
-# fixed_members ARCHIVE PROGRAM OWNER: owners, modes and times are the same in every member:
-# directories and the program rwxr-xr-x, the rest rw-r--r--, all from the last commit (in a
-# zip to two seconds, rounded up).
-fixed_members() {
-  local mode owner time path bad=0 expected_mode stamp=$epoch members=0
-  [[ $1 != *.zip ]] || stamp=$(((epoch + 1) / 2 * 2))
-  stamp=$(date -u -d "@$stamp" +%Y%m%d.%H%M%S)
-  while read -r mode owner time path; do
-    case $path in
-      */ | "$folder/$2") expected_mode=x ;;
-      *) expected_mode=- ;;
-    esac
-    case $expected_mode$mode in
-      x[d-]rwxr-xr-x | --rw-r--r--) ;;
-      *) echo "$path: mode $mode"; bad=1 ;;
-    esac
-    [ "$owner" = "$3" ] || { echo "$path: owner $owner"; bad=1; }
-    [ "$time" = "$stamp" ] || { echo "$path: time $time, not $stamp"; bad=1; }
-    [[ $path == "$folder/"* ]] || { echo "$path is outside $folder/"; bad=1; }
-    members=$((members + 1))
-  done < <(listing "$1")
-  [ "$members" -gt 0 ] || { echo "no member listed"; bad=1; }
-  return "$bad"
-}
-# holds_the_documents DIR: what every archive holds beside the program, the same as in the
-# source tree apart from the line ends, and the links of its Markdown pages all resolve.
-holds_the_documents() {
-  local file bad=0
-  for file in README.md docs/kestrum.1 docs/copyright example/KESTRUM.CFG \
-    example/ACTIVITY.template "$root"/docs/*.md; do
-    file=${file#"$root/"}
-    [ -f "$1/$file" ] || { echo "no $file"; bad=1; }
-  done
-  while read -r file; do
-    case $file in kestrum | kestrum.exe | docs/kestrum.txt) continue ;; esac
-    same_text "$1/$file" "$root/$file" >/dev/null 2>&1 || { echo "$file is not the tree's"; bad=1; }
-  done < <(cd "$1" && find . -type f | sed 's|^\./||')
-  for file in "$1"/*.md "$1"/docs/*.md; do links_resolve "$file" || bad=1; done
-  return "$bad"
-}
-# files_of DIR: the files under DIR, the program's name and the zip's plain manual aside.
-files_of() { (cd "$1" && find . -type f | sed -e 's|^\./||' -e 's|^kestrum.exe$|kestrum|' |
-  grep -vx 'docs/kestrum.txt' | sort); }
-
+# Each archive unpacked in a folder of its own, $work/MACHINE, its one folder moved there.
 for archive in $archives; do
   machine=${archive#"$folder-"}
   machine=${machine%%.*}
-  unpacked=$work/$machine
+  unpacked=$work/unpacked-$machine
   mkdir "$unpacked"
+  readme=$root/archive/README-linux.md
   case $archive in
-    *.zip) program=kestrum.exe owner=- && unzip -q "$dist/$archive" -d "$unpacked" ;;
+    *.zip) program=kestrum.exe owner=- readme=$root/archive/README-windows.md &&
+             unzip -q "$dist/$archive" -d "$unpacked" ;;
     *) program=kestrum owner=0/0 && tar -xzf "$dist/$archive" -C "$unpacked" ;;
   esac
-  check "$archive: one folder $folder/" equal "$(ls "$unpacked")" "$folder"
-  check "$archive: owners, modes and times fixed" fixed_members "$dist/$archive" "$program" "$owner"
-  check "$archive: the README, pages, manual page, example board and copyright" \
-    holds_the_documents "$unpacked/$folder"
-  check "$archive: no build path in the program" no_build_path "$unpacked/$folder/$program"
+  check "$archive: one folder named for its system" equal "$(ls "$unpacked")" "$folder-$machine"
+  mv "$unpacked/$folder-$machine" "$work/$machine"
+  check "$archive: owners, modes and times fixed" fixed_members "$dist/$archive" \
+    "$folder-$machine" "$program" "$owner"
+  check "$archive: its README, pages, manual page, example board and copyright" \
+    holds_the_documents "$work/$machine" "$readme"
+  check "$archive: no build path in the program" no_build_path "$work/$machine/$program"
 done
 for machine in linux-aarch64 linux-armhf windows-x86_64; do
-  check "$machine: the same files as linux-x86_64" equal "$(files_of "$work/$machine/$folder")" \
-    "$(files_of "$work/linux-x86_64/$folder")"
+  check "$machine: the same files as linux-x86_64" equal "$(files_of "$work/$machine")" \
+    "$(files_of "$work/linux-x86_64")"
 done
 for pair in "linux-x86_64:ELF 64-bit LSB executable, x86-64," \
   "linux-aarch64:ELF 64-bit LSB executable, ARM aarch64," \
   "linux-armhf:ELF 32-bit LSB executable, ARM, EABI5"; do
   machine=${pair%%:*}
   check "$machine: the program is for its machine and statically linked" grep -q \
-    "^${pair#*:} .*, statically linked" <(file -b "$work/$machine/$folder/kestrum")
+    "^${pair#*:} .*, statically linked" <(file -b "$work/$machine/kestrum")
 done
-exe=$work/windows-x86_64/$folder/kestrum.exe
+exe=$work/windows-x86_64/kestrum.exe
 check "windows-x86_64: the program is a 64-bit Windows console program" grep -q \
   '^PE32+ executable (console) x86-64' <(file -b "$exe")
 check "windows-x86_64: it needs no DLL beyond those of Windows" imports_only "$exe" \
   kernel32.dll msvcrt.dll
-manual=$work/windows-x86_64/$folder/docs/kestrum.txt
+manual=$work/windows-x86_64/docs/kestrum.txt
 check "windows-x86_64: the plain manual begins with its header line" \
   grep -q '^KESTRUM(1) .* KESTRUM(1)'$'\r''$' <(head -n 1 "$manual")
 check "windows-x86_64: the plain manual names the program" says "$manual" \
@@ -188,7 +144,7 @@ check "windows-x86_64: the plain manual holds no overstrike or escape" \
   no_line "$manual" $'[\b\e]'
 for file in README.md docs/*.md docs/copyright docs/kestrum.1 docs/kestrum.txt \
   example/KESTRUM.CFG example/ACTIVITY.template; do
-  check "windows-x86_64: $file has CR LF line ends" crlf_lines "$work/windows-x86_64/$folder/$file"
+  check "windows-x86_64: $file has CR LF line ends" crlf_lines "$work/windows-x86_64/$file"
 done
 
 echo "== each archive's program on the example board, beside the native build"
@@ -207,16 +163,26 @@ boards_of() {
   passed=$((passed + before_passed))
   failed=$((failed + before_failed))
 }
-target_program() { "$work/linux-x86_64/$folder/kestrum" "$@"; }
+target_program() { "$work/linux-x86_64/kestrum" "$@"; }
 boards_of linux-x86_64
 qemu_aarch64=$(command -v qemu-aarch64-static || command -v qemu-aarch64)
-target_program() { "$qemu_aarch64" "$work/linux-aarch64/$folder/kestrum" "$@"; }
+target_program() { "$qemu_aarch64" "$work/linux-aarch64/kestrum" "$@"; }
 boards_of linux-aarch64
 qemu_arm=$(command -v qemu-arm-static || command -v qemu-arm)
-target_program() { "$qemu_arm" "$work/linux-armhf/$folder/kestrum" "$@"; }
+target_program() { "$qemu_arm" "$work/linux-armhf/kestrum" "$@"; }
 boards_of linux-armhf
 target_program() { "$wine" "$exe" "$@"; }
 boards_of windows-x86_64
+
+echo "== each archive's README, as written, in the unpacked archive"
+linux_archive_recipes linux-x86_64
+# The ARM programs do not run here without qemu-user in front: their READMEs are the x86-64
+# one, which ran, but for the system its title names.
+for machine in linux-aarch64 linux-armhf; do
+  check "$machine: the README's recipes are linux-x86_64's" equal \
+    "$(sed 1d "$work/$machine/README.md")" "$(sed 1d "$work/linux-x86_64/README.md")"
+done
+windows_archive_recipes
 
 echo "== Debian packages"
 # Errors and warnings both; informational tags are taken as they are.

@@ -38,9 +38,10 @@ struct RootCase {
   const char* name;
   std::vector<Entry> entries;
   int check_status;
-  int run_status;                   // of a run as the owner of the parameter file
-  std::vector<std::string> shown;   // whole lines of the report; {board} is the board's folder
-  std::vector<std::string> absent;  // texts the report must not hold
+  int run_status;                      // of a run as the owner of the parameter file
+  std::vector<std::string> shown;      // whole lines of the report; {board} is the board's folder
+  std::vector<std::string> absent;     // texts the report must not hold
+  std::vector<std::string> args = {};  // of the check and the run, besides the day
 };
 
 std::string with_board(std::string text, const std::string& board) {
@@ -116,6 +117,36 @@ TEST(CheckAsRootTest, TheBoardAsTheOwnerOfTheParameterFileFindsIt) {
         "{board}/ACTIVITY.1 has owner root, group nogroup, mode 0604; a run as nobody stops with "
         "status 1"},
        {}},
+      {"a hide file only root may read",
+       {{".", n, n, 0755},
+        {"KESTRUM.CFG", n, n, 0644},
+        {"ACTIVITY.1", n, n, 0644},
+        {"pub/", n, n, 0755},
+        {"HIDE.TXT", 0, 0, 0600},
+        {"MORE.TXT", n, n, 0644}},
+       8,
+       7,
+       {"  the hide file HIDE.TXT" + nobody_runs +
+        "{board}/HIDE.TXT has owner root, group root, mode 0600; a run as nobody stops with "
+        "status 7"},
+       {"MORE.TXT cannot"},
+       // The first of two: a run reads every one.
+       {"--hide-file", "HIDE.TXT", "--hide-file", "MORE.TXT"}},
+      // The JSON file is put in place by a rename: its folder decides, not the file.
+      {"a JSON file of the owner's in a folder only root may write in",
+       {{".", n, n, 0755},
+        {"KESTRUM.CFG", n, n, 0644},
+        {"ACTIVITY.1", n, n, 0644},
+        {"pub/", n, n, 0755},
+        {"web/", 0, 0, 0755},
+        {"web/day.json", n, n, 0644}},
+       8,
+       10,
+       {"  the JSON file web/day.json cannot be written by nobody, who owns the parameter file "
+        "and so runs the scheduled job: {board}/web has owner root, group root, mode 0755; a "
+        "run as nobody stops with status 10"},
+       {},
+       {"--json", "web/day.json"}},
       {"a parameter file of root's: whose job it is cannot be told",
        {{".", n, n, 0755},
         {"KESTRUM.CFG", 0, 0, 0644},
@@ -129,6 +160,20 @@ TEST(CheckAsRootTest, TheBoardAsTheOwnerOfTheParameterFileFindsIt) {
         "2026-12-22",
         "Findings: none"},
        {}},
+      // The command carries what decides the check's verdict: the day, hide files, JSON file.
+      {"the command that checks as the job's user, with the job's options",
+       {{".", n, n, 0755},
+        {"KESTRUM.CFG", 0, 0, 0644},
+        {"pub/", n, n, 0755},
+        {"web site/", n, n, 0755},
+        {"HIDE.TXT", n, n, 0644}},
+       8,
+       0,
+       {"  the check runs as root, and the parameter file belongs to root: it cannot tell which "
+        "user a scheduled run runs as; check as the job's user: sudo -u USER kestrum --check "
+        "--date 2026-12-22 --hide-file HIDE.TXT --json 'web site/day.json'"},
+       {},
+       {"--hide-file", "HIDE.TXT", "--json", "web site/day.json"}},
       // Without an entry for the uid, its groups are unknown, and only the group may read.
       {"an owner the system has no name for",
        {{".", kNameless, kNameless, 0755},
@@ -153,12 +198,16 @@ TEST(CheckAsRootTest, TheBoardAsTheOwnerOfTheParameterFileFindsIt) {
       if (name.back() == '/') {
         name.pop_back();
         fs::create_directory(board / name);
+      } else if (!fs::exists(board / name)) {
+        std::ofstream(board / name, std::ios::binary)
+            << (name.ends_with(".TXT") ? "ROBIN\n" : "{}");
       }
       ASSERT_TRUE(hand_over(board / name, e.owner, e.group, e.mode)) << c.name << ": " << name;
     }
     const std::string folder = board.string();
     auto run_in_board = [&](std::vector<std::string> args, const Launch& how) {
       args.insert(args.end(), {"--date", "2026-12-22"});
+      args.insert(args.end(), c.args.begin(), c.args.end());
       return run_program(scratch, args, how);
     };
     Launch as_root;

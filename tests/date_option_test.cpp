@@ -224,6 +224,8 @@ TEST(DateOptionTest, ACommandLineThatCannotBeFollowedTouchesNoFile) {
       {{"--week", "KESTRUM.CFG", "--month"},
        "kestrum: '--month' after another period option: give --days, --week or --month once" +
            help},
+      {{"--fold", "0"}, "kestrum: invalid number of minutes '0' for --fold: give 1 to 60" + help},
+      {{"--fold=61"}, "kestrum: invalid number of minutes '61' for --fold: give 1 to 60" + help},
       {{"--days", "7", "--week"},
        "kestrum: '--week' after another period option: give --days, --week or --month once" + help},
       // The whole line is read first, whatever it asks for.

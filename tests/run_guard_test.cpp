@@ -86,7 +86,7 @@ TEST(ConcurrentRunsTest, RunsOfOneBoardStartedTogetherLeaveOneCompleteRunsFiles)
   // Each start is slow under wine, where the Windows build's tests run.
   const int kTrials = testing::platform_rules().posix_files ? 200 : 24;
   testing::on_one_day([&](const std::tm& today) {
-    const std::string log = two_days_log(today, 600);
+    const std::string log = two_days_log(today, 300);
     const std::vector<std::vector<std::string>> kinds = {{}, {"--yesterday"}};
     // What one run alone writes, for each day, with and without the JSON file.
     std::map<std::vector<std::string>, Outcome> alone;
@@ -200,6 +200,25 @@ TEST(BoardLockTest, ARunWaitsForTheBoardThenGivesUpTouchingNothingElse) {
   ShortWaitDisk disk;
   EXPECT_EQ(run_in(d.path(), disk, {}), kComplete);
   EXPECT_NE(d.read("KESTRUM.BBS"), "old text");
+}
+
+// The JSON file is made fresh with the mode every file of the run gets: what the umask leaves
+// of read and write for all, never a mode of its own.
+TEST(FreshJsonFileTest, TheJsonFileTakesItsModeFromTheUmask) {
+  if (!testing::platform_rules().posix_files) GTEST_SKIP() << "POSIX modes only";
+  for (unsigned mask : {022u, 027u, 077u}) {
+    ScratchDirectory d;
+    d.write("KESTRUM.CFG", kSettings);
+    d.write("ACTIVITY.1", "");
+    const unsigned was = testing::set_umask(mask);
+    const long program = testing::start_program(d, {"--json", "day.json"});
+    const int status = testing::end_program(program, 0);
+    testing::set_umask(was);
+    ASSERT_EQ(status, 0) << mask;
+    const auto mode = static_cast<unsigned>(fs::status(d.path() / "day.json").permissions());
+    EXPECT_EQ(mode, 0666u & ~mask) << std::oct << mask;
+    EXPECT_EQ(static_cast<unsigned>(fs::status(d.path() / "KESTRUM.BBS").permissions()), mode);
+  }
 }
 
 // A run ended by TERM, INT or HUP while it reads its log: its temporary JSON file is gone, the

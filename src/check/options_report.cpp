@@ -21,6 +21,13 @@ void ParameterCheck::show_run_options() {
   if (run.encoding == RunOptions::Encoding::kUtf8) {
     lines += "  --encoding utf-8: both bulletins are stored in UTF-8\n";
   }
+  if (run.fold_minutes > 0) {
+    lines += "  --fold " + std::to_string(run.fold_minutes) +
+             ": one caller's calls that begin within " +
+             (run.fold_minutes == 1 ? std::string("1 minute")
+                                    : std::to_string(run.fold_minutes) + " minutes") +
+             " of that caller's previous sign-off are one row; the totals count rows as calls\n";
+  }
   if (run.quiet) lines += "  --quiet: a run prints no banner and no dots, only its failures\n";
   if (lines.empty()) return;
   say("");

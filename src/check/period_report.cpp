@@ -54,8 +54,8 @@ void ParameterCheck::show_period() {
   const auto tally = std::make_unique<PeriodTally>();
   CallsOnly observer;
   FirstCall first(period);
-  scan_period(log, period, run_settings_.filter, *tally, observer, &first,
-              options_.instruction_set);
+  scan_period(log, period, run_settings_.filter, *tally, observer, &first, options_.instruction_set,
+              run_settings_.fold_minutes);
 
   for (int i = 0; i < period.count; ++i) {
     const DayTotals& day = tally->days[static_cast<std::size_t>(i)];

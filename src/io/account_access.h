@@ -19,8 +19,9 @@ struct Account {
 };
 
 enum class Access : std::uint8_t {
-  kRead,   // open an existing file for reading
-  kWrite,  // open an existing file for writing, or make a new one in its folder
+  kRead,     // open an existing file for reading
+  kWrite,    // open an existing file for writing, or make a new one in its folder
+  kReplace,  // make a new file in the folder and rename it over the name, which may exist
 };
 
 struct AccessVerdict {

@@ -192,7 +192,8 @@ AccessVerdict access_of(const Account& account, const std::string& path, Access 
   }
   // The folders are searched where the links lead: the file's own when it exists.
   struct stat info;
-  const bool exists = ::stat(absolute.c_str(), &info) == 0;
+  // A name replaced by a rename is the folder's to change, wherever a link at it points.
+  const bool exists = access != Access::kReplace && ::stat(absolute.c_str(), &info) == 0;
   const std::optional<std::string> real =
       exists ? real_path(absolute) : real_path(folder_of(absolute));
   if (!real) return AccessVerdict{Kind::kUnknown, absolute, "it cannot be examined"};
@@ -206,7 +207,7 @@ AccessVerdict access_of(const Account& account, const std::string& path, Access 
   }
   if (exists) {
     verdict.ask(*real, account, access == Access::kRead ? kRead : kWrite);
-  } else if (access == Access::kWrite) {
+  } else if (access != Access::kRead) {
     verdict.ask(folder, account, kWrite | kSearch);
   } else {
     verdict.note(Kind::kRefused, absolute, "it does not exist");

@@ -23,6 +23,7 @@
 #include "run/run_settings.h"
 #include "run/template_file.h"
 #include "run/usage.h"
+#include "scan/call_fold.h"
 #include "scan/header_recognition.h"
 #include "scan/period_scan.h"
 
@@ -255,8 +256,18 @@ int Run::execute() {
   if (json != nullptr) json->begin(settings_.titles, settings_.listed_day);
   BulletinObserver observer(console_, bulletins, settings_, json,
                             templated ? &*templated : nullptr);
-  scan_activity_log(*log_, settings_.listed_day, settings_.filter, record_.call, record_.totals,
-                    observer, nullptr, options_.instruction_set);
+  if (settings_.fold_minutes > 0) {
+    // The rows are the folded calls: the totals count them as calls.
+    FoldedCalls folded(settings_.fold_minutes, observer);
+    scan_activity_log(*log_, settings_.listed_day, settings_.filter, record_.call, record_.totals,
+                      folded, nullptr, options_.instruction_set);
+    folded.finish();
+    record_.totals.calls = folded.rows();
+    record_.totals.mail_calls = folded.mail_rows();
+  } else {
+    scan_activity_log(*log_, settings_.listed_day, settings_.filter, record_.call, record_.totals,
+                      observer, nullptr, options_.instruction_set);
+  }
   if (templated) {
     templated->write_end();
   } else {
@@ -273,7 +284,7 @@ void Run::write_period(BulletinPair& bulletins) {
   const auto tally = std::make_unique<PeriodTally>();
   PeriodObserver observer(console_, settings_);
   scan_period(*log_, *settings_.period, settings_.filter, *tally, observer, nullptr,
-              options_.instruction_set);
+              options_.instruction_set, settings_.fold_minutes);
   write_period_bulletin(bulletins, settings_.titles, *settings_.period, *tally,
                         settings_.operator_name);
   if (DayJson* json = opening_->json_file() ? opening_->json_file()->json() : nullptr) {

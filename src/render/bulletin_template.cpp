@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "io/fixed_text.h"
 #include "render/day_summary.h"
@@ -351,8 +352,13 @@ std::optional<TemplateFault> TemplateCompiler::field_code(std::string_view line,
     next += 3;
   }
   if (next < inner.size()) {
-    return fault(at + 1 + next,
-                 "unexpected '" + std::string(1, inner[next]) + "' in " + at_code(inner));
+    // Appended piece by piece: g++ 12 for armhf warns (-Wrestrict) of the same words joined
+    // with operator+.
+    std::string message = "unexpected '";
+    message += inner[next];
+    message += "' in ";
+    message += at_code(inner);
+    return fault(at + 1 + next, std::move(message));
   }
   return add(piece, at);
 }

@@ -336,5 +336,21 @@ TEST(CommandLineTest, BadPeriodsAreRefused) {
   }
 }
 
+TEST(CommandLineTest, FoldTakesOneToSixtyMinutes) {
+  EXPECT_EQ(parse({}).fold_minutes, 0);
+  EXPECT_EQ(parse({"--fold", "1"}).fold_minutes, 1);
+  EXPECT_EQ(parse({"B.CFG", "--fold=60"}).fold_minutes, 60);
+  EXPECT_EQ(parse({"--fold", "05", "--week"}).fold_minutes, 5);
+  const std::string help = "; see 'kestrum --help'";
+  for (const char* bad : {"0", "61", "100", "-5", "5m", " 5"}) {
+    const RunOptions line = parse({"--fold", bad});
+    EXPECT_EQ(line.action, RunOptions::Action::kRefuse) << bad;
+    EXPECT_EQ(line.complaint, std::string("kestrum: invalid number of minutes '") + bad +
+                                  "' for --fold: give 1 to 60" + help);
+  }
+  EXPECT_EQ(parse({"--fold"}).complaint,
+            "kestrum: option '--fold' needs a number of minutes, 1 to 60" + help);
+}
+
 }  // namespace
 }  // namespace kestrum

@@ -2,6 +2,7 @@
 
 #include "run/escaped_text.h"
 #include "run/hide_file.h"
+#include "scan/call_fold.h"
 
 namespace kestrum {
 namespace {
@@ -55,6 +56,20 @@ std::optional<std::string> take_month(RunOptions& line, std::string_view, std::s
   return std::nullopt;
 }
 
+std::optional<std::string> take_fold(RunOptions& line, std::string_view, std::string_view text) {
+  int minutes = 0;
+  bool digits = !text.empty() && text.size() <= 2;
+  for (const char c : text) {
+    digits = digits && c >= '0' && c <= '9';
+    if (digits) minutes = minutes * 10 + (c - '0');
+  }
+  if (!digits || minutes < 1 || minutes > kMostFoldMinutes) {
+    return quoted_refusal("invalid number of minutes ", text, " for --fold: give 1 to 60");
+  }
+  line.fold_minutes = minutes;
+  return std::nullopt;
+}
+
 std::optional<std::string> take_operator(RunOptions& line, std::string_view,
                                          std::string_view name) {
   bool printable = !name.empty() && name.size() <= kOperatorNameMax;
@@ -88,7 +103,8 @@ std::optional<std::string> take_hidden_name(RunOptions& line, std::string_view,
                                             std::string_view name) {
   const HiddenNames::Refusal refusal = line.hidden_names.add(name);
   if (refusal == HiddenNames::Refusal::kNone) return std::nullopt;
-  // A name with a control byte is not echoed to the terminal.
+  // Only a name too long is shown, escaped; the refusal of an empty one or one with a control
+  // byte says so without it.
   std::string origin = "--hide";
   if (refusal == HiddenNames::Refusal::kTooLong) origin += " '" + escaped(name) + "'";
   return hidden_name_complaint(refusal, origin);
@@ -123,10 +139,7 @@ std::optional<std::string> take_template_file(RunOptions& line, std::string_view
 std::optional<std::string> choose_action(RunOptions& line, RunOptions::Action action) {
   const bool answering =
       line.action == RunOptions::Action::kHelp || line.action == RunOptions::Action::kVersion;
-  if (!answering &&
-      !(action == RunOptions::Action::kCheck && line.action == RunOptions::Action::kCheck)) {
-    line.action = action;
-  }
+  if (!answering) line.action = action;
   return std::nullopt;
 }
 
@@ -212,6 +225,20 @@ constexpr OptionRow kOptions[] = {
                 "period option at most",
         .manual = "The same for the calendar month that holds the listed day",
         .apply = take_month,
+    },
+    {
+        .name = "--fold",
+        .short_name = "",
+        .value_name = "MINUTES",
+        .value_form = "a number of minutes, 1 to 60",
+        .group = "",
+        .repeats = false,
+        .action = false,
+        .parts = kEverywhere,
+        .help = "one row for a caller's calls that begin within MINUTES (1 to\n"
+                "60) of that caller's previous sign-off; the totals count rows",
+        .manual = "One row for the calls of one caller that begin within MINUTES",
+        .apply = take_fold,
     },
     {
         .name = "--operator",

@@ -38,6 +38,9 @@ struct RunOptions {
   enum class Period { kNone, kDays, kWeek, kMonth };
   Period period = Period::kNone;
   int period_days = 0;  // with Period::kDays: 1 to 366
+  // --fold MINUTES: one caller's calls that begin within MINUTES (1 to 60) of that caller's
+  // previous sign-off are one row; 0 for none.
+  int fold_minutes = 0;
   // --json: the file that gets the listed day as JSON besides the bulletins; empty for none.
   std::string json_file;
   Encoding encoding = Encoding::kCp437;

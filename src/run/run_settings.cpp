@@ -30,6 +30,7 @@ RunSettings run_settings(const RunOptions& options, const CalendarDate& clock,
         period_around(period_kind(options.period), options.period_days, listed_day(options, clock));
   }
   settings.quiet = options.quiet;
+  settings.fold_minutes = options.fold_minutes;
   settings.operator_name = options.operator_name;
   settings.json_file = options.json_file;
   settings.encoding = options.encoding;

@@ -42,6 +42,7 @@ std::string described(const RunSettings& settings) {
             std::to_string(settings.period->first.month) + "-" +
             std::to_string(settings.period->first.day) + "\n";
   }
+  text += "fold " + std::to_string(settings.fold_minutes) + "\n";
   text += "hidden";
   if (settings.filter.hidden_names != nullptr) {
     for (std::size_t i = 0; i < settings.filter.hidden_names->size(); ++i) {

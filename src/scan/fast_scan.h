@@ -113,6 +113,41 @@ void scan(TextReader& log, const TodayDate& today, const CallFilter& filter, Cal
   }
 }
 
+// The period's verdict of a header, by byte pairs as the day's (scan/header_pairs.h): the rare
+// pairs rule out "READY FOR CALLS" and "EVENT", and only where the two digits of one of the
+// period's months stand is a date form looked for, the rightmost first. Lines that the pairs
+// of one word cannot cover take the plain verdict.
+template <class Set>
+HeaderVerdict period_verdict(const PeriodDates& dates, std::string_view header, int& day) {
+  constexpr std::size_t kWidth = Set::kWidth;
+  static_assert(kWidth <= 64);
+  if (header.size() <= kWidth || header.size() - 1 > 64) return dates.verdict(header, day);
+  if (!HeaderPairs::has_colon(header)) return HeaderVerdict::kNoCall;
+  const std::size_t last = header.size() - 1 - kWidth;
+  std::uint64_t rare = 0;
+  std::uint64_t months = 0;
+  for (std::size_t base = 0;; base += kWidth) {
+    const std::size_t start = std::min(base, last);
+    const char* at = header.data() + start;
+    using P = HeaderPairs;
+    rare |=
+        Set::either_pair_marks(at, kReadyForCalls[P::kReadyPair], kReadyForCalls[P::kReadyPair + 1],
+                               kEventHeader[P::kEventPair], kEventHeader[P::kEventPair + 1])
+        << start;
+    for (const PeriodDates::MonthPair& month : dates.months()) {
+      months |= Set::pair_marks(at, month.first, month.second) << start;
+    }
+    if (start == last) break;
+  }
+  if (HeaderPairs::rules_out(header, 0, rare)) return HeaderVerdict::kNoCall;
+  for (; months != 0; months &= ~(std::uint64_t{1} << (63 - std::countl_zero(months)))) {
+    day = dates.day_at(header, static_cast<std::size_t>(63 - std::countl_zero(months)));
+    if (day >= 0) return HeaderVerdict::kToday;
+  }
+  day = -1;
+  return HeaderVerdict::kOtherDay;
+}
+
 // The scan of a period: while every day looks for a separator, the calls of other days pass in
 // the reader's block with their dots counted, as above; from a header of the period on, line
 // by line through `machine` until every day looks again.
@@ -129,7 +164,7 @@ void scan_period(TextReader& log, PeriodMachine& machine) {
       bool at_period = false;
       while (find_separator_and_header<Set>(log, cache, kLogLineLimit, found)) {
         int day = -1;
-        const HeaderVerdict verdict = machine.dates().verdict(found.next_line, day);
+        const HeaderVerdict verdict = period_verdict<Set>(machine.dates(), found.next_line, day);
         if (verdict == HeaderVerdict::kToday) {
           log.skip(found.next);
           at_period = true;
@@ -142,7 +177,7 @@ void scan_period(TextReader& log, PeriodMachine& machine) {
       if (dots > 0) machine.observer().progress_dots(dots);
       if (!at_period &&
           (pass_line_holding_run<Set>(log, line, kLogLineLimit) == 0 || log.failed())) {
-        return;
+        break;
       }
       machine.expect_header();
     }
@@ -150,7 +185,7 @@ void scan_period(TextReader& log, PeriodMachine& machine) {
     machine.take_line(visible,
                       machine.calls_open() ? first_phrase<Set>(kEventPhraseSet, visible) : -1);
   }
-  machine.finish_open_calls();
+  machine.end_of_log();
 }
 
 template <class Set>

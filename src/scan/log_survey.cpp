@@ -232,10 +232,14 @@ std::size_t LogSurvey::slot(const LogDate& date) {
 void LogSurvey::call_header(std::string_view header, HeaderVerdict verdict) {
   if (verdict == HeaderVerdict::kNoCall) return;
   ++calls;
-  if (hidden_names != nullptr && !hidden_names->empty()) {
+  // Once every name has been found, no call can tell more.
+  if (hidden_names != nullptr && hidden_names_found_ < hidden_names->size()) {
     call_header::copy_caller_name(header, *name_);
     const std::size_t index = hidden_names->index_of(name_->caller_name);
-    if (index < hidden_names->size()) hidden_name_found[index] = true;
+    if (index < hidden_names->size() && !hidden_name_found[index]) {
+      hidden_name_found[index] = true;
+      ++hidden_names_found_;
+    }
   }
   LogDate date;
   if (find_log_date(header, date)) {

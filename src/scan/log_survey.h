@@ -162,6 +162,7 @@ class LogSurvey : public CallObserver, public CallSurvey {
   std::size_t call_tag_size_ = 0;
   // Where each call's name is taken as a run takes it, to be compared with the names to hide.
   std::unique_ptr<CallRecord> name_;
+  std::size_t hidden_names_found_ = 0;
 };
 
 // A log surveyed: its bytes and its calls.

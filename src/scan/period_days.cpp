@@ -59,28 +59,41 @@ PeriodDates::PeriodDates(const PeriodDays& period) {
     years_[slot] = yy;
     index_[slot][static_cast<std::size_t>(date.month - 1)][static_cast<std::size_t>(date.day - 1)] =
         static_cast<std::int16_t>(i);
+    const MonthPair pair{static_cast<char>('0' + date.month / 10),
+                         static_cast<char>('0' + date.month % 10)};
+    if (month_count_ == 0 || months_[month_count_ - 1].first != pair.first ||
+        months_[month_count_ - 1].second != pair.second) {
+      months_[month_count_++] = pair;
+    }
   }
+}
+
+int PeriodDates::day_at(std::string_view line, std::size_t p) const {
+  if (p > line.size() || line.size() - p < kFormSize) return -1;
+  const char* at = line.data() + p;
+  if (!is_date_separator(at[2]) || at[5] != at[2]) return -1;
+  if (!is_digit(at[0]) || !is_digit(at[1]) || !is_digit(at[3]) || !is_digit(at[4]) ||
+      !is_digit(at[6]) || !is_digit(at[7])) {
+    return -1;
+  }
+  const int month = two_digits(at);
+  const int day = two_digits(at + 3);
+  const int yy = two_digits(at + 6);
+  if (month < 1 || month > 12 || day < 1 || day > 31) return -1;
+  for (std::size_t slot = 0; slot < years_.size(); ++slot) {
+    if (years_[slot] != yy) continue;
+    const std::int16_t index =
+        index_[slot][static_cast<std::size_t>(month - 1)][static_cast<std::size_t>(day - 1)];
+    if (index >= 0) return index;
+  }
+  return -1;
 }
 
 int PeriodDates::day_of(std::string_view line) const {
   if (line.size() < kFormSize) return -1;
   for (std::size_t p = line.size() - kFormSize + 1; p-- > 0;) {
-    const char* at = line.data() + p;
-    if (!is_date_separator(at[2]) || at[5] != at[2]) continue;
-    if (!is_digit(at[0]) || !is_digit(at[1]) || !is_digit(at[3]) || !is_digit(at[4]) ||
-        !is_digit(at[6]) || !is_digit(at[7])) {
-      continue;
-    }
-    const int month = two_digits(at);
-    const int day = two_digits(at + 3);
-    const int yy = two_digits(at + 6);
-    if (month < 1 || month > 12 || day < 1 || day > 31) continue;
-    for (std::size_t slot = 0; slot < years_.size(); ++slot) {
-      if (years_[slot] != yy) continue;
-      const std::int16_t index =
-          index_[slot][static_cast<std::size_t>(month - 1)][static_cast<std::size_t>(day - 1)];
-      if (index >= 0) return index;
-    }
+    const int day = day_at(line, p);
+    if (day >= 0) return day;
   }
   return -1;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "io/calendar.h"
@@ -41,6 +42,16 @@ class PeriodDates {
   // The index of the day whose date form stands rightmost in `line`, or -1.
   int day_of(std::string_view line) const;
 
+  // The day whose date form begins at `pos` of `line`, or -1.
+  int day_at(std::string_view line, std::size_t pos) const;
+
+  // The two digits of each month the period meets, for a search by byte pairs.
+  struct MonthPair {
+    char first;
+    char second;
+  };
+  std::span<const MonthPair> months() const { return {months_.data(), month_count_}; }
+
   // As HeaderJudge tells for one day: no call, a call of another day, a call of the period
   // (then `day` is its index).
   HeaderVerdict verdict(std::string_view header, int& day) const {
@@ -55,6 +66,8 @@ class PeriodDates {
   // A period of at most 366 days meets at most two two-digit years.
   std::array<int, 2> years_{-1, -1};
   std::array<std::array<std::array<std::int16_t, 31>, 12>, 2> index_{};
+  std::array<MonthPair, 13> months_{};  // 366 days meet at most 13 months
+  std::size_t month_count_ = 0;
 };
 
 }  // namespace kestrum

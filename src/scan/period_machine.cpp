@@ -8,9 +8,36 @@
 namespace kestrum {
 
 PeriodMachine::PeriodMachine(const PeriodDays& period, const CallFilter& filter, PeriodTally& tally,
-                             PeriodCallObserver& observer, CallSurvey* survey)
+                             PeriodCallObserver& observer, CallSurvey* survey, int fold_minutes)
     : dates_(period), filter_(filter), tally_(tally), observer_(observer), survey_(survey) {
   for (int day = 0; day < period.count; ++day) days_.set(static_cast<std::size_t>(day));
+  if (fold_minutes > 0) fold_.emplace(fold_minutes, rows_);
+}
+
+void PeriodMachine::send(const CallRecord& call, std::size_t day) {
+  observer_.day = day;
+  observer_.call_complete(call);
+  tally_.add_call(call, day);
+}
+
+void PeriodMachine::Rows::call_complete(const CallRecord& row) {
+  PeriodMachine& m = machine_;
+  const std::size_t day = m.fold_->sent_group;
+  m.fold_rows_[day] = saturating_add(m.fold_rows_[day], 1);
+  if (row.mail_status != kNoMail) {
+    m.fold_mail_rows_[day] = saturating_add(m.fold_mail_rows_[day], 1);
+  }
+  m.send(row, day);
+}
+
+void PeriodMachine::end_of_log() {
+  finish_open_calls();
+  if (!fold_) return;
+  fold_->finish();
+  for (std::size_t day = 0; day < fold_rows_.size(); ++day) {
+    tally_.days[day].calls = fold_rows_[day];
+    tally_.days[day].mail_calls = fold_mail_rows_[day];
+  }
 }
 
 void PeriodMachine::take_line(std::string_view line, int row) {
@@ -37,9 +64,13 @@ void PeriodMachine::take_line(std::string_view line, int row) {
 void PeriodMachine::finish_open_calls() {
   for (std::size_t i = 0; i < open_count_; ++i) {
     const std::size_t day = open_[i];
-    observer_.day = day;
-    finish_call(calls_[day], tally_.days[day], observer_);
-    tally_.add_call(calls_[day], day);
+    finish_call(calls_[day], tally_.days[day], ended_);
+    if (fold_) {
+      fold_->group = day;
+      fold_->call_complete(calls_[day]);
+    } else {
+      send(calls_[day], day);
+    }
   }
   open_count_ = 0;
   open_days_.reset();

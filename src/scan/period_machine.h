@@ -7,9 +7,11 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "scan/call_filter.h"
+#include "scan/call_fold.h"
 #include "scan/call_observer.h"
 #include "scan/call_record.h"
 #include "scan/period_days.h"
@@ -30,8 +32,10 @@ class PeriodCallObserver : public CallObserver {
 // own scan's, even where a call without a sign-off line takes in the calls after it.
 class PeriodMachine {
  public:
+  // With `fold_minutes` above 0, the calls of each day are folded as --fold folds a day's, and
+  // each day's calls and calls with mail count its rows.
   PeriodMachine(const PeriodDays& period, const CallFilter& filter, PeriodTally& tally,
-                PeriodCallObserver& observer, CallSurvey* survey);
+                PeriodCallObserver& observer, CallSurvey* survey, int fold_minutes = 0);
 
   // Every day is looking for a separator: the block may be searched for the next call of the
   // period, with PeriodDates::verdict.
@@ -44,8 +48,10 @@ class PeriodMachine {
   // One line for every day; `row` is the line's first event phrase (or -1), asked only while a
   // call is open.
   void take_line(std::string_view line, int row);
-  // The end of the log: every open call ends with what it has.
+  // A sign-off line: every open call ends.
   void finish_open_calls();
+  // The end of the log: every open call ends with what it has, and every held row goes out.
+  void end_of_log();
 
   const PeriodDates& dates() const { return dates_; }
   PeriodCallObserver& observer() { return observer_; }
@@ -56,6 +62,19 @@ class PeriodMachine {
 
   int take_header(std::string_view header);
   void open(std::size_t day);
+  // A finished call, or a folded row, of `day`: told and counted.
+  void send(const CallRecord& call, std::size_t day);
+
+  // What the folding tells the machine of each row.
+  class Rows : public CallObserver {
+   public:
+    explicit Rows(PeriodMachine& machine) : machine_(machine) {}
+    void progress_dot() override {}
+    void call_complete(const CallRecord& row) override;
+
+   private:
+    PeriodMachine& machine_;
+  };
 
   const PeriodDates dates_;
   const CallFilter& filter_;
@@ -69,6 +88,16 @@ class PeriodMachine {
   std::array<std::uint16_t, PeriodDays::kMostDays> open_{};
   std::size_t open_count_ = 0;
   std::array<CallRecord, PeriodDays::kMostDays> calls_{};
+  // Each call as it ends, when it does not go straight to the tally.
+  struct CallSink : public CallObserver {
+    void progress_dot() override {}
+    void call_complete(const CallRecord&) override {}
+  };
+  CallSink ended_;
+  Rows rows_{*this};
+  std::optional<FoldedCalls> fold_;
+  std::array<std::int16_t, PeriodDays::kMostDays> fold_rows_{};
+  std::array<std::int16_t, PeriodDays::kMostDays> fold_mail_rows_{};
 };
 
 }  // namespace kestrum

@@ -16,8 +16,9 @@ namespace kestrum {
 // goes to `observer` with its day, in the order the calls end. `survey`, when there is one, is
 // told of every call header, left-out call and call line. The fast scan is the one of `set`
 // (scan/scan_room.h), or the portable one when `set` cannot run here.
+// With `fold_minutes` above 0 each day's calls are folded as --fold folds them.
 void scan_period(TextReader& log, const PeriodDays& period, const CallFilter& filter,
                  PeriodTally& tally, PeriodCallObserver& observer, CallSurvey* survey,
-                 InstructionSet set);
+                 InstructionSet set, int fold_minutes = 0);
 
 }  // namespace kestrum

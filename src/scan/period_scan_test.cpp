@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct Outcome {
   int dots = 0;
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
+
+void PrintTo(const Outcome& outcome, std::ostream* os) {
+  for (const std::string& row : outcome.rows) *os << "\n  row " << row;
+  for (const std::string& day : outcome.days) *os << "\n  day " << day;
+  *os << "\n  dots " << outcome.dots;
+}
 
 Outcome scan(const std::string& log, InstructionSet set) {
   MemorySource source(log);
@@ -124,6 +131,23 @@ TEST_P(PeriodScanTest, EachDayCountsWhatItsOwnScanCounts) {
        {},
        {"", "", ""},
        3},
+      // The header tests by byte pairs, wherever the pairs stand: a date at the start, two
+      // dates, a line longer than the pairs of one word cover, phrases that rule a line out.
+      {"headers of every shape",
+       kSeparator + "12-20-94 AL [Line 1] :\n10:05 Auto logoff Time Logged: 1\n" + kSeparator +
+           "11:00 BO 12-22-94 [Line 1] 12.21.94\n11:05 Auto logoff Time Logged: 2\n" + kSeparator +
+           "12:00 CY [Line 1]" + std::string(50, ' ') +
+           "12/22/94\n12:05 Auto logoff Time Logged: 3\n" + kSeparator +
+           "13:00 DI [Line 1] EVENT 12-22-94\n13:05 Auto logoff Time Logged: 4\n" + kSeparator +
+           "14:00 READY FOR CALLS 12-22-94\n" + kSeparator +
+           "15:00 EV [Line 1] 12-22-94 EVEN\n15:05 Auto logoff Time Logged: 5\n" + kSeparator +
+           "16:00 FE [Line 1] 12-22-95 12-2x-94 2-22-94\n16:05 Auto logoff Time Logged: 6\n",
+       {"0 on 12:20 '94 AL               ' off 10:05 minutes_online=1",
+        "1 on 11:00 'BO 12-22-94         ' off 11:05 minutes_online=2",
+        "2 on 12:00 'CY                  ' off 12:05 minutes_online=3",
+        "2 on 15:00 'EV                  ' off 15:05 minutes_online=5"},
+       {"calls=1 minutes=1", "calls=1 minutes=2", "calls=2 minutes=8"},
+       5},
       {"the end of the log ends every open call",
        kSeparator + "11:00 BOB [Line 1] 12-20-94\n" + kSeparator + "12:00 CY [Line 1] 12-21-94\n" +
            "      * QUES 1\n",

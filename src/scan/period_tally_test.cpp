@@ -50,9 +50,9 @@ TEST(RegularsTest, OneCallerIsOneNameWhateverItsLetterCase) {
 
 TEST(RegularsTest, TopTenByCallsThenMinutesThenName) {
   Regulars regulars;
-  // Twelve callers: "C00" with 12 calls down to "C11" with 1, then ties among three more.
-  for (int i = 0; i < 12; ++i) {
-    for (int n = 0; n < 12 - i; ++n) regulars.add(call_of(numbered("C", 100 + i), 1), 0);
+  // Twelve callers: "C100" with 12 calls down to "C111" with 1, then ties among three more.
+  for (std::size_t i = 0; i < 12; ++i) {
+    for (std::size_t n = 0; n < 12 - i; ++n) regulars.add(call_of(numbered("C", 100 + i), 1), 0);
   }
   // Three with 5 calls each, as C107: two with more minutes, one with as many but a later name.
   for (int n = 0; n < 5; ++n) {

@@ -36,6 +36,7 @@ inline const std::vector<OptionSample>& option_samples() {
       {"--days", {"--days", "3"}},
       {"--week", {"--week"}},
       {"--month", {"--month"}},
+      {"--fold", {"--fold", "5"}},
   };
   return samples;
 }
@@ -55,8 +56,10 @@ inline std::string sample_call(const std::string& time, const std::string& name,
          "59 Signed off NORMALLY   Time Logged: 12\r\n";
 }
 
-// Four calls of the clock's day (the operator's, another that --operator chooses, one that
-// --hide hides and one the hide file hides), one of the day before and one of the 24th.
+// Five calls of the clock's day (the operator's, another that --operator chooses, one that
+// --hide hides, one the hide file hides, and the second of the caller --operator chooses, two
+// minutes after the first's sign-off, which --fold joins to it), one of the day before and one
+// of the 24th.
 inline MemoryFileSystem sample_board() {
   MemoryFileSystem files;
   files.files["KESTRUM.CFG"].bytes =
@@ -64,6 +67,7 @@ inline MemoryFileSystem sample_board() {
   files.files["ACTIVITY.1"].bytes = sample_call("08:00", "YESTERDAY CALLER", "12-21-26") +
                                     sample_call("09:00", "TAVO MERK", "12-22-26") +
                                     sample_call("10:00", "ANNA LEE", "12-22-26") +
+                                    sample_call("11:01", "ANNA LEE", "12-22-26") +
                                     sample_call("11:00", "HIDDEN ONE", "12-22-26") +
                                     sample_call("12:00", "FILE HIDDEN", "12-22-26") +
                                     sample_call("13:00", "GIVEN DAY CALLER", "12-24-26");

@@ -47,6 +47,10 @@ void close_descriptor(int fd);
 int lowest_free_descriptor();
 bool descriptor_open(int fd);
 
+// Sets the process's file mode creation mask, giving the one before; 0 and nothing set
+// without POSIX files.
+unsigned set_umask(unsigned mask);
+
 // The number the system knows this process by.
 std::uint64_t process_number();
 

@@ -84,6 +84,10 @@ bool descriptor_open(int fd) {
   return fcntl(fd, F_GETFD) != -1;
 }
 
+unsigned set_umask(unsigned mask) {
+  return static_cast<unsigned>(::umask(static_cast<mode_t>(mask)));
+}
+
 std::uint64_t process_number() {
   return static_cast<std::uint64_t>(::getpid());
 }

@@ -60,6 +60,10 @@ bool descriptor_open(int) {
   return false;
 }
 
+unsigned set_umask(unsigned) {
+  return 0;
+}
+
 std::uint64_t process_number() {
   return static_cast<std::uint64_t>(_getpid());
 }
