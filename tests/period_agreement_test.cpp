@@ -115,7 +115,7 @@ TEST_P(PeriodAgreementTest, EachDayAndTheRegularsAgreeWithTheDaysOwnScans) {
   for (std::uint64_t seed = 1; seed <= 200; ++seed) {
     const std::string log = board_log(seed);
     const PeriodDays period = board_period(seed);
-    const Settings& s = kSettings[seed % kSettings.size()];
+    const Settings& s = kSettings[static_cast<std::size_t>(seed % kSettings.size())];
     const ParameterSet settings = testing::settings_with(s.tag_filter, s.local_logons);
     CallFilter filter = call_filter(settings);
     HiddenNames hidden;

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "io/disk_file_system.h"
@@ -116,13 +115,13 @@ TEST(ConcurrentRunsTest, RunsOfOneBoardStartedTogetherLeaveOneCompleteRunsFiles)
       ScratchDirectory d;
       d.write("KESTRUM.CFG", kSettings);
       d.write("ACTIVITY.1", log);
-      std::vector<int> statuses(count, -1);
-      std::vector<std::thread> runs;
-      for (std::size_t i = 0; i < count; ++i) {
-        runs.emplace_back([&, i] { statuses[i] = testing::run_program(d, started[i]).status; });
+      // Processes started one after another from this one thread, then waited for: a fork
+      // beside running threads may hang (it does under qemu-user).
+      std::vector<long> runs;
+      for (const std::vector<std::string>& args : started) {
+        runs.push_back(testing::start_program(d, args));
       }
-      for (std::thread& run : runs) run.join();
-      for (int status : statuses) EXPECT_EQ(status, 0) << "trial " << trial;
+      for (long run : runs) EXPECT_EQ(testing::end_program(run, 0), 0) << "trial " << trial;
       const Outcome left = outcome_in(d);
       bool one_run = false;
       for (const std::vector<std::string>& args : started) one_run |= alone[args] == left;

@@ -48,9 +48,16 @@ same_files() { diff -r "$1" "$2"; }
 empty_file() { [ -f "$1" ] && [ ! -s "$1" ] || { echo "$1 is missing or not empty"; return 1; }; }
 missing() { [ ! -e "$1" ] || { echo "$1 exists"; return 1; }; }
 
+# without_root_note: the check's console, less its Notes section when that holds only notes
+# that the check runs as root.
+without_root_note() {
+  perl -0777 -pe 's/^Notes:\r?\n(?:  the check runs as root[^\n]*\n)+\r?\n//m'
+}
+
 # twin NAME EXPECTED [ARG]: both programs on their copies of the board, checked against each
 # other and against the expected exit status; with $same_reasons set, their standard error
-# too (the reasons of failures, in the words of the same C library).
+# too (the reasons of failures, in the words of the same C library); with
+# $native_console_filter set, the native console passes through that command first.
 twin() {
   local name=$1 expected=$2
   shift 2
@@ -59,8 +66,8 @@ twin() {
   run "$name" "$target" "$@"
   check "$name: native exit status" equal "$native_status" "$expected"
   check "$name: $target exit status" target_status "$name" "$expected"
-  check "$name: same console output" cmp "$scratch/$name/native.console" \
-    "$scratch/$name/$target.console"
+  check "$name: same console output" cmp <(${native_console_filter:-cat} \
+    <"$scratch/$name/native.console") "$scratch/$name/$target.console"
   check "$name: same files" same_files "$scratch/$name/native" "$scratch/$name/$target"
   if [ -n "${same_reasons:-}" ]; then
     check "$name: same standard error" cmp "$scratch/$name/native.errors" \
@@ -106,7 +113,17 @@ common_boards() {
 
   # The options: the check of the settings, another day's calls, and a refused command line.
   board check
+  # The check as root on Linux notes that it cannot tell which user a scheduled run runs as;
+  # Windows has no such user to tell. That note is held to the native side, then left out of
+  # the comparison, and of it alone.
+  if [ "$target" = windows ] && [ "$(id -u)" -eq 0 ]; then native_console_filter=without_root_note; fi
   twin check 0 --check
+  if [ -n "${native_console_filter:-}" ]; then
+    check "check: as root, the native check notes it cannot tell the job's user" \
+      grep -q "the check runs as root, and the parameter file belongs to root" \
+      "$scratch/check/native.console"
+  fi
+  native_console_filter=
   check "check: no bulletin" missing "$scratch/check/$target/KESTRUM.BBS"
   board yesterday
   twin yesterday 0 --yesterday

@@ -52,10 +52,11 @@ struct Launch {
 ProgramResult run_program(const ScratchDirectory& directory, const std::vector<std::string>& args,
                           const Launch& how);
 
-// With POSIX files: starts kestrum with `args` in `directory`, its standard output on the
-// null device, and gives its process; -1 elsewhere. `end_program` sends it the signal of
-// number `signal`, when not 0, then waits for it: its exit status, or -1 when a signal ended
-// it.
+// Starts kestrum with `args` in `directory`, its standard output on the null device, and
+// gives its process. `end_program` waits for it: its exit status, or -1 when it did not exit.
+// With a `signal` other than 0 it first sends the signal of that number (POSIX numbers; on
+// Windows, which has none, the program is ended and -1 given). Started from the test's one
+// thread, so that nothing forks while other threads run.
 long start_program(const ScratchDirectory& directory, const std::vector<std::string>& args);
 int end_program(long program, int signal);
 

@@ -4,6 +4,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "support/program_run.h"
@@ -91,12 +92,58 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
   return run_program(directory, args);
 }
 
-long start_program(const ScratchDirectory&, const std::vector<std::string>&) {
-  return -1;
+namespace {
+// The processes start_program started and end_program has not yet waited for, by their id.
+std::map<long, HANDLE>& started_programs() {
+  static std::map<long, HANDLE> programs;
+  return programs;
+}
+}  // namespace
+
+long start_program(const ScratchDirectory& directory, const std::vector<std::string>& args) {
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  HANDLE null = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                            OPEN_EXISTING, 0, nullptr);
+  if (null == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open NUL");
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = null;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  std::string program = program_path();
+  std::string command = command_line_argument(program);
+  for (const std::string& arg : args) {
+    command += ' ';
+    command += command_line_argument(arg);
+  }
+  std::string working_directory = directory.path().string();
+  PROCESS_INFORMATION child{};
+  BOOL started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                working_directory.c_str(), &startup, &child);
+  CloseHandle(null);
+  if (!started) throw std::runtime_error("CreateProcess failed");
+  CloseHandle(child.hThread);
+  const long id = static_cast<long>(child.dwProcessId);
+  started_programs()[id] = child.hProcess;
+  return id;
 }
 
-int end_program(long, int) {
-  return -1;
+// Windows has no signals to send: a program is only waited for.
+int end_program(long program, int signal) {
+  const auto found = started_programs().find(program);
+  if (found == started_programs().end()) return -1;
+  const HANDLE process = found->second;
+  started_programs().erase(found);
+  if (signal == 0) WaitForSingleObject(process, INFINITE);
+  else TerminateProcess(process, 1);
+  DWORD code = 0;
+  int status = -1;
+  if (signal == 0 && GetExitCodeProcess(process, &code) && code <= 255) {
+    status = static_cast<int>(code);
+  }
+  CloseHandle(process);
+  return status;
 }
 
 }  // namespace kestrum::testing
