@@ -31,6 +31,16 @@ std::string command_line_argument(const std::string& arg) {
   return out;
 }
 
+// The command line that starts `program` with `args`.
+std::string command_line(const std::string& program, const std::vector<std::string>& args) {
+  std::string command = command_line_argument(program);
+  for (const std::string& arg : args) {
+    command += ' ';
+    command += command_line_argument(arg);
+  }
+  return command;
+}
+
 // kestrum.exe is built next to the test program.
 std::string program_path() {
   char buffer[MAX_PATH];
@@ -55,11 +65,7 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
   startup.hStdOutput = write_end;
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   std::string program = program_path();
-  std::string command = command_line_argument(program);
-  for (const std::string& arg : args) {
-    command += ' ';
-    command += command_line_argument(arg);
-  }
+  std::string command = command_line(program, args);
   std::string working_directory = directory.path().string();
   PROCESS_INFORMATION child{};
   BOOL started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
@@ -112,11 +118,7 @@ long start_program(const ScratchDirectory& directory, const std::vector<std::str
   startup.hStdOutput = null;
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   std::string program = program_path();
-  std::string command = command_line_argument(program);
-  for (const std::string& arg : args) {
-    command += ' ';
-    command += command_line_argument(arg);
-  }
+  std::string command = command_line(program, args);
   std::string working_directory = directory.path().string();
   PROCESS_INFORMATION child{};
   BOOL started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
@@ -129,14 +131,14 @@ long start_program(const ScratchDirectory& directory, const std::vector<std::str
   return id;
 }
 
-// Windows has no signals to send: a program is only waited for.
+// Windows has no signals to send: a signal's number only ends the program.
 int end_program(long program, int signal) {
   const auto found = started_programs().find(program);
   if (found == started_programs().end()) return -1;
   const HANDLE process = found->second;
   started_programs().erase(found);
-  if (signal == 0) WaitForSingleObject(process, INFINITE);
-  else TerminateProcess(process, 1);
+  if (signal != 0) TerminateProcess(process, 1);
+  WaitForSingleObject(process, INFINITE);
   DWORD code = 0;
   int status = -1;
   if (signal == 0 && GetExitCodeProcess(process, &code) && code <= 255) {
