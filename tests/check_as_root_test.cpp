@@ -122,14 +122,16 @@ TEST(CheckAsRootTest, TheBoardAsTheOwnerOfTheParameterFileFindsIt) {
         {"KESTRUM.CFG", n, n, 0644},
         {"ACTIVITY.1", n, n, 0644},
         {"pub/", n, n, 0755},
-        {"HIDE.TXT", 0, 0, 0600}},
+        {"HIDE.TXT", 0, 0, 0600},
+        {"MORE.TXT", n, n, 0644}},
        8,
        7,
        {"  the hide file HIDE.TXT" + nobody_runs +
         "{board}/HIDE.TXT has owner root, group root, mode 0600; a run as nobody stops with "
         "status 7"},
-       {},
-       {"--hide-file", "HIDE.TXT"}},
+       {"MORE.TXT cannot"},
+       // The first of two: a run reads every one.
+       {"--hide-file", "HIDE.TXT", "--hide-file", "MORE.TXT"}},
       // The JSON file is put in place by a rename: its folder decides, not the file.
       {"a JSON file of the owner's in a folder only root may write in",
        {{".", n, n, 0755},
@@ -197,7 +199,8 @@ TEST(CheckAsRootTest, TheBoardAsTheOwnerOfTheParameterFileFindsIt) {
         name.pop_back();
         fs::create_directory(board / name);
       } else if (!fs::exists(board / name)) {
-        std::ofstream(board / name, std::ios::binary) << (name == "HIDE.TXT" ? "ROBIN\n" : "{}");
+        std::ofstream(board / name, std::ios::binary)
+            << (name.ends_with(".TXT") ? "ROBIN\n" : "{}");
       }
       ASSERT_TRUE(hand_over(board / name, e.owner, e.group, e.mode)) << c.name << ": " << name;
     }

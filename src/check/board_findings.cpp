@@ -137,30 +137,38 @@ void ParameterCheck::owner_findings() {
     const RunOpening::Step& step = opening_.step(file.role);
     // A file that fails for the superuser has its finding already.
     if (!step.opened) continue;
-    const std::string& path = opening_.path(file.role);
-    const bool read = file.mode == OpenMode::kRead || file.mode == OpenMode::kReadWhole;
-    // A file a run makes before it reads it is its own.
-    if (read && disk_.examine(path).kind == Kind::kMissing) continue;
-    const Access access = read                              ? Access::kRead
-                          : file.mode == OpenMode::kReplace ? Access::kReplace
-                                                            : Access::kWrite;
-    const AccessVerdict verdict = disk_.access_of(*owner, path, access);
-    const std::string what = std::string(file.what) + " " + path_text(path);
-    const std::string how = path_text(verdict.where) + " has " + verdict.how;
-    switch (verdict.kind) {
-      case AccessVerdict::Kind::kAllowed:
-        break;
-      case AccessVerdict::Kind::kRefused:
-        find(what + (read ? " cannot be read by " : " cannot be written by ") + who +
-             ", who owns the parameter file and so runs the scheduled job: " + how + "; a run as " +
-             who + " stops with status " + std::to_string(file.status));
-        break;
-      case AccessVerdict::Kind::kUnknown:
-        note("the check runs as root, and cannot tell whether " + who +
-             ", who owns the parameter file, may " + (read ? "read " : "write ") + what + " (" +
-             how + "); check as that user: " + check_as(user));
-        break;
-    }
+    // The row holds the last of the hide files; a run reads every one.
+    std::vector<std::string> paths = {opening_.path(file.role)};
+    if (file.role == RunFileRole::kHideFile) paths = options_.hide_files;
+    for (const std::string& path : paths) judge_for_owner(file, path, *owner, who, user);
+  }
+}
+
+void ParameterCheck::judge_for_owner(const RunFileRow& file, const std::string& path,
+                                     const Account& owner, const std::string& who,
+                                     const std::string& user) {
+  const bool read = file.mode == OpenMode::kRead || file.mode == OpenMode::kReadWhole;
+  // A file a run makes before it reads it is its own.
+  if (read && disk_.examine(path).kind == Kind::kMissing) return;
+  const Access access = read                              ? Access::kRead
+                        : file.mode == OpenMode::kReplace ? Access::kReplace
+                                                          : Access::kWrite;
+  const AccessVerdict verdict = disk_.access_of(owner, path, access);
+  const std::string what = std::string(file.what) + " " + path_text(path);
+  const std::string how = path_text(verdict.where) + " has " + verdict.how;
+  switch (verdict.kind) {
+    case AccessVerdict::Kind::kAllowed:
+      break;
+    case AccessVerdict::Kind::kRefused:
+      find(what + (read ? " cannot be read by " : " cannot be written by ") + who +
+           ", who owns the parameter file and so runs the scheduled job: " + how + "; a run as " +
+           who + " stops with status " + std::to_string(file.status));
+      break;
+    case AccessVerdict::Kind::kUnknown:
+      note("the check runs as root, and cannot tell whether " + who +
+           ", who owns the parameter file, may " + (read ? "read " : "write ") + what + " (" + how +
+           "); check as that user: " + check_as(user));
+      break;
   }
 }
 

@@ -178,7 +178,10 @@ void ParameterCheck::command_line_file_findings() {
     } else if (json.refused_kind) {
       find(named + " is not a regular file, which a run never writes over");
     } else {
-      find(named + " cannot be made: its folder takes no new file");
+      const bool folder = disk_.examine(folder_of(opening_.path(RunFileRole::kJsonFile))).kind ==
+                          PathFacts::Kind::kFolder;
+      find(named + " cannot be made: " +
+           (folder ? "its folder takes no new file" : "its folder does not exist"));
     }
   }
 }

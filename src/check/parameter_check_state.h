@@ -86,6 +86,9 @@ class ParameterCheck {
   void letter_case_hint(RunFileRole role);
   // and, when the check runs as the superuser, what the owner of the parameter file may do.
   void owner_findings();
+  // One file of `file`'s row at `path`, judged for `owner` (`who` in the text, `user` for sudo).
+  void judge_for_owner(const RunFileRow& file, const std::string& path, const Account& owner,
+                       const std::string& who, const std::string& user);
   // The command that checks as `user` ("USER" when it is not known).
   std::string check_as(const std::string& user) const;
   // From the log's survey: tags the filter names in another letter case than the log's, and

@@ -749,6 +749,30 @@ TEST(RunSequenceTest, AByteOrderMarkBeforeTheFirstHiddenNameIsSkippedAndTheCheck
       << result.console;
 }
 
+// The check names why the JSON file cannot be made, as the run then fails to make it.
+TEST(RunSequenceTest, TheCheckSaysWhyTheJsonFileCannotBeMade) {
+  struct Case {
+    const char* path;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {"ro/day.json", "the JSON file ro/day.json cannot be made: its folder takes no new file"},
+      {"PUB", "the JSON file PUB is not a regular file, which a run never writes over"},
+      {"KESTRUM.CFG",
+       "the JSON file KESTRUM.CFG is the parameter file, which a run never writes over"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files = board();
+    files.files["ro"].directory = true;
+    files.files["ro"].unwritable = true;
+    files.files["PUB"].directory = true;
+    RunResult check = run(files, {"kestrum", "--check", "--json", c.path});
+    EXPECT_EQ(check.status, 10) << c.path;
+    EXPECT_NE(check.console.find(c.finding), std::string::npos) << check.console;
+    EXPECT_EQ(run(files, {"kestrum", "--json", c.path}).status, 10) << c.path;
+  }
+}
+
 // A clock past the year 9999 gives no date a bulletin can write in four digits.
 TEST(RunSequenceTest, AClockPastTheYear9999IsStatus9AndTouchesNoFile) {
   for (const char* action : {"--check", "--yesterday"}) {

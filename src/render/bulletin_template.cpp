@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 #include "io/fixed_text.h"
@@ -124,12 +125,17 @@ constexpr char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// A fault's words from their pieces, appended one by one: a literal added to a temporary
+// string draws a false -Wrestrict from g++ 12.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
+
 // "@NAME@", as the fault quotes a code.
 std::string at_code(std::string_view inner) {
-  std::string code(1, '@');
-  code.append(inner);
-  code += '@';
-  return code;
+  return joined({"@", inner, "@"});
 }
 
 bool same_word(std::string_view a, std::string_view b) {
@@ -230,8 +236,8 @@ class TemplateCompiler {
 
 std::optional<TemplateFault> TemplateCompiler::add(const TemplatePiece& piece, std::size_t at) {
   if (out_.piece_count_ == kTemplatePieceLimit) {
-    return fault(at, "the template makes more than " + std::to_string(kTemplatePieceLimit) +
-                         " pieces of text and codes");
+    return fault(at, joined({"the template makes more than ", std::to_string(kTemplatePieceLimit),
+                             " pieces of text and codes"}));
   }
   out_.pieces_[out_.piece_count_++] = piece;
   last_was_colour_ = piece.kind == TemplatePiece::Kind::kColour;
@@ -269,8 +275,9 @@ std::optional<TemplateFault> TemplateCompiler::pipe_code(std::string_view line, 
     } else if (number <= 23) {
       change.background = static_cast<std::int8_t>(number - 16);
     } else {
-      return fault(at, "colour code |" + std::string(line.substr(at + 1, 2)) +
-                           " out of range: |00 to |15 colour the text, |16 to |23 its background");
+      return fault(at, joined({"colour code |", line.substr(at + 1, 2),
+                               " out of range: |00 to |15 colour the text, |16 to |23 its "
+                               "background"}));
     }
     return std::nullopt;
   }
@@ -284,7 +291,7 @@ std::optional<TemplateFault> TemplateCompiler::pipe_code(std::string_view line, 
   } else if (same_word(name, "cl")) {
     clear = true;
   } else {
-    return fault(at, "unknown code |" + std::string(name) + " ('||' for a bar of its own)");
+    return fault(at, joined({"unknown code |", name, " ('||' for a bar of its own)"}));
   }
   return std::nullopt;
 }
@@ -295,10 +302,10 @@ std::optional<TemplateFault> TemplateCompiler::field_code(std::string_view line,
   const std::size_t name_end = std::min(inner.find(':'), inner.find('|'));
   const std::string_view name = inner.substr(0, name_end);
   const std::optional<std::size_t> field = field_named(name);
-  if (!field) return fault(at, "unknown code " + at_code(inner));
+  if (!field) return fault(at, joined({"unknown code ", at_code(inner)}));
   const FieldCode& code = kFieldCodes[*field];
   if (is_per_call(code.kind) && section_ != static_cast<int>(TemplateSection::kRow)) {
-    return fault(at, at_code(name) + " is a figure of one call: it belongs in @@row");
+    return fault(at, joined({at_code(name), " is a figure of one call: it belongs in @@row"}));
   }
   TemplatePiece piece;
   piece.kind = TemplatePiece::Kind::kField;
@@ -323,12 +330,12 @@ std::optional<TemplateFault> TemplateCompiler::field_code(std::string_view line,
       ++next;
     }
     if (next == digits) {
-      return fault(at + 1 + digits, "a width after ':' in " + at_code(inner));
+      return fault(at + 1 + digits, joined({"a width after ':' in ", at_code(inner)}));
     }
     if (width < 1 || width > kTemplateWidestField) {
-      return fault(at + 1 + digits, "width " + std::string(inner.substr(digits, next - digits)) +
-                                        " out of range: give 1 to " +
-                                        std::to_string(kTemplateWidestField));
+      return fault(at + 1 + digits,
+                   joined({"width ", inner.substr(digits, next - digits),
+                           " out of range: give 1 to ", std::to_string(kTemplateWidestField)}));
     }
     piece.width = static_cast<std::uint16_t>(width);
     if (next < inner.size() && inner[next] == '+') {
@@ -339,7 +346,7 @@ std::optional<TemplateFault> TemplateCompiler::field_code(std::string_view line,
   while (next < inner.size() && inner[next] == '|') {
     if (code.kind == FieldKind::kStat) {
       return fault(at + 1 + next,
-                   at_code(name) + " takes no colour: each of its letters has its own");
+                   joined({at_code(name), " takes no colour: each of its letters has its own"}));
     }
     ColourChange change;
     bool clear = false;
@@ -352,13 +359,8 @@ std::optional<TemplateFault> TemplateCompiler::field_code(std::string_view line,
     next += 3;
   }
   if (next < inner.size()) {
-    // Appended piece by piece: g++ 12 for armhf warns (-Wrestrict) of the same words joined
-    // with operator+.
-    std::string message = "unexpected '";
-    message += inner[next];
-    message += "' in ";
-    message += at_code(inner);
-    return fault(at + 1 + next, std::move(message));
+    return fault(at + 1 + next,
+                 joined({"unexpected '", inner.substr(next, 1), "' in ", at_code(inner)}));
   }
   return add(piece, at);
 }
@@ -372,8 +374,8 @@ std::optional<TemplateFault> TemplateCompiler::compile_line(std::string_view lin
       if (!same_word(name, kTemplateSectionNames[s])) continue;
       BulletinTemplate::Section& section = out_.sections_[s];
       if (section.line != 0) {
-        return fault(0, "a second @@" + std::string(kTemplateSectionNames[s]) +
-                            " section: the first is on line " + std::to_string(section.line));
+        return fault(0, joined({"a second @@", kTemplateSectionNames[s],
+                                " section: the first is on line ", std::to_string(section.line)}));
       }
       if (section_ >= 0) out_.sections_[static_cast<std::size_t>(section_)].end = out_.piece_count_;
       section.line = line_number_;
@@ -442,8 +444,9 @@ std::optional<TemplateFault> TemplateCompiler::compile(std::string_view text) {
     const std::size_t lines = static_cast<std::size_t>(std::count(kept.begin(), kept.end(), '\n'));
     const std::size_t line_start =
         kept.rfind('\n') == std::string_view::npos ? 0 : kept.rfind('\n') + 1;
-    return TemplateFault{lines + 1, kTemplateLimit - line_start + 1,
-                         "the template is over " + std::to_string(kTemplateLimit) + " bytes"};
+    return TemplateFault{
+        lines + 1, kTemplateLimit - line_start + 1,
+        joined({"the template is over ", std::to_string(kTemplateLimit), " bytes"})};
   }
   text = text.substr(0, text.find('\x1a'));  // a Ctrl-Z ends a DOS text file
   while (!text.empty()) {

@@ -24,7 +24,7 @@ struct RunSettings {
   // bulletin is written in place of the day's.
   std::optional<PeriodDays> period;
   int fold_minutes = 0;  // --fold: the day's repeat calls within these minutes are one row
-  bool quiet = false;  // no banner, dots or closing line ends
+  bool quiet = false;    // no banner, dots or closing line ends
   std::string_view operator_name;
   std::string json_file;  // empty for none
   RunOptions::Encoding encoding = RunOptions::Encoding::kCp437;
