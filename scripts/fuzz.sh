@@ -19,7 +19,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
 failed=0
-for target in parameter_file run scan_strategy; do
+for target in parameter_file run scan_strategy template; do
   exe="$root/build/fuzz/fuzz/fuzz_$target"
   corpus="$root/build/fuzz/corpus/$target"
   logs="$root/build/fuzz/logs/$target"
