@@ -82,8 +82,7 @@ std::vector<std::string> leftovers(const ScratchDirectory& d) {
 // --json: each waits its turn, so every file is that of one complete run, the last to finish,
 // and none of them is a mixture.
 TEST(ConcurrentRunsTest, RunsOfOneBoardStartedTogetherLeaveOneCompleteRunsFiles) {
-  // Each start is slow under wine, where the Windows build's tests run.
-  const int kTrials = testing::platform_rules().posix_files ? 200 : 24;
+  constexpr int kTrials = 200;
   testing::on_one_day([&](const std::tm& today) {
     const std::string log = two_days_log(today, 300);
     const std::vector<std::vector<std::string>> kinds = {{}, {"--yesterday"}};
