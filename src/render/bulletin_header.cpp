@@ -41,30 +41,6 @@ class WorkText {
   std::size_t size_ = 0;
 };
 
-// The top of the double frame; BRIGHT_RED turns bold on for the whole ANSI bulletin.
-void write_top_frame(BulletinPair& bulletins) {
-  TwinLine line;
-  line.ansi(Colour::BRIGHT_RED);
-  line.both(Glyph::top_left);
-  line.run(Glyph::double_rule, kFirstInterior, kLastColumn);
-  line.both(Glyph::top_right);
-  line.end_line();
-  line.write(bulletins);
-}
-
-void write_heading_row(BulletinPair& bulletins) {
-  TwinLine line;
-  line.both(Glyph::bar);
-  for (const GridColumn& column : kColumnGrid) {
-    line.ansi(Colour::GREEN);
-    line.both(column.label);
-    line.ansi(Colour::RED);
-    line.both(Glyph::bar);
-  }
-  line.end_line();
-  line.write(bulletins);
-}
-
 }  // namespace
 
 std::string_view date_text(const TodayDate& today, DateBuffer& work) {
@@ -87,14 +63,6 @@ std::string_view date_text(const TodayDate& today, DateBuffer& work) {
 
 void write_bulletin_header(BulletinPair& bulletins, const BulletinTitles& titles,
                            const TodayDate& today) {
-  // The first line holds only the clear, the second is empty.
-  TwinLine clear;
-  clear.text_only("\x0c");
-  clear.ansi(Colour::CLEAR_SCREEN);
-  clear.end_line();
-  clear.end_line();
-  clear.write(bulletins);
-
   write_top_frame(bulletins);
   write_centred_line(bulletins, titles.first, Colour::CYAN, Colour::RED);
   write_centred_line(bulletins, titles.second, Colour::GREEN, Colour::RED);
@@ -102,7 +70,7 @@ void write_bulletin_header(BulletinPair& bulletins, const BulletinTitles& titles
   write_centred_line(bulletins, date_text(today, work), Colour::YELLOW, Colour::RED);
   write_centred_line(bulletins, kBanner, Colour::YELLOW, Colour::RED);
   draw_grid_rule(bulletins, Glyph::left_tee, uniform_junctions(Glyph::down_tee), Glyph::right_tee);
-  write_heading_row(bulletins);
+  write_heading_row(bulletins, kColumnGrid);
   draw_grid_rule(bulletins, Glyph::left_tee, uniform_junctions(Glyph::cross), Glyph::right_tee);
 }
 

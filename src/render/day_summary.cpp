@@ -104,15 +104,7 @@ void write_legend_footer(BulletinPair& bulletins) {
     line.write(bulletins);
   }
 
-  // The bottom border, then the only reset of the ANSI bulletin, its last four bytes.
-  TwinLine border;
-  border.both(Glyph::bottom_left);
-  border.run(Glyph::double_rule, kFirstInterior, kLastColumn);
-  border.ansi(Colour::RED);
-  border.both(Glyph::bottom_right);
-  border.end_line();
-  border.ansi(Colour::RESET);
-  border.write(bulletins);
+  write_bottom_border(bulletins);
 }
 
 }  // namespace kestrum

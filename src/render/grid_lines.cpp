@@ -25,6 +25,34 @@ void draw_grid_rule(BulletinPair& bulletins, Glyph left, const JunctionPattern& 
   line.write(bulletins);
 }
 
+void write_top_frame(BulletinPair& bulletins) {
+  TwinLine clear;
+  clear.text_only("\x0c");
+  clear.ansi(Colour::CLEAR_SCREEN);
+  clear.end_line();
+  clear.end_line();
+  clear.write(bulletins);
+
+  TwinLine line;
+  line.ansi(Colour::BRIGHT_RED);
+  line.both(Glyph::top_left);
+  line.run(Glyph::double_rule, kFirstInterior, kLastColumn);
+  line.both(Glyph::top_right);
+  line.end_line();
+  line.write(bulletins);
+}
+
+void write_bottom_border(BulletinPair& bulletins) {
+  TwinLine border;
+  border.both(Glyph::bottom_left);
+  border.run(Glyph::double_rule, kFirstInterior, kLastColumn);
+  border.ansi(Colour::RED);
+  border.both(Glyph::bottom_right);
+  border.end_line();
+  border.ansi(Colour::RESET);
+  border.write(bulletins);
+}
+
 void write_centred_line(BulletinPair& bulletins, std::string_view text, Colour opening,
                         Colour closing) {
   text = text.substr(0, kCentredTextLimit);

@@ -119,37 +119,6 @@ void put_figure(TwinLine& line, std::int32_t value, std::int16_t width) {
   line.both(shown, DecimalFormat{static_cast<std::uint8_t>(width), 1});
 }
 
-template <std::size_t kColumns>
-void write_heading_row(BulletinPair& bulletins, const std::array<PeriodColumn, kColumns>& columns) {
-  TwinLine line;
-  line.both(Glyph::bar);
-  for (const PeriodColumn& column : columns) {
-    line.ansi(Colour::GREEN);
-    line.both(column.label);
-    line.ansi(Colour::RED);
-    line.both(Glyph::bar);
-  }
-  line.end_line();
-  line.write(bulletins);
-}
-
-void write_top_frame(BulletinPair& bulletins) {
-  TwinLine clear;
-  clear.text_only("\x0c");
-  clear.ansi(Colour::CLEAR_SCREEN);
-  clear.end_line();
-  clear.end_line();
-  clear.write(bulletins);
-
-  TwinLine line;
-  line.ansi(Colour::BRIGHT_RED);
-  line.both(Glyph::top_left);
-  line.run(Glyph::double_rule, kFirstInterior, kLastColumn);
-  line.both(Glyph::top_right);
-  line.end_line();
-  line.write(bulletins);
-}
-
 // A day's row: its figures in CYAN, as the caller rows have theirs; a day without calls shows
 // its 0 calls and nothing else.
 void write_day_row(BulletinPair& bulletins, const CalendarDate& date, const DayTotals& day) {
@@ -326,14 +295,7 @@ void write_footer(BulletinPair& bulletins) {
   credit.end_line();
   credit.write(bulletins);
 
-  TwinLine border;
-  border.both(Glyph::bottom_left);
-  border.run(Glyph::double_rule, kFirstInterior, kLastColumn);
-  border.ansi(Colour::RED);
-  border.both(Glyph::bottom_right);
-  border.end_line();
-  border.ansi(Colour::RESET);
-  border.write(bulletins);
+  write_bottom_border(bulletins);
 }
 
 std::string_view weekday_word(const CalendarDate& date) {
