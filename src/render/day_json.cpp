@@ -116,25 +116,34 @@ void DayJson::put_bool(bool value) {
   put(value ? "true" : "false");
 }
 
-void DayJson::begin(const BulletinTitles& titles, const TodayDate& day) {
-  put("{\n  ");
-  put_key("version");
-  put_number(kDayJsonVersion);
-  put(",\n  ");
-  put_key("date");
+void DayJson::put_date(const CalendarDate& date) {
   put('"');
-  put(Decimal(day.year, DecimalFormat{4, 4}).view());
+  put(Decimal(date.year, DecimalFormat{4, 4}).view());
   put('-');
-  put(Decimal(day.month, kTwoDigits).view());
+  put(Decimal(date.month, kTwoDigits).view());
   put('-');
-  put(Decimal(day.day, kTwoDigits).view());
-  put("\",\n  ");
+  put(Decimal(date.day, kTwoDigits).view());
+  put('"');
+}
+
+void DayJson::put_titles(const BulletinTitles& titles) {
   put_key("titles");
   put('[');
   put_string(titles.first);
   put(", ");
   put_string(titles.second);
   put("],\n  ");
+}
+
+void DayJson::begin(const BulletinTitles& titles, const TodayDate& day) {
+  put("{\n  ");
+  put_key("version");
+  put_number(kDayJsonVersion);
+  put(",\n  ");
+  put_key("date");
+  put_date(CalendarDate{day.year, day.month, day.day, day.weekday});
+  put(",\n  ");
+  put_titles(titles);
   put_key("calls");
   put('[');
 }

@@ -48,7 +48,8 @@ class DayJson {
   void put_number(std::int32_t value);
   void put_key(std::string_view key);
   void put_bool(bool value);
-  void put_date(const CalendarDate& date);
+  void put_date(const CalendarDate& date);  // "YYYY-MM-DD"
+  void put_titles(const BulletinTitles& titles);
   void store();
   // At least `most` bytes of room at the end of the block, storing it first when it has less.
   char* room(std::size_t most);

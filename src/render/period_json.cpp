@@ -6,7 +6,6 @@
 #include "io/fixed_text.h"
 #include "render/day_json.h"
 #include "render/day_summary.h"
-#include "render/number_format.h"
 #include "render/row_cells.h"
 
 namespace kestrum {
@@ -57,16 +56,6 @@ std::string_view kind_word(PeriodDays::Kind kind) {
 
 }  // namespace
 
-void DayJson::put_date(const CalendarDate& date) {
-  put('"');
-  put(Decimal(date.year, DecimalFormat{4, 4}).view());
-  put('-');
-  put(Decimal(date.month, kTwoDigits).view());
-  put('-');
-  put(Decimal(date.day, kTwoDigits).view());
-  put('"');
-}
-
 void DayJson::write_period(const BulletinTitles& titles, const PeriodDays& period,
                            const PeriodTally& tally, std::string_view operator_name) {
   auto totals_object = [&](const PeriodTotals& totals) {
@@ -91,12 +80,7 @@ void DayJson::write_period(const BulletinTitles& titles, const PeriodDays& perio
   put_key("last_day");
   put_date(period.last());
   put(",\n  ");
-  put_key("titles");
-  put('[');
-  put_string(titles.first);
-  put(", ");
-  put_string(titles.second);
-  put("],\n  ");
+  put_titles(titles);
 
   put_key("days");
   put('[');
