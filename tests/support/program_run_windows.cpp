@@ -50,6 +50,27 @@ std::string program_path() {
   return (self.parent_path() / "kestrum.exe").string();
 }
 
+// Starts kestrum.exe in `directory` with `args`, its standard output on `output` and the
+// test's own standard input and error; the started thread's handle is closed.
+bool start_in(const ScratchDirectory& directory, const std::vector<std::string>& args,
+              HANDLE output, PROCESS_INFORMATION& child) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = output;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  std::string program = program_path();
+  std::string command = command_line(program, args);
+  std::string working_directory = directory.path().string();
+  if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      working_directory.c_str(), &startup, &child)) {
+    return false;
+  }
+  CloseHandle(child.hThread);
+  return true;
+}
+
 }  // namespace
 
 ProgramResult run_program(const ScratchDirectory& directory, const std::vector<std::string>& args) {
@@ -58,24 +79,13 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
   HANDLE write_end;
   if (!CreatePipe(&read_end, &write_end, &inheritable, 0)) throw std::runtime_error("pipe failed");
   SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = write_end;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  std::string program = program_path();
-  std::string command = command_line(program, args);
-  std::string working_directory = directory.path().string();
   PROCESS_INFORMATION child{};
-  BOOL started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                working_directory.c_str(), &startup, &child);
+  const bool started = start_in(directory, args, write_end, child);
   CloseHandle(write_end);
   if (!started) {
     CloseHandle(read_end);
     throw std::runtime_error("CreateProcess failed");
   }
-  CloseHandle(child.hThread);
   ProgramResult result;
   char buffer[4096];
   DWORD got = 0;
@@ -111,21 +121,10 @@ long start_program(const ScratchDirectory& directory, const std::vector<std::str
   HANDLE null = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                             OPEN_EXISTING, 0, nullptr);
   if (null == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open NUL");
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = null;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  std::string program = program_path();
-  std::string command = command_line(program, args);
-  std::string working_directory = directory.path().string();
   PROCESS_INFORMATION child{};
-  BOOL started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                working_directory.c_str(), &startup, &child);
+  const bool started = start_in(directory, args, null, child);
   CloseHandle(null);
   if (!started) throw std::runtime_error("CreateProcess failed");
-  CloseHandle(child.hThread);
   const long id = static_cast<long>(child.dwProcessId);
   started_programs()[id] = child.hProcess;
   return id;
