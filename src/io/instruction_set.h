@@ -9,6 +9,8 @@
 //   marks(p, c)                bit k set where byte k of the kWidth is c
 //   pair_marks(p, a, b)        bit k set where bytes k and k + 1 are a and b (reads kWidth + 1)
 //   either_pair_marks(p, a, b, c, d)   the same for either of two pairs
+//   key_marks(p, keys)         bit k set where place k holds one of a header's keys
+//                              (scan/header_verdict.h; reads kWidth + 4)
 //   anchor_marks(p, anchors)   bit k set where byte k is one of the phrase set's anchor bytes
 //   same_bytes(a, b, size)     whether `size` bytes at a and at b are equal
 //

@@ -41,15 +41,28 @@ class HeaderJudge {
   const TodayDate& today_;
 };
 
-// What the fast verdict (scan/header_pairs.h) checks where its byte pairs stand: "DY" stands
-// for "READY FOR CALLS", "VE" for "EVENT", and the month's two digits for the three date forms,
-// which all start with them. Only where a pair stands is its phrase compared. Date forms of
-// another shape take the plain verdict.
+// The bytes the fast verdict (scan/header_pairs.h) finds places by. A place holds a key where
+// its byte and the next are one of the two rare pairs, or where it is the month's first digit
+// with the day's two digits three bytes on: every form of today's date starts so, and the
+// day's digits are the rare ones in a log of recent calls. Each byte stands repeated over the
+// widest look, for an instruction set to load as it is.
+struct HeaderKeys {
+  static constexpr std::size_t kReach = 5;    // the bytes a place's keys span
+  static constexpr std::size_t kRepeat = 32;  // the widest look
+  using Repeated = std::array<char, kRepeat>;
+  alignas(kRepeat) std::array<Repeated, 4> rare{};  // "DY", "EV"
+  alignas(kRepeat) std::array<Repeated, 3> date{};  // the month's first digit, the day's
+};
+
+// What the fast verdict checks where its keys stand: "DY" stands for "READY FOR CALLS", "EV"
+// for "EVENT", and the month's first digit and the day's digits for the three date forms. Only
+// where a key stands are the phrases compared. Date forms of another shape take the plain verdict.
 class HeaderPairs {
  public:
   static constexpr std::size_t kReadyPair = 3;  // "DY"
-  static constexpr std::size_t kEventPair = 1;  // "VE"
-  static constexpr std::size_t kFormSize = 8;   // MM-DD-YY
+  static constexpr std::size_t kEventPair = 0;  // "EV"
+  static constexpr std::size_t kDayAt = 3;      // MM-DD-YY
+  static constexpr std::size_t kFormSize = 8;
 
   explicit HeaderPairs(const TodayDate& today)
       : plain(today),
@@ -57,9 +70,15 @@ class HeaderPairs {
                stored_text(today.mdy_dot)} {
     for (std::size_t i = 0; i < forms_.size(); ++i) {
       by_pairs = by_pairs && forms_[i].size() == kFormSize &&
-                 forms_[i].substr(0, 2) == forms_[0].substr(0, 2);
+                 forms_[i].substr(0, 2) == forms_[0].substr(0, 2) &&
+                 forms_[i].substr(kDayAt, 2) == forms_[0].substr(kDayAt, 2);
       if (by_pairs) std::memcpy(&form_words_[i], forms_[i].data(), kFormSize);
     }
+    const char rare[] = {kReadyForCalls[kReadyPair], kReadyForCalls[kReadyPair + 1],
+                         kEventHeader[kEventPair], kEventHeader[kEventPair + 1]};
+    const char date[] = {forms_[0][0], forms_[0][kDayAt], forms_[0][kDayAt + 1]};
+    for (std::size_t k = 0; k < keys.rare.size(); ++k) keys.rare[k].fill(rare[k]);
+    for (std::size_t k = 0; k < keys.date.size(); ++k) keys.date[k].fill(date[k]);
   }
 
   // The month's two digits.
@@ -75,27 +94,33 @@ class HeaderPairs {
   static bool rules_out(std::string_view header, std::size_t start, std::uint64_t rare) {
     for (; rare != 0; rare &= rare - 1) {
       const std::size_t pos = start + static_cast<std::size_t>(std::countr_zero(rare));
-      if ((pos >= kReadyPair && holds_at(header, pos - kReadyPair, kReadyForCalls)) ||
-          (pos >= kEventPair && holds_at(header, pos - kEventPair, kEventHeader))) {
-        return true;
-      }
+      if (begins_phrase(header, pos)) return true;
     }
     return false;
   }
 
-  // Whether a month pair among the places from `start` begins one of today's date forms.
-  bool dates(std::string_view header, std::size_t start, std::uint64_t months) const {
-    for (; months != 0; months &= months - 1) {
-      const std::size_t pos = start + static_cast<std::size_t>(std::countr_zero(months));
-      if (header.size() - pos >= kFormSize && is_date_at(header, pos)) return true;
+  // Whether a place among those marked from `start` begins "READY FOR CALLS" or "EVENT" where
+  // its pair stands; `dated` becomes true where one begins a form of today's date.
+  bool rules_out(std::string_view header, std::size_t start, std::uint64_t marks,
+                 bool& dated) const {
+    for (; marks != 0; marks &= marks - 1) {
+      const std::size_t pos = start + static_cast<std::size_t>(std::countr_zero(marks));
+      if (begins_phrase(header, pos)) return true;
+      dated = dated || (header.size() - pos >= kFormSize && is_date_at(header, pos));
     }
     return false;
   }
 
   HeaderJudge plain;
   bool by_pairs = true;  // the three forms are of the usual shape
+  HeaderKeys keys{};
 
  private:
+  static bool begins_phrase(std::string_view header, std::size_t pos) {
+    return (pos >= kReadyPair && holds_at(header, pos - kReadyPair, kReadyForCalls)) ||
+           (pos >= kEventPair && holds_at(header, pos - kEventPair, kEventHeader));
+  }
+
   static bool holds_at(std::string_view line, std::size_t start, std::string_view phrase) {
     return start <= line.size() && line.size() - start >= phrase.size() &&
            line[start] == phrase[0] && line.compare(start, phrase.size(), phrase) == 0;

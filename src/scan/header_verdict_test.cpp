@@ -24,6 +24,7 @@ std::string header_like_line(testing::Picks& pick) {
                                                    "VENT",
                                                    "DY",
                                                    "VE",
+                                                   "EV",
                                                    ":",
                                                    "12-22-26",
                                                    "12/22/26",
@@ -34,6 +35,11 @@ std::string header_like_line(testing::Picks& pick) {
                                                    "12",
                                                    "1",
                                                    "12-21-26",
+                                                   "11-22-26",
+                                                   "02-22-26",
+                                                   "\x80",
+                                                   "\xff",
+                                                   "\xe9",
                                                    " ",
                                                    "  ",
                                                    "[Line 3]",
@@ -80,6 +86,56 @@ TEST_P(HeaderVerdictTest, PhrasesAtTheEdgesOfEveryLineLength) {
         line.replace(at, phrase.size(), phrase);
         ASSERT_EQ(fast_verdict(set(), today, line), plain.verdict(line)) << '"' << line << '"';
       }
+    }
+  }
+}
+
+// Lines shaped like a board's call headers, each with the verdict the rules give it; every
+// line is tried behind prefixes of 0 to 16 more characters, so that its bytes meet every edge
+// of every set's looks.
+TEST_P(HeaderVerdictTest, HeaderShapedLines) {
+  const TodayDate today = compute_today({2026, 12, 22, 2});
+  struct Case {
+    std::string tail;
+    HeaderVerdict verdict;
+  };
+  const Case kCases[] = {
+      {"HAYDEN EXAMPLE     [Line 8]  12-22-26", HeaderVerdict::kToday},
+      {"HAYDEN EXAMPLE     [Line 8]  12.22.26", HeaderVerdict::kToday},
+      {"HAYDEN EXAMPLE     [Line 8]  12/22/26", HeaderVerdict::kToday},
+      // The month's first digit and the day's digits, but another month.
+      {"HAYDEN EXAMPLE     [Line 8]  11-22-26", HeaderVerdict::kOtherDay},
+      {"HAYDEN EXAMPLE     [Line 8]  12-22-25", HeaderVerdict::kOtherDay},
+      {"HAYDEN EXAMPLE     [Line 8]  12-22/26", HeaderVerdict::kOtherDay},
+      // Bytes with the top bit set right before and among the keys.
+      {"HAYDEN EXAMPLE \xff"
+       "12-22-26 [Line 8]",
+       HeaderVerdict::kToday},
+      {"HAYDEN EXAMPLE \x81\x81"
+       "12-22-26",
+       HeaderVerdict::kToday},
+      {"\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9 [Line 8]  12.22.26", HeaderVerdict::kToday},
+      {"\xff\xff"
+       "EVENT \xff\xff"
+       "12-22-26",
+       HeaderVerdict::kNoCall},
+      {"\xffREADY FOR CALLS\xff 12-22-26", HeaderVerdict::kNoCall},
+      // The phrases' pairs in names, and the phrases at the line's end.
+      {"ANDY STEVENSON     [Line 1]  12-22-26", HeaderVerdict::kToday},
+      {"CODY EVE           [Line 1]  12-21-26", HeaderVerdict::kOtherDay},
+      {"SYSOP              [Local]  12/22/26 EVENT", HeaderVerdict::kNoCall},
+      {"SYSOP              [Local]  12/22/26 EVEN", HeaderVerdict::kToday},
+      {"READY FOR CALLS  12-22-26", HeaderVerdict::kNoCall},
+      {"READY FOR CALLS", HeaderVerdict::kNoCall},
+      {"EVENT 2 started  12/22/26", HeaderVerdict::kNoCall},
+  };
+  for (const Case& c : kCases) {
+    for (std::size_t pad = 0; pad <= 16; ++pad) {
+      const std::string line = "00:11 " + std::string(pad, 'A') + c.tail;
+      ASSERT_EQ(fast_verdict(set(), today, line), c.verdict) << '"' << line << '"';
+      const std::string no_colon = "00 11 " + std::string(pad, 'A') + c.tail;
+      ASSERT_EQ(fast_verdict(set(), today, no_colon), HeaderVerdict::kNoCall)
+          << '"' << no_colon << '"';
     }
   }
 }

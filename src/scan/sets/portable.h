@@ -14,6 +14,7 @@ namespace byte_words {
 
 inline constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
 inline constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+inline constexpr std::uint64_t kTopBits = 0x8080808080808080u;
 
 // The eight bytes at `p`, byte k in bits 8k to 8k + 7 whatever the machine's byte order.
 inline std::uint64_t load(const char* p) {
@@ -76,6 +77,24 @@ struct Portable {
     const std::uint64_t marks =
         zero_bytes(pair_differences(first, second, a, b) & pair_differences(first, second, c, d));
     return marks == 0 ? 0 : places(marks);
+  }
+
+  // Most looks hold no key, and one sum a key tells them: adding 0x7f to each byte of the
+  // differences sets its top bit where the byte is 1 to 0x80 and leaves it clear where it is 0.
+  // A byte above 0x80 carries into the next one, but its own top bit is then clear too: any
+  // look that a carry could spoil takes the exact test below.
+  static std::uint64_t key_marks(const char* p, const HeaderKeys& keys) {
+    using namespace byte_words;
+    auto key = [](const HeaderKeys::Repeated& bytes) { return load(bytes.data()); };
+    const std::uint64_t first = load(p);
+    const std::uint64_t second = load(p + 1);
+    const std::uint64_t ready = (first ^ key(keys.rare[0])) | (second ^ key(keys.rare[1]));
+    const std::uint64_t event = (first ^ key(keys.rare[2])) | (second ^ key(keys.rare[3]));
+    const std::uint64_t date = (first ^ key(keys.date[0])) | (load(p + 3) ^ key(keys.date[1])) |
+                               (load(p + 4) ^ key(keys.date[2]));
+    const std::uint64_t none = (ready + kLow7) & (event + kLow7) & (date + kLow7);
+    if ((none & kTopBits) == kTopBits) return 0;
+    return places(zero_bytes(ready) | zero_bytes(event) | zero_bytes(date));
   }
 
   static std::uint64_t anchor_marks(const char* p, const PhraseSet::Anchors& anchors) {
