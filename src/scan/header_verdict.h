@@ -81,10 +81,6 @@ class HeaderPairs {
     for (std::size_t k = 0; k < keys.date.size(); ++k) keys.date[k].fill(date[k]);
   }
 
-  // The month's two digits.
-  char month_first() const { return forms_[0][0]; }
-  char month_second() const { return forms_[0][1]; }
-
   // A line's ":" is looked for in column 2 first.
   static bool has_colon(std::string_view header) {
     return header[2] == ':' || header.find(':') != std::string_view::npos;
