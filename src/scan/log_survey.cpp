@@ -96,8 +96,8 @@ bool log_date_at(std::string_view header, std::size_t at, LogDate& date) {
   const char* text = header.data() + at;
   const char separator = text[2];
   if (!is_run_separator(separator) || text[5] != separator) return false;
-  if (!(is_digit(text[0]) & is_digit(text[1]) & is_digit(text[3]) & is_digit(text[4]) &
-        is_digit(text[6]) & is_digit(text[7]))) {
+  if (!is_digit(text[0]) || !is_digit(text[1]) || !is_digit(text[3]) || !is_digit(text[4]) ||
+      !is_digit(text[6]) || !is_digit(text[7])) {
     return false;
   }
   if (at > 0 && is_digit(text[-1])) return false;

@@ -163,8 +163,8 @@ class LogSurvey : public CallObserver, public CallSurvey {
   // The digits of the last date that ended its header, as the eight bytes are loaded, and the
   // slot of that date; kDateSlots before any.
   static constexpr std::uint64_t kDateDigits = [] {
-    constexpr unsigned char digits[8] = {0xff, 0xff, 0, 0xff, 0xff, 0, 0xff, 0xff};
-    return std::bit_cast<std::uint64_t>(digits);
+    constexpr unsigned char kDigitBytes[8] = {0xff, 0xff, 0, 0xff, 0xff, 0, 0xff, 0xff};
+    return std::bit_cast<std::uint64_t>(kDigitBytes);
   }();
   std::uint64_t last_date_digits_ = 0;
   std::size_t last_date_slot_ = kDateSlots;
