@@ -26,10 +26,10 @@ template <class Set>
                                                std::size_t readable, ByteTally& tally) {
   static_assert(BlockCensus::kPiece / 64 <= Set::kTallyLooks);
   typename Set::Tally lanes{};
-  std::size_t at = 0;
-  for (; at + 64 < readable && at + 64 <= size; at += 64) Set::tally_64(p + at, lanes);
+  const std::size_t looked = (readable > size ? size : size - (size > 0)) / 64 * 64;
+  for (const char* look = p; look != p + looked; look += 64) Set::tally_64(look, lanes);
   Set::add_tally(lanes, tally);
-  tally_bytes(p + at, size - at, readable - at, tally);
+  tally_bytes(p + looked, size - looked, readable - looked, tally);
 }
 
 template <class Set>

@@ -145,7 +145,7 @@ TEST_P(BlockCensusTest, RandomBlocksCountAsByteByByte) {
     return state;
   };
   constexpr char kBytes[] = {'\r', '\n', '\0', kCtrlZ, 'x', '-'};
-  for (int round = 0; round < 60; ++round) {
+  for (std::size_t round = 0; round < 60; ++round) {
     const std::size_t size = round < 40 ? next() % 300 : next() % kReadBlockSize;
     std::string block(size, 'x');
     for (char& c : block) c = kBytes[next() % sizeof kBytes];
