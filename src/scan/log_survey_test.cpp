@@ -138,17 +138,17 @@ TEST_P(BlockCensusTest, GivesTheLineFeedsBeforeEachPiece) {
 // Random blocks of the five classes and other bytes, held to a count one byte at a time.
 TEST_P(BlockCensusTest, RandomBlocksCountAsByteByByte) {
   std::uint64_t state = 0x2545f4914f6cdd1du;
-  auto next = [&state] {
+  auto below = [&state](std::size_t n) {
     state ^= state << 13;
     state ^= state >> 7;
     state ^= state << 17;
-    return state;
+    return static_cast<std::size_t>(state % n);
   };
   constexpr char kBytes[] = {'\r', '\n', '\0', kCtrlZ, 'x', '-'};
   for (std::size_t round = 0; round < 60; ++round) {
-    const std::size_t size = round < 40 ? next() % 300 : next() % kReadBlockSize;
+    const std::size_t size = below(round < 40 ? 300 : kReadBlockSize);
     std::string block(size, 'x');
-    for (char& c : block) c = kBytes[next() % sizeof kBytes];
+    for (char& c : block) c = kBytes[below(sizeof kBytes)];
     Counts expected{0, 0, 0, 0, 0};
     for (std::size_t i = 0; i < size; ++i) {
       expected.line_feeds += block[i] == '\n';
