@@ -181,15 +181,26 @@ constexpr bool object_fits(std::size_t room) {
   auto fits = [](const PrebuiltPiece& piece) { return piece.size <= kPieceRoom; };
   bool all = std::all_of(kObject.before_figure.begin(), kObject.before_figure.end(), fits) &&
              std::all_of(kObject.operator_forms.begin(), kObject.operator_forms.end(), fits);
-  for (const auto& forms : kObject.forms) all = all && std::all_of(forms.begin(), forms.end(), fits);
+  for (const auto& forms : kObject.forms)
+    all = all && std::all_of(forms.begin(), forms.end(), fits);
   for (const RowCell& cell : kRowCells) all = all && form_count(cell) <= kMostForms;
   return all && kObject.longest + kStride <= room;
 }
 
-// The piece's bytes at `at`, copied in whole strides; what lies past its size is written over
-// by what follows.
+// The most any of `pieces` takes.
+template <std::size_t kCount>
+constexpr std::size_t longest_of(const std::array<PrebuiltPiece, kCount>& pieces) {
+  std::size_t longest = 0;
+  for (const PrebuiltPiece& piece : pieces) longest = std::max(longest, piece.size);
+  return longest;
+}
+
+// The piece's bytes at `at`, in the whole strides that the longest piece of its kind
+// (`kLongest`, known while compiling) takes; what lies past its size is written over by what
+// follows.
+template <std::size_t kLongest>
 char* copy_piece(char* at, const PrebuiltPiece& piece) {
-  for (std::size_t done = 0; done < piece.size; done += kStride) {
+  for (std::size_t done = 0; done < kLongest; done += kStride) {
     std::memcpy(at + done, piece.bytes.data() + done, kStride);
   }
   return at + piece.size;
@@ -222,12 +233,21 @@ char* add_count(char* at, std::int32_t value) {
   return piece.at;
 }
 
+// "00" to "99".
+constexpr auto kTwoPlaces = [] {
+  std::array<std::array<char, 2>, 100> table{};
+  for (std::size_t value = 0; value < table.size(); ++value) {
+    table[value] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+  }
+  return table;
+}();
+
 // A time as "%2.2d:%2.2d".
-char* add_time(char* at, std::int32_t hour, std::int32_t minute) {
+inline char* add_time(char* at, std::int32_t hour, std::int32_t minute) {
   if (hour >= 0 && hour <= 99 && minute >= 0 && minute <= 99) {
-    write_two_digits(at, hour);
+    std::memcpy(at, kTwoPlaces[static_cast<std::size_t>(hour)].data(), 2);
     at[2] = ':';
-    write_two_digits(at + kMinuteOffset, minute);
+    std::memcpy(at + kMinuteOffset, kTwoPlaces[static_cast<std::size_t>(minute)].data(), 2);
     return at + kTimeWidth;
   }
   Piece piece{at};
@@ -379,7 +399,10 @@ void DayJson::add_call(const CallRecord& call, std::string_view operator_name) {
   for_each_cell([&](auto index) {
     constexpr std::size_t kColumn = decltype(index)::value;
     constexpr RowCell kCell = kRowCells[kColumn];
-    if constexpr (is_figure(kCell.content)) at = copy_piece(at, kObject.before_figure[kColumn]);
+    if constexpr (is_figure(kCell.content)) {
+      constexpr const PrebuiltPiece& kBefore = kObject.before_figure[kColumn];
+      at = copy_piece<kBefore.size>(at, kBefore);
+    }
     if constexpr (kCell.content == CellContent::kTime) {
       at = add_time(at, call.*kCell.field, call.*kCell.minute);
     } else if constexpr (kCell.content == CellContent::kName) {
@@ -397,10 +420,12 @@ void DayJson::add_call(const CallRecord& call, std::string_view operator_name) {
     } else if constexpr (kCell.content == CellContent::kCount) {
       at = add_count(at, call.*kCell.field);
     } else {
-      at = copy_piece(at, kObject.forms[kColumn][form_of(kCell, call)]);
+      constexpr std::size_t kLongest = longest_of(kObject.forms[kColumn]);
+      at = copy_piece<kLongest>(at, kObject.forms[kColumn][form_of(kCell, call)]);
     }
   });
-  at = copy_piece(at, kObject.operator_forms[operator_call ? 1 : 0]);
+  constexpr std::size_t kOperatorLongest = longest_of(kObject.operator_forms);
+  at = copy_piece<kOperatorLongest>(at, kObject.operator_forms[operator_call ? 1 : 0]);
   used_ = static_cast<std::size_t>(at - block_.get());
 }
 
