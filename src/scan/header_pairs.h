@@ -11,9 +11,9 @@ template <class Set>
 inline constexpr std::size_t kLookSpan = Set::kWidth + HeaderKeys::kReach - 1;
 
 // The verdict of a line of at least kLookSpan characters. The last look ends with the line and
-// may overlap the ones before; the places it leaves out, the last four, can begin no phrase
-// nor date. A line of up to 68 characters has at most 64 places: their marks make one word,
-// and most lines are told by that word being 0.
+// may overlap the ones before; the places it leaves out, the last three, hold no key of a
+// phrase or date. A line of up to 67 characters has at most 64 places: their marks make one
+// word, and most lines are told by that word being 0.
 template <class Set>
 [[gnu::always_inline]] inline HeaderVerdict verdict_by_pairs(const HeaderPairs& pairs,
                                                              std::string_view header) {
@@ -23,11 +23,10 @@ template <class Set>
   bool dated = false;
   if (last + kWidth <= 64) {
     std::uint64_t all = 0;
-    for (std::size_t base = 0;; base += kWidth) {
-      const std::size_t start = std::min(base, last);
+    for (std::size_t start = 0; start < last; start += kWidth) {
       all |= Set::key_marks(header.data() + start, pairs.keys) << start;
-      if (start == last) break;
     }
+    all |= Set::key_marks(header.data() + last, pairs.keys) << last;
     if (all == 0) return HeaderVerdict::kOtherDay;
     if (pairs.rules_out(header, 0, all, dated)) return HeaderVerdict::kNoCall;
     return dated ? HeaderVerdict::kToday : HeaderVerdict::kOtherDay;

@@ -41,28 +41,38 @@ class HeaderJudge {
   const TodayDate& today_;
 };
 
-// The bytes the fast verdict (scan/header_pairs.h) finds places by. A place holds a key where
-// its byte and the next are one of the two rare pairs, or where it is the month's first digit
-// with the day's two digits three bytes on: every form of today's date starts so, and the
-// day's digits are the rare ones in a log of recent calls. Each byte stands repeated over the
-// widest look, for an instruction set to load as it is.
+// The bytes the fast verdict (scan/header_pairs.h) finds places by, each repeated over the
+// widest look for an instruction set to load as it is. A place holds a rare key where its
+// byte, with the bits of `rare_mask` alone, is `rare_first` and the next byte `rare_second`:
+// "RE" or "VE", which differ in one bit. It holds a date key where it is the month's second
+// digit and the day's two digits stand two bytes on: every form of today's date holds them
+// so, and they are rare in a log of recent calls, in times of day too.
 struct HeaderKeys {
-  static constexpr std::size_t kReach = 5;    // the bytes a place's keys span
+  static constexpr std::size_t kReach = 4;    // the bytes a place's keys span
   static constexpr std::size_t kRepeat = 32;  // the widest look
   using Repeated = std::array<char, kRepeat>;
-  alignas(kRepeat) std::array<Repeated, 4> rare{};  // "DY", "EV"
-  alignas(kRepeat) std::array<Repeated, 3> date{};  // the month's first digit, the day's
+  alignas(kRepeat) Repeated rare_first{};
+  alignas(kRepeat) Repeated rare_mask{};
+  alignas(kRepeat) Repeated rare_second{};
+  alignas(kRepeat) std::array<Repeated, 3> date{};
 };
 
-// What the fast verdict checks where its keys stand: "DY" stands for "READY FOR CALLS", "EV"
-// for "EVENT", and the month's first digit and the day's digits for the three date forms. Only
-// where a key stands are the phrases compared. Date forms of another shape take the plain verdict.
+// What the fast verdicts check where their pairs or keys stand: for the day's, "RE" stands for
+// "READY FOR CALLS", "VE" for "EVENT", and the date key for the three date forms; for the
+// period's, the rare pairs "DY" and "VE" do. Only there are the phrases compared. Date forms
+// of another shape take the plain verdict.
 class HeaderPairs {
  public:
   static constexpr std::size_t kReadyPair = 3;  // "DY"
-  static constexpr std::size_t kEventPair = 0;  // "EV"
-  static constexpr std::size_t kDayAt = 3;      // MM-DD-YY
+  static constexpr std::size_t kEventPair = 1;  // "VE"
+  static constexpr std::size_t kReadyKey = 0;   // "RE"
+  static constexpr std::size_t kEventKey = 1;   // "VE"
+  static constexpr std::size_t kDateKey = 1;    // MM-DD-YY: the month's second digit
+  static constexpr std::size_t kDayAt = 3;
   static constexpr std::size_t kFormSize = 8;
+  static_assert(kReadyForCalls[kReadyKey + 1] == kEventHeader[kEventKey + 1]);
+  static_assert(std::has_single_bit(static_cast<unsigned>(
+      static_cast<unsigned char>(kReadyForCalls[kReadyKey] ^ kEventHeader[kEventKey]))));
 
   explicit HeaderPairs(const TodayDate& today)
       : plain(today),
@@ -74,11 +84,12 @@ class HeaderPairs {
                  forms_[i].substr(kDayAt, 2) == forms_[0].substr(kDayAt, 2);
       if (by_pairs) std::memcpy(&form_words_[i], forms_[i].data(), kFormSize);
     }
-    const char rare[] = {kReadyForCalls[kReadyPair], kReadyForCalls[kReadyPair + 1],
-                         kEventHeader[kEventPair], kEventHeader[kEventPair + 1]};
-    const char date[] = {forms_[0][0], forms_[0][kDayAt], forms_[0][kDayAt + 1]};
-    for (std::size_t k = 0; k < keys.rare.size(); ++k) keys.rare[k].fill(rare[k]);
-    for (std::size_t k = 0; k < keys.date.size(); ++k) keys.date[k].fill(date[k]);
+    keys.rare_first.fill(kReadyForCalls[kReadyKey]);
+    keys.rare_mask.fill(static_cast<char>(~(kReadyForCalls[kReadyKey] ^ kEventHeader[kEventKey])));
+    keys.rare_second.fill(kReadyForCalls[kReadyKey + 1]);
+    keys.date[0].fill(forms_[0][kDateKey]);
+    keys.date[1].fill(forms_[0][kDayAt]);
+    keys.date[2].fill(forms_[0][kDayAt + 1]);
   }
 
   // A line's ":" is looked for in column 2 first.
@@ -95,14 +106,18 @@ class HeaderPairs {
     return false;
   }
 
-  // Whether a place among those marked from `start` begins "READY FOR CALLS" or "EVENT" where
-  // its pair stands; `dated` becomes true where one begins a form of today's date.
+  // Whether a place among those marked from `start` by the keys begins "READY FOR CALLS" or
+  // "EVENT" where its key stands; `dated` becomes true where one begins a form of today's date.
   bool rules_out(std::string_view header, std::size_t start, std::uint64_t marks,
                  bool& dated) const {
     for (; marks != 0; marks &= marks - 1) {
       const std::size_t pos = start + static_cast<std::size_t>(std::countr_zero(marks));
-      if (begins_phrase(header, pos)) return true;
-      dated = dated || (header.size() - pos >= kFormSize && is_date_at(header, pos));
+      if (holds_at(header, pos - kReadyKey, kReadyForCalls) ||
+          (pos >= kEventKey && holds_at(header, pos - kEventKey, kEventHeader))) {
+        return true;
+      }
+      dated = dated || (pos >= kDateKey && header.size() - (pos - kDateKey) >= kFormSize &&
+                        is_date_at(header, pos - kDateKey));
     }
     return false;
   }

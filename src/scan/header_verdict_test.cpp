@@ -25,6 +25,8 @@ std::string header_like_line(testing::Picks& pick) {
                                                    "DY",
                                                    "VE",
                                                    "EV",
+                                                   "RE",
+                                                   "VEN",
                                                    ":",
                                                    "12-22-26",
                                                    "12/22/26",
@@ -92,7 +94,7 @@ TEST_P(HeaderVerdictTest, PhrasesAtTheEdgesOfEveryLineLength) {
 
 // Lines shaped like a board's call headers, each with the verdict the rules give it; every
 // line is tried behind prefixes of 0 to 16 more characters, so that its bytes meet every edge
-// of every set's looks.
+// of every set's looks, and without its ":" (no tail holds one).
 TEST_P(HeaderVerdictTest, HeaderShapedLines) {
   const TodayDate today = compute_today({2026, 12, 22, 2});
   struct Case {
@@ -107,6 +109,10 @@ TEST_P(HeaderVerdictTest, HeaderShapedLines) {
       {"HAYDEN EXAMPLE     [Line 8]  11-22-26", HeaderVerdict::kOtherDay},
       {"HAYDEN EXAMPLE     [Line 8]  12-22-25", HeaderVerdict::kOtherDay},
       {"HAYDEN EXAMPLE     [Line 8]  12-22/26", HeaderVerdict::kOtherDay},
+      {"HAYDEN EXAMPLE     [Line 8]  02-22-26", HeaderVerdict::kOtherDay},
+      {"HAYDEN EXAMPLE     [Line 8]  12-22-2", HeaderVerdict::kOtherDay},
+      // The day's digits in times of day.
+      {"HAYDEN EXAMPLE     [Line 8]  22.22 12.22 2.22", HeaderVerdict::kOtherDay},
       // Bytes with the top bit set right before and among the keys.
       {"HAYDEN EXAMPLE \xff"
        "12-22-26 [Line 8]",
@@ -123,6 +129,8 @@ TEST_P(HeaderVerdictTest, HeaderShapedLines) {
       // The phrases' pairs in names, and the phrases at the line's end.
       {"ANDY STEVENSON     [Line 1]  12-22-26", HeaderVerdict::kToday},
       {"CODY EVE           [Line 1]  12-21-26", HeaderVerdict::kOtherDay},
+      {"ANDREW VERNE       [Line 1]  12-22-26", HeaderVerdict::kToday},
+      {"PIERRE REEVES      [Line 1]  12-21-26", HeaderVerdict::kOtherDay},
       {"SYSOP              [Local]  12/22/26 EVENT", HeaderVerdict::kNoCall},
       {"SYSOP              [Local]  12/22/26 EVEN", HeaderVerdict::kToday},
       {"READY FOR CALLS  12-22-26", HeaderVerdict::kNoCall},

@@ -41,17 +41,16 @@ struct Avx2 {
     auto key = [](const HeaderKeys::Repeated& bytes) {
       return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes.data()));
     };
-    auto both = [&key](__m256i one, __m256i two, const HeaderKeys::Repeated& a,
-                       const HeaderKeys::Repeated& b) {
-      return _mm256_and_si256(_mm256_cmpeq_epi8(one, key(a)), _mm256_cmpeq_epi8(two, key(b)));
+    auto is = [&key](__m256i bytes, const HeaderKeys::Repeated& k) {
+      return _mm256_cmpeq_epi8(bytes, key(k));
     };
     const __m256i first = load(p);
-    const __m256i second = load(p + 1);
-    const __m256i rare = _mm256_or_si256(both(first, second, keys.rare[0], keys.rare[1]),
-                                         both(first, second, keys.rare[2], keys.rare[3]));
+    const __m256i rare =
+        _mm256_and_si256(is(_mm256_and_si256(first, key(keys.rare_mask)), keys.rare_first),
+                         is(load(p + 1), keys.rare_second));
     const __m256i date =
-        _mm256_and_si256(_mm256_cmpeq_epi8(first, key(keys.date[0])),
-                         both(load(p + 3), load(p + 4), keys.date[1], keys.date[2]));
+        _mm256_and_si256(_mm256_and_si256(is(first, keys.date[0]), is(load(p + 2), keys.date[1])),
+                         is(load(p + 3), keys.date[2]));
     return mask(_mm256_or_si256(rare, date));
   }
 

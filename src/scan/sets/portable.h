@@ -87,14 +87,13 @@ struct Portable {
     using namespace byte_words;
     auto key = [](const HeaderKeys::Repeated& bytes) { return load(bytes.data()); };
     const std::uint64_t first = load(p);
-    const std::uint64_t second = load(p + 1);
-    const std::uint64_t ready = (first ^ key(keys.rare[0])) | (second ^ key(keys.rare[1]));
-    const std::uint64_t event = (first ^ key(keys.rare[2])) | (second ^ key(keys.rare[3]));
-    const std::uint64_t date = (first ^ key(keys.date[0])) | (load(p + 3) ^ key(keys.date[1])) |
-                               (load(p + 4) ^ key(keys.date[2]));
-    const std::uint64_t none = (ready + kLow7) & (event + kLow7) & (date + kLow7);
+    const std::uint64_t rare = ((first & key(keys.rare_mask)) ^ key(keys.rare_first)) |
+                               (load(p + 1) ^ key(keys.rare_second));
+    const std::uint64_t date = (first ^ key(keys.date[0])) | (load(p + 2) ^ key(keys.date[1])) |
+                               (load(p + 3) ^ key(keys.date[2]));
+    const std::uint64_t none = (rare + kLow7) & (date + kLow7);
     if ((none & kTopBits) == kTopBits) return 0;
-    return places(zero_bytes(ready) | zero_bytes(event) | zero_bytes(date));
+    return places(zero_bytes(rare) | zero_bytes(date));
   }
 
   static std::uint64_t anchor_marks(const char* p, const PhraseSet::Anchors& anchors) {

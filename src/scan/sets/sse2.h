@@ -40,16 +40,16 @@ struct Sse2 {
     auto key = [](const HeaderKeys::Repeated& bytes) {
       return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data()));
     };
-    auto both = [&key](__m128i one, __m128i two, const HeaderKeys::Repeated& a,
-                       const HeaderKeys::Repeated& b) {
-      return _mm_and_si128(_mm_cmpeq_epi8(one, key(a)), _mm_cmpeq_epi8(two, key(b)));
+    auto is = [&key](__m128i bytes, const HeaderKeys::Repeated& k) {
+      return _mm_cmpeq_epi8(bytes, key(k));
     };
     const __m128i first = load(p);
-    const __m128i second = load(p + 1);
-    const __m128i rare = _mm_or_si128(both(first, second, keys.rare[0], keys.rare[1]),
-                                      both(first, second, keys.rare[2], keys.rare[3]));
-    const __m128i date = _mm_and_si128(_mm_cmpeq_epi8(first, key(keys.date[0])),
-                                       both(load(p + 3), load(p + 4), keys.date[1], keys.date[2]));
+    const __m128i rare =
+        _mm_and_si128(is(_mm_and_si128(first, key(keys.rare_mask)), keys.rare_first),
+                      is(load(p + 1), keys.rare_second));
+    const __m128i date =
+        _mm_and_si128(_mm_and_si128(is(first, keys.date[0]), is(load(p + 2), keys.date[1])),
+                      is(load(p + 3), keys.date[2]));
     return mask(_mm_or_si128(rare, date));
   }
 
