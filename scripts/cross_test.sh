@@ -78,18 +78,8 @@ cross_boards() {
   cp "$scratch/generated/native/ACTIVITY.1" "$scratch/generated/$target/"
   twin generated 0
 
-  # A log past 4 GiB, with the calls after a hole that takes no room on the disk: a 32-bit
-  # build reads it to its end and lists what the example board lists.
-  if [ "$target" = armhf ]; then
-    board over-4-gib
-    for side in native "$target"; do
-      log=$scratch/over-4-gib/$side/ACTIVITY.1
-      truncate -s 0 "$log" && truncate -s 4200M "$log" && printf '\r\n' >>"$log" && example_log >>"$log"
-    done
-    twin over-4-gib 0
-    check "over-4-gib: the example board's text bulletin" \
-      cmp "$scratch/over-4-gib/$target/KESTRUM.BBS" "$scratch/example/$target/KESTRUM.BBS"
-  fi
+  # Files past 4 GiB: a 32-bit build reads, counts and appends past the end of a 32-bit size.
+  if [ "$target" = armhf ]; then over_4_gib_boards; fi
 
   board rough
   "$make_log" --size 1M --today "$mdy" --today-share 0.5 --seed 8 --output "$scratch/rough.log"

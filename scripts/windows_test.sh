@@ -56,6 +56,7 @@ windows_boards() {
   check "text bulletin under another spelling: exit status" target_status spelling 6
   check "text bulletin under another spelling: in KESTRUM.ERR" \
     grep -q 'Cannot open ANSI bulletin file : kestrum.bbs' "$scratch/spelling/windows/KESTRUM.ERR"
+  over_4_gib_boards
 }
 on_one_day windows_boards
 
