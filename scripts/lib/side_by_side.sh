@@ -91,6 +91,8 @@ common_boards() {
     check "example: $bulletin has CR LF line ends" crlf_lines "$scratch/example/$target/$bulletin"
   done
   check "example: nothing in KESTRUM.ERR" empty_file "$scratch/example/$target/KESTRUM.ERR"
+  check "example: dated by the clock after 2038" \
+    grep -q -a "Caller Activity for $clock_day" "$scratch/example/$target/KESTRUM.BBS"
   # Again, now that both bulletins exist: they are other files than the log, parameter file
   # and error log, so they are rewritten, not refused.
   twin example 0
@@ -191,6 +193,21 @@ over_4_gib_boards() {
   check "error-log-past-4-gib: the error log as it was" \
     equal "$(stat -c %s "$log")" $((4 * 1024 * 1024 * 1024 + 1014))
   check "error-log-past-4-gib: its last record kept" ends_with "$log" "$record"
+}
+
+# The boards' clock: a leap day past the end of a 32-bit time_t, running on from there.
+clock="2040-02-29 12:00:00"
+clock_day="Wednesday 29th February, 2040"
+# after_2038 BOARDS: on_one_day BOARDS on that clock, which libfaketime, preloaded into both
+# programs (and qemu-user or wine, which run threads of their own: the library's thread-safe
+# build), shows to both.
+after_2038() {
+  local faketime
+  faketime=$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 2>/dev/null | head -n 1 || true)
+  [ -n "$faketime" ] || { echo "libfaketime is missing (Debian: apt-get install libfaketime)" >&2; exit 1; }
+  export LD_PRELOAD=$faketime FAKETIME="@$clock"
+  on_one_day "$1"
+  unset LD_PRELOAD FAKETIME
 }
 
 # on_one_day BOARDS: runs the function BOARDS (from fresh counts and an empty $scratch) until
