@@ -97,12 +97,39 @@ bool separator_and_next_line(const char* block, std::size_t piece, std::size_t e
   return separator_rules::next_line_found(block, next, line, found);
 }
 
+// Where the first hyphen in the `end` bytes at `block` stands, else `end`: 64 bytes at a time
+// with a set that marks them, the C library's way for the rest.
+template <class Set>
+[[gnu::always_inline]] inline std::size_t first_hyphen(const char* block, std::size_t end) {
+  std::size_t i = 0;
+  if constexpr (requires { Set::marks_64(block, kSeparatorByte); }) {
+    for (; end - i >= 64; i += 64) {
+      const std::uint64_t marks = Set::marks_64(block + i, kSeparatorByte);
+      if (marks != 0) return i + static_cast<std::size_t>(std::countr_zero(marks));
+    }
+  }
+  const void* hit = std::memchr(block + i, kSeparatorByte, end - i);
+  return hit == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(hit) - block);
+}
+
 // What find_separator_and_header finds, in the `end` bytes of text at `block` (places in
-// `found` count from `block`).
+// `found` count from `block`). The usual call first: its first hyphen starts a line that is
+// the last separator again. Then no piece before holds the run, and the first piece of that
+// line holds it as the remembered one did: the same bytes from a piece's start.
 template <class Set>
 [[gnu::always_inline]] inline bool find_separator_in(const char* block, std::size_t end,
                                                      SeparatorCache& cache, std::size_t limit,
                                                      SeparatorAndHeader& found) {
+  LineMeasure line;
+  if (cache.size > 0 && cache.limit == limit) {
+    const std::size_t start = first_hyphen<Set>(block, end);
+    if (end - start > cache.size && (start == 0 || block[start - 1] == '\n') &&
+        Set::same_bytes(block + start, cache.line, cache.size)) {
+      const std::size_t next = start + cache.size;
+      if (!measure_line<Set>(block + next, end - next, limit, line)) return false;
+      return separator_rules::next_line_found(block, next, line, found);
+    }
+  }
   std::size_t line_start;
   const std::size_t piece = first_run_piece<Set>(block, end, limit, line_start);
   if (piece == end) return false;
@@ -111,7 +138,6 @@ template <class Set>
     return separator_and_next_line<Set>(block, piece, end, limit, cache, found);
   }
   const std::size_t next = piece + cache.size;
-  LineMeasure line;
   if (!measure_line<Set>(block + next, end - next, limit, line)) return false;
   return separator_rules::next_line_found(block, next, line, found);
 }

@@ -118,6 +118,31 @@ std::string call_shaped_log(std::uint64_t seed, std::size_t size) {
     log += header;
     log += random.below(4) == 0 ? "\n" : "\r\n";
     log.append(random.below(150), 'e');
+    // The usual separator right after what only looks like a line's start to a quick test:
+    // hyphens earlier on, a lone CR, a NUL, a cut after exactly the limit's characters.
+    switch (random.below(10)) {
+      case 0:
+        log += " - x";
+        break;
+      case 1:
+        log += "\r\n--";
+        break;
+      case 2:
+        log += '\r';
+        continue;
+      case 3:
+        log += '\0';
+        continue;
+      case 4: {
+        // As long as one of the test limits, so that the separator starts its second piece.
+        const std::size_t cuts[] = {40, 64, kLimit};
+        log += "\r\n";
+        log.append(cuts[random.below(3)], 'e');
+        continue;
+      }
+      default:
+        break;
+    }
     log += "\r\n";
   }
   return log;
