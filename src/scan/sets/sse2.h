@@ -79,7 +79,7 @@ struct Sse2 {
       const __m128i bytes = load(p + at);
       const __m128i cr = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
       const __m128i lf_next = _mm_cmpeq_epi8(load(p + at + 1), _mm_set1_epi8('\n'));
-      lanes.line_feeds = _mm_sub_epi8(lanes.line_feeds, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+      lanes.line_feeds = _mm_sub_epi8(lanes.line_feeds, lf_next);
       lanes.carriage_returns = _mm_sub_epi8(lanes.carriage_returns, cr);
       lanes.cr_lf_pairs = _mm_sub_epi8(lanes.cr_lf_pairs, _mm_and_si128(cr, lf_next));
       lanes.nuls = _mm_sub_epi8(lanes.nuls, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
