@@ -119,7 +119,8 @@ struct Avx2 {
     return told;
   }
 
-  // Byte-sized sums in 32 lanes a class, as the SSE2 set's. A look adds at most 2 a lane.
+  // Byte-sized sums in 32 lanes a class: a compare gives -1 where a byte is of it, which is
+  // taken off the lanes. A look adds at most 2 a lane.
   struct Tally {
     __m256i line_feeds, carriage_returns, cr_lf_pairs, nuls, ctrl_zs;
   };
