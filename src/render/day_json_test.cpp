@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "render/caller_row.h"
 #include "support/memory_file.h"
@@ -125,6 +129,216 @@ TEST(DayJsonTest, Cp437BytesAboveAsciiHaveTheirCodePoints) {
       {0xdb, U'\u2588'}, {0xe1, U'\u00df'}, {0xe6, U'\u00b5'}, {0xfe, U'\u25a0'}, {0xff, U'\u00a0'},
   };
   for (const auto& c : cases) EXPECT_EQ(cp437_code_point(c.byte), c.point) << int{c.byte};
+}
+
+// A call of 20 name bytes as given, every figure zero and every flag clear.
+CallRecord call_of_twenty(std::string_view name) {
+  CallRecord call;
+  std::memcpy(call.caller_name, name.data(), 20);
+  return call;
+}
+
+// The objects of the calls, as the file holds them between the list's brackets.
+std::string objects_of(const std::vector<CallRecord>& calls) {
+  const std::string day = day_of({"", ""}, calls, DayTotals{});
+  const std::string_view start = "\"calls\": [\n    ";
+  const std::size_t from = day.find(start) + start.size();
+  return day.substr(from, day.find("\n  ],") - from);
+}
+
+// One call's object from its cells' texts; the rest as a call with no flags set.
+std::string object_text(std::string_view logon, std::string_view logoff, std::string_view name,
+                        std::string_view count,
+                        std::string_view rest =
+                            "\"newsletter\": false, \"mail\": \"none\", "
+                            "\"new_user\": false, \"fast_login\": false, "
+                            "\"paged_sysop\": false, \"dropped_carrier\": "
+                            "false, \"operator\": false") {
+  std::string text = "{\"logon\": \"" + std::string(logon) + "\", \"logoff\": \"" +
+                     std::string(logoff) + "\", \"name\": \"" + std::string(name) + "\"";
+  for (const char* key :
+       {"minutes", "messages", "uploads", "downloads", "bulletins", "questionnaires"}) {
+    text += ", \"" + std::string(key) + "\": " + std::string(count);
+  }
+  return text + ", " + std::string(rest) + "}";
+}
+
+TEST(DayJsonTest, ANameIsEscapedAtEveryColumnItsByteStandsIn) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRST";
+  const struct {
+    char byte;
+    std::string_view in_json;
+  } bytes[] = {
+      {'"', "\\\""},        {'\\', "\\\\"},       {'\x01', "\\u0001"},
+      {'\x09', "\\u0009"},  {'\x1f', "\\u001f"},  {'\x7f', "\\u007f"},
+      {'\x80', "\xc3\x87"}, {'\x82', "\xc3\xa9"}, {'\xb3', "\xe2\x94\x82"},
+      {'\xff', "\xc2\xa0"}, {' ', " "},           {'!', "!"},
+      {'~', "~"},
+  };
+  for (const auto& b : bytes) {
+    for (std::size_t column = 0; column < letters.size(); ++column) {
+      std::string name = letters;
+      name[column] = b.byte;
+      // A blank in the last column is the name's padding.
+      const bool padding = b.byte == ' ' && column + 1 == letters.size();
+      const std::string expected = letters.substr(0, column) +
+                                   std::string(padding ? "" : b.in_json) +
+                                   letters.substr(column + 1);
+      EXPECT_EQ(objects_of({call_of_twenty(name)}), object_text("00:00", "00:00", expected, "0"))
+          << "byte " << int{static_cast<unsigned char>(b.byte)} << " in column " << column;
+    }
+  }
+}
+
+TEST(DayJsonTest, ANameEndsAtItsLastNonBlankOrAtANul) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRST";
+  for (std::size_t length = 0; length <= letters.size(); ++length) {
+    const std::string name = letters.substr(0, length) + std::string(20 - length, ' ');
+    EXPECT_EQ(objects_of({call_of_twenty(name)}),
+              object_text("00:00", "00:00", letters.substr(0, length), "0"))
+        << length;
+    // Cut at a NUL in column `length`: the blanks before it are padding too, and nothing
+    // after it counts.
+    if (length == letters.size()) continue;
+    std::string cut = letters;
+    const std::size_t kept = length / 2;
+    cut.replace(kept, length - kept, length - kept, ' ');
+    cut[length] = '\0';
+    EXPECT_EQ(objects_of({call_of_twenty(cut)}),
+              object_text("00:00", "00:00", letters.substr(0, kept), "0"))
+        << "cut at " << length;
+  }
+  const struct {
+    std::string_view name;
+    std::string_view in_json;
+  } cases[] = {
+      {"A  B                ", "A  B"},         {"                   Z", "                   Z"},
+      {"A \x01                 ", "A \\u0001"}, {"\xb3                   ", "\xe2\x94\x82"},
+      {"AB   \"              ", "AB   \\\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(objects_of({call_of_twenty(c.name)}), object_text("00:00", "00:00", c.in_json, "0"))
+        << c.name;
+  }
+}
+
+TEST(DayJsonTest, TheOperatorIsFoundInPlainAndEscapedNames) {
+  const struct {
+    std::string_view name;
+    std::string_view in_json;
+    bool operator_call;
+  } cases[] = {
+      {"TAVO MERK           ", "TAVO MERK", true},
+      {"xTAVO MERKx\x01       ", "xTAVO MERKx\\u0001", true},
+      {"\"TAVO MERK\"         ", "\\\"TAVO MERK\\\"", true},
+      {"TAVO MER            ", "TAVO MER", false},
+      {"AB\0TAVO MERK        ", "AB", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(objects_of({call_of_twenty(c.name)}),
+              object_text("00:00", "00:00", c.in_json, "0",
+                          std::string("\"newsletter\": false, \"mail\": \"none\", \"new_user\": "
+                                      "false, \"fast_login\": false, \"paged_sysop\": false, "
+                                      "\"dropped_carrier\": false, \"operator\": ") +
+                              (c.operator_call ? "true" : "false")))
+        << c.name;
+  }
+}
+
+TEST(DayJsonTest, FiguresAtTheLimitsOfTheirWidths) {
+  const struct {
+    std::int16_t value;
+    std::string_view as_count;  // "%d"
+    std::string_view as_time;   // "%2.2d"
+  } cases[] = {
+      {0, "0", "00"},
+      {9, "9", "09"},
+      {10, "10", "10"},
+      {99, "99", "99"},
+      {100, "100", "100"},
+      {999, "999", "999"},
+      {1000, "1000", "1000"},
+      {9999, "9999", "9999"},
+      {10000, "10000", "10000"},
+      {32767, "32767", "32767"},
+      {-1, "-1", "-01"},
+      {-9, "-9", "-09"},
+      {-10, "-10", "-10"},
+      {-999, "-999", "-999"},
+      {-32768, "-32768", "-32768"},
+  };
+  for (const auto& c : cases) {
+    CallRecord call = call_named("X");
+    for (std::int16_t CallRecord::*field :
+         {&CallRecord::minutes_online, &CallRecord::messages, &CallRecord::uploads,
+          &CallRecord::downloads, &CallRecord::bulletins, &CallRecord::questionnaires}) {
+      call.*field = c.value;
+    }
+    // The hour at the limit with a minute that fits, and the other way round.
+    call.logon_hour = c.value;
+    call.logon_minute = 7;
+    call.logoff_hour = 23;
+    call.logoff_minute = c.value;
+    EXPECT_EQ(objects_of({call}), object_text(std::string(c.as_time) + ":07",
+                                              "23:" + std::string(c.as_time), "X", c.as_count))
+        << c.value;
+  }
+}
+
+TEST(DayJsonTest, EveryFormOfTheFlagsAndTheMail) {
+  const char* const mail[] = {"none", "uploaded", "downloaded", "both"};
+  for (std::size_t form = 0; form < 16 * 2 * 4; ++form) {
+    CallRecord call = call_named("X");
+    // Any value other than 0 sets a flag.
+    call.new_user = (form & 1) != 0 ? 1 : 0;
+    call.fast_login = (form & 2) != 0 ? 2 : 0;
+    call.paged_sysop = (form & 4) != 0 ? -1 : 0;
+    call.dropped_carrier = (form & 8) != 0 ? 1 : 0;
+    call.newsletter = (form & 16) != 0 ? 1 : 0;
+    call.mail_status = static_cast<std::int16_t>(form >> 5);
+    auto word = [&](std::size_t bit) { return (form & bit) != 0 ? "true" : "false"; };
+    const std::string rest = std::string("\"newsletter\": ") + word(16) + ", \"mail\": \"" +
+                             mail[form >> 5] + "\", \"new_user\": " + word(1) +
+                             ", \"fast_login\": " + word(2) + ", \"paged_sysop\": " + word(4) +
+                             ", \"dropped_carrier\": " + word(8) + ", \"operator\": false";
+    EXPECT_EQ(objects_of({call}), object_text("00:00", "00:00", "X", "0", rest)) << form;
+  }
+}
+
+TEST(DayJsonTest, CallsAcrossTheEdgesOfTheBufferKeepEveryByte) {
+  // Names of every length and the longest object of all (every byte of the name escaped, every
+  // figure at its widest), in turn, so that the buffer fills at many places within an object.
+  const std::string letters = "ABCDEFGHIJKLMNOPQRST";
+  std::vector<CallRecord> calls;
+  std::string expected;
+  for (std::size_t i = 0; i < 1200; ++i) {
+    if (!calls.empty()) expected += ",\n    ";
+    const std::size_t length = i % 21;
+    if (i % 7 == 6) {
+      CallRecord call = call_of_twenty(std::string(20, '\x01'));
+      for (std::int16_t CallRecord::*field :
+           {&CallRecord::logon_hour, &CallRecord::logon_minute, &CallRecord::logoff_hour,
+            &CallRecord::logoff_minute, &CallRecord::minutes_online, &CallRecord::messages,
+            &CallRecord::uploads, &CallRecord::downloads, &CallRecord::bulletins,
+            &CallRecord::questionnaires}) {
+        call.*field = -32768;
+      }
+      call.mail_status = kMailDownloaded;
+      call.newsletter = call.new_user = call.fast_login = call.paged_sysop = 1;
+      call.dropped_carrier = 1;
+      calls.push_back(call);
+      std::string name;
+      for (int n = 0; n < 20; ++n) name += "\\u0001";
+      expected += object_text("-32768:-32768", "-32768:-32768", name, "-32768",
+                              "\"newsletter\": true, \"mail\": \"downloaded\", \"new_user\": "
+                              "true, \"fast_login\": true, \"paged_sysop\": true, "
+                              "\"dropped_carrier\": true, \"operator\": false");
+    } else {
+      calls.push_back(call_of_twenty(letters.substr(0, length) + std::string(20 - length, ' ')));
+      expected += object_text("00:00", "00:00", letters.substr(0, length), "0");
+    }
+  }
+  EXPECT_EQ(objects_of(calls), expected);
 }
 
 TEST(DayJsonTest, AWriteThatDoesNotFitIsAFailedClose) {
