@@ -79,37 +79,6 @@ struct Avx2 {
     return _mm256_testz_si256(differ, differ) != 0;
   }
 
-  // The usual line in one look: its line end within the next 64 bytes (the marks of its LFs
-  // and NULs together); any other line the SSE2 way.
-  static bool find_line_end(const char* start, std::size_t available, std::size_t limit,
-                            LineMeasure& line) {
-    if (available >= 64) {
-      const std::uint64_t ends = line_end_marks_64(start);
-      auto lf = static_cast<std::size_t>(std::countr_zero(ends));  // 64 when none
-      // An LF first leaves any NUL past what the line takes; a NUL first, the LF is looked for.
-      std::size_t nul = 64;
-      if (lf < 64 && start[lf] == '\0') {
-        nul = lf;
-        lf = static_cast<std::size_t>(std::countr_zero(marks_64(start, '\n')));
-      }
-      // No LF in 64 bytes tells the line only when the window is no wider. With 64 bytes
-      // available, an LF among them lies within min(available, limit + 1) exactly when it lies
-      // within limit + 1.
-      if (lf < 64 || limit < 64)
-        return measure_from(start, available, limit, limit + 1, lf, nul, line);
-    }
-    // Through a copy, so that `line` itself can stay in registers the usual way.
-    LineMeasure other;
-    const bool told = measure_line<Sse2>(start, available, limit, other);
-    line = other;
-    return told;
-  }
-
-  static std::uint32_t clean_name_16(const char* from, char* to) {
-    return Sse2::clean_name_16(from, to);
-  }
-
- private:
   // The LFs and NULs of 64 bytes: a byte is one of them when the byte of a look-up table at
   // its low four bits is itself (a byte with its top bit set looks up 0).
   static std::uint64_t line_end_marks_64(const char* p) {
@@ -122,6 +91,11 @@ struct Avx2 {
     return std::uint64_t{ends(load(p))} | std::uint64_t{ends(load(p + 32))} << 32;
   }
 
+  static std::uint32_t clean_name_16(const char* from, char* to) {
+    return Sse2::clean_name_16(from, to);
+  }
+
+ private:
   static __m256i pair(__m256i first, __m256i second, char a, char b) {
     return _mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8(a)),
                             _mm256_cmpeq_epi8(second, _mm256_set1_epi8(b)));
