@@ -107,8 +107,8 @@ void ParameterCheck::show_log() {
   if (!step.opened || source == nullptr || step.before.kind != PathFacts::Kind::kFile) return;
   const TodayDate& day = run_settings_.listed_day;
   const CallFilter& filter = run_settings_.filter;
-  auto log = std::make_unique<SurveyedLog>(*source);
-  survey_log(*log, day, filter, options_.instruction_set);
+  auto log = std::make_unique<SurveyedLog>(*source, options_.instruction_set);
+  survey_log(*log, day, filter);
   const SurveyedSource& bytes = log->bytes;
   const LogSurvey& calls = log->calls;
 

@@ -22,6 +22,13 @@
 //                              the line measure looks kWidth bytes at a time)
 //   clean_name_16(from, to)    sixteen name columns copied with control bytes blanked; gives
 //                              the marks of "[" (without it the name is copied byte by byte)
+//
+// and, for the check's count of the log's bytes, these, which every set has:
+//
+//   Tally                      byte-sized sums of LFs, CRs, CR LF pairs, NULs and Ctrl-Z
+//   kTallyLooks                how many looks the sums take before they must be added up
+//   tally_64(p, tally)         the classes of 64 bytes added to the sums (reads 65 bytes)
+//   add_tally(tally, counts)   the sums added to the counts
 #pragma once
 
 #include <cstdint>

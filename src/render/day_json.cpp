@@ -268,42 +268,44 @@ std::uint64_t word_at(const char* bytes) {
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
 constexpr std::uint64_t kHighBits = kEachByte * 0x80;
 
-// The high bit of every byte of `word` that is not zero.
-constexpr std::uint64_t nonzero_bytes(std::uint64_t word) {
-  return (((word & ~kHighBits) + ~kHighBits) | word) & kHighBits;
+// The high bit of every byte of `word` that stands for itself in a JSON string: printable
+// ASCII other than a quote or a backslash. Each test adds to a byte's seven low bits only,
+// so no sum carries into the next byte.
+constexpr std::uint64_t plain_bytes(std::uint64_t word) {
+  const std::uint64_t low = word & ~kHighBits;
+  const std::uint64_t from_blank = low + kEachByte * (0x80 - 0x20);  // 0x20 and above
+  const std::uint64_t rubout = low + kEachByte;                      // 0x7f
+  const std::uint64_t no_quote = (low ^ (kEachByte * '"')) + ~kHighBits;
+  const std::uint64_t no_backslash = (low ^ (kEachByte * '\\')) + ~kHighBits;
+  return from_blank & ~rubout & ~word & no_quote & no_backslash & kHighBits;
 }
 
-// The high bit of every byte of `word` that does not stand for itself in a JSON string: above
-// ASCII, a control byte, a quote or a backslash. Each byte is tested on its own seven low bits,
-// so no sum carries into the next.
-constexpr std::uint64_t escaped_bytes(std::uint64_t word) {
-  const std::uint64_t low = word & ~kHighBits;
-  const std::uint64_t below_blank = ~(low + kEachByte * (0x80 - 0x20)) & kHighBits;
-  const std::uint64_t rubout = (low + kEachByte) & kHighBits;
-  const std::uint64_t quote = ~nonzero_bytes(low ^ (kEachByte * '"')) & kHighBits;
-  const std::uint64_t backslash = ~nonzero_bytes(low ^ (kEachByte * '\\')) & kHighBits;
-  return (word & kHighBits) | below_blank | rubout | quote | backslash;
+// The high bit of every byte of `word`, all of them ASCII, that is not a blank.
+constexpr std::uint64_t non_blank_bytes(std::uint64_t word) {
+  return ((word ^ (kEachByte * ' ')) + ~kHighBits) & kHighBits;
 }
 
 // The stored name without its padding, when every byte of its 20 stands for itself (no NUL
-// cuts it short either): copied whole in three words, the length found from the last
-// non-blank byte. False, with nothing written, for any other name.
+// cuts it short either): tested in three words (the last overlapping the second), copied
+// whole, its length found from the last non-blank byte. False, with nothing written, for any
+// other name.
 bool add_plain_name(char*& at, const CallRecord& call) {
-  constexpr std::size_t kWords = 3;
-  char padded[kWords * 8];
-  std::memcpy(padded, call.caller_name, kNameWidth);
-  std::memset(padded + kNameWidth, ' ', sizeof padded - kNameWidth);
-  std::uint64_t escaped = 0;
-  std::size_t length = 0;
-  for (std::size_t i = 0; i < kWords; ++i) {
-    const std::uint64_t word = word_at(padded + 8 * i);
-    escaped |= escaped_bytes(word);
-    const std::uint64_t marked = nonzero_bytes(word ^ (kEachByte * ' '));
-    if (marked != 0) length = 8 * i + static_cast<std::size_t>(std::bit_width(marked)) / 8;
+  constexpr std::size_t kLastWord = kNameWidth - 8;
+  const std::uint64_t first = word_at(call.caller_name);
+  const std::uint64_t second = word_at(call.caller_name + 8);
+  const std::uint64_t last = word_at(call.caller_name + kLastWord);
+  if ((plain_bytes(first) & plain_bytes(second) & plain_bytes(last)) != kHighBits) return false;
+  std::memcpy(at, call.caller_name, kNameWidth);
+  auto end_in = [](std::uint64_t marks) {
+    return static_cast<std::size_t>(std::bit_width(marks)) / 8;
+  };
+  if (const std::uint64_t marks = non_blank_bytes(last); marks != 0) {
+    at += kLastWord + end_in(marks);
+  } else if (const std::uint64_t marks_second = non_blank_bytes(second); marks_second != 0) {
+    at += 8 + end_in(marks_second);
+  } else {
+    at += end_in(non_blank_bytes(first));
   }
-  if (escaped != 0) return false;
-  std::memcpy(at, padded, sizeof padded);
-  at += length;
   return true;
 }
 

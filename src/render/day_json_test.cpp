@@ -165,6 +165,7 @@ std::string object_text(std::string_view logon, std::string_view logoff, std::st
 
 TEST(DayJsonTest, ANameIsEscapedAtEveryColumnItsByteStandsIn) {
   const std::string letters = "ABCDEFGHIJKLMNOPQRST";
+  // Each byte that needs escaping, and the plain bytes next to them.
   const struct {
     char byte;
     std::string_view in_json;
@@ -173,6 +174,7 @@ TEST(DayJsonTest, ANameIsEscapedAtEveryColumnItsByteStandsIn) {
       {'\x09', "\\u0009"},  {'\x1f', "\\u001f"},  {'\x7f', "\\u007f"},
       {'\x80', "\xc3\x87"}, {'\x82', "\xc3\xa9"}, {'\xb3', "\xe2\x94\x82"},
       {'\xff', "\xc2\xa0"}, {' ', " "},           {'!', "!"},
+      {'#', "#"},           {'[', "["},           {']', "]"},
       {'~', "~"},
   };
   for (const auto& b : bytes) {

@@ -7,6 +7,7 @@
 #include "scan/fast_scan_base.h"
 // The other templates of the fast scan.
 #include "io/line_view.h"
+#include "scan/byte_census.h"
 #include "scan/header_pairs.h"
 #include "scan/phrase_search.h"
 #include "scan/separator_search.h"
@@ -190,7 +191,8 @@ void scan_period(TextReader& log, PeriodMachine& machine) {
 
 template <class Set>
 constexpr ScanRoom room(bool (*runs_here)()) {
-  return {Set::kSet, runs_here, &scan<Set>, &scan_period<Set>};
+  return {Set::kSet,         runs_here,          &scan<Set>,
+          &scan_period<Set>, &census_block<Set>, &line_feeds_in<Set>};
 }
 
 }  // namespace kestrum::fast_scan

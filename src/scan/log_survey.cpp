@@ -42,78 +42,30 @@ bool valid_month_day(int month, int day) {
 
 }  // namespace
 
-void SurveyedSource::count_bytes(const unsigned char* bytes_in, std::size_t size,
-                                 ByteCounts& counts) {
-  // Sixteen byte-sized sums a class, for at most 255 rounds of sixteen bytes, then added up:
-  // plain loops without branches, which the compiler makes vector code of on every target.
-  constexpr std::size_t kLanes = 16;
-  std::size_t i = 0;
-  while (i + kLanes < size) {
-    std::uint8_t lf[kLanes] = {}, cr[kLanes] = {}, pairs[kLanes] = {}, nul[kLanes] = {},
-                 z[kLanes] = {};
-    for (int round = 0; round < 255 && i + kLanes < size; ++round, i += kLanes) {
-      for (std::size_t k = 0; k < kLanes; ++k) {
-        const unsigned char c = bytes_in[i + k];
-        lf[k] = static_cast<std::uint8_t>(lf[k] + (c == '\n'));
-        cr[k] = static_cast<std::uint8_t>(cr[k] + (c == '\r'));
-        pairs[k] =
-            static_cast<std::uint8_t>(pairs[k] + ((c == '\r') & (bytes_in[i + k + 1] == '\n')));
-        nul[k] = static_cast<std::uint8_t>(nul[k] + (c == 0));
-        z[k] = static_cast<std::uint8_t>(z[k] + (c == static_cast<unsigned char>(kCtrlZ)));
-      }
-    }
-    for (std::size_t k = 0; k < kLanes; ++k) {
-      counts.lf += lf[k];
-      counts.cr += cr[k];
-      counts.pairs += pairs[k];
-      counts.nul += nul[k];
-      counts.z += z[k];
-    }
-  }
-  for (; i < size; ++i) {
-    const unsigned char c = bytes_in[i];
-    counts.lf += c == '\n';
-    counts.cr += c == '\r';
-    counts.nul += c == 0;
-    counts.z += c == static_cast<unsigned char>(kCtrlZ);
-    if (i + 1 < size) counts.pairs += c == '\r' && bytes_in[i + 1] == '\n';
-  }
-}
-
 std::size_t SurveyedSource::read_bytes(char* buffer, std::size_t size) {
   const std::size_t got = inner_.read_bytes(buffer, size);
   lines_before_block_ = line_feeds;
   block_ = buffer;
   block_size_ = std::min(got, kReadBlockSize);
-  const auto* bytes_in = reinterpret_cast<const unsigned char*>(buffer);
-  const std::size_t counted = block_size_;
-  ByteCounts counts;
-  for (std::size_t chunk = 0; chunk * kChunk < counted; ++chunk) {
-    chunk_lines_[chunk] = line_feeds + counts.lf;
-    const std::size_t from = chunk * kChunk;
-    count_bytes(bytes_in + from, std::min(kChunk, counted - from), counts);
-  }
-  // A CR LF across two pieces of the count, or two blocks.
-  for (std::size_t chunk = 1; chunk * kChunk < counted; ++chunk) {
-    counts.pairs += bytes_in[chunk * kChunk - 1] == '\r' && bytes_in[chunk * kChunk] == '\n';
-  }
-  const std::uint64_t lf = counts.lf, cr = counts.cr, nul = counts.nul, z = counts.z;
-  std::uint64_t pairs = counts.pairs;
+  room_.census_block(buffer, block_size_, census_);
+  const ByteTally& counts = census_.bytes;
+  std::uint64_t pairs = counts.cr_lf_pairs;
+  // A CR LF across two blocks.
   if (got > 0 && last_was_cr_ && buffer[0] == '\n') ++pairs;
-  if (nul > 0 && nuls == 0) {
+  if (counts.nuls > 0 && nuls == 0) {
     first_nul_line = line_of(static_cast<const char*>(std::memchr(buffer, '\0', got)));
   }
-  if (z > 0 && !ctrl_z) {
+  if (counts.ctrl_zs > 0 && !ctrl_z) {
     const char* at = static_cast<const char*>(std::memchr(buffer, kCtrlZ, got));
     ctrl_z = true;
     ctrl_z_offset = bytes + static_cast<std::uint64_t>(at - buffer);
     ctrl_z_line = line_of(at);
   }
   bytes += got;
-  line_feeds += lf;
-  carriage_returns += cr;
+  line_feeds += counts.line_feeds;
+  carriage_returns += counts.carriage_returns;
   cr_lf_pairs += pairs;
-  nuls += nul;
+  nuls += counts.nuls;
   if (got > 0) {
     last_was_cr_ = buffer[got - 1] == '\r';
     ends_in_line_end = buffer[got - 1] == '\n';
@@ -126,9 +78,10 @@ std::uint64_t SurveyedSource::line_of(const char* at) {
     return lines_before_block_ + 1;
   }
   const auto place = static_cast<std::size_t>(at - block_);
-  const std::size_t chunk = place / kChunk;
-  return chunk_lines_[chunk] + 1 +
-         static_cast<std::uint64_t>(std::count(block_ + chunk * kChunk, block_ + place, '\n'));
+  const std::size_t piece = place / BlockCensus::kPiece;
+  const std::size_t from = piece * BlockCensus::kPiece;
+  return lines_before_block_ + census_.line_feeds_before[piece] + 1 +
+         room_.line_feeds_in(block_ + from, place - from);
 }
 
 void SurveyedSource::drain() {
@@ -136,20 +89,39 @@ void SurveyedSource::drain() {
   while (std::size_t got = inner_.read_bytes(scratch.get(), kReadBlockSize)) bytes += got;
 }
 
-bool find_log_date(std::string_view header, LogDate& date) {
+namespace {
+
+// The log's usual date shape at `at`, with no digit right before or after it.
+bool log_date_at(std::string_view header, std::size_t at, LogDate& date) {
+  const char* text = header.data() + at;
+  const char separator = text[2];
+  if (!is_run_separator(separator) || text[5] != separator) return false;
+  if (!is_digit(text[0]) || !is_digit(text[1]) || !is_digit(text[3]) || !is_digit(text[4]) ||
+      !is_digit(text[6]) || !is_digit(text[7])) {
+    return false;
+  }
+  if (at > 0 && is_digit(text[-1])) return false;
+  if (at + 8 < header.size() && is_digit(text[8])) return false;
+  const int month = two_digits(header, at);
+  const int day = two_digits(header, at + 3);
+  if (!valid_month_day(month, day)) return false;
+  date = LogDate{static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day),
+                 static_cast<std::uint8_t>(two_digits(header, at + 6))};
+  return true;
+}
+
+}  // namespace
+
+std::size_t find_log_date_at(std::string_view header, LogDate& date) {
   // From the end, where the log writes it.
   for (std::size_t end = header.size(); end >= 8; --end) {
-    const std::size_t at = end - 8;
-    if (!is_run_separator(header[at + 2]) || header[at + 5] != header[at + 2]) continue;
-    if (!digits_at(header, at, 8, {0, 1, 3, 4, 6, 7})) continue;
-    const int month = two_digits(header, at);
-    const int day = two_digits(header, at + 3);
-    if (!valid_month_day(month, day)) continue;
-    date = LogDate{static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day),
-                   static_cast<std::uint8_t>(two_digits(header, at + 6))};
-    return true;
+    if (log_date_at(header, end - 8, date)) return end - 8;
   }
-  return false;
+  return header.size();
+}
+
+bool find_log_date(std::string_view header, LogDate& date) {
+  return find_log_date_at(header, date) < header.size();
 }
 
 bool find_other_date_form(std::string_view header, OtherDateForm& form, std::string_view& text) {
@@ -234,40 +206,72 @@ void LogSurvey::call_header(std::string_view header, HeaderVerdict verdict) {
   ++calls;
   // Once every name has been found, no call can tell more.
   if (hidden_names != nullptr && hidden_names_found_ < hidden_names->size()) {
-    call_header::copy_caller_name(header, *name_);
-    const std::size_t index = hidden_names->index_of(name_->caller_name);
-    if (index < hidden_names->size() && !hidden_name_found[index]) {
-      hidden_name_found[index] = true;
-      ++hidden_names_found_;
-    }
+    look_for_hidden_name(header);
   }
+  if (!same_date_as_last(header)) count_date(header, verdict);
+  if (verdict == HeaderVerdict::kToday) start_listed_day_call(header);
+}
+
+bool LogSurvey::same_date_as_last(std::string_view header) {
+  // Most headers end with the date of the header before, its separators aside: the same six
+  // digits in the last eight bytes, two equal separators between them and no digit before them
+  // are that date.
+  if (header.size() < 9 || last_date_slot_ == kDateSlots) return false;
+  const char* text = header.data() + header.size() - 8;
+  std::uint64_t eight;
+  std::memcpy(&eight, text, sizeof eight);
+  if ((eight & kDateDigits) != last_date_digits_ || text[5] != text[2] ||
+      !is_run_separator(text[2]) || is_digit(text[-1])) {
+    return false;
+  }
+  add_call_on((*per_date_)[last_date_slot_]);
+  return true;
+}
+
+void LogSurvey::count_date(std::string_view header, HeaderVerdict verdict) {
   LogDate date;
-  if (find_log_date(header, date)) {
-    std::uint32_t& count = (*per_date_)[slot(date)];
-    count = count == UINT32_MAX ? count : count + 1;
-  } else if (verdict == HeaderVerdict::kOtherDay) {
-    OtherDateForm form;
-    std::string_view text;
-    if (find_other_date_form(header, form, text)) {
-      if (other_date_forms.count < kExamplesAtMost) {
-        LineExample& example =
-            other_date_forms.first[static_cast<std::size_t>(other_date_forms.count)];
-        example.line = bytes_.line_of(header.data());
-        example.size = static_cast<std::uint8_t>(std::min(text.size(), example.text.size()));
-        std::memcpy(example.text.data(), text.data(), example.size);
-        example.form = form;
-      }
-      ++other_date_forms.count;
+  const std::size_t at = find_log_date_at(header, date);
+  if (at < header.size()) {
+    const std::size_t date_slot = slot(date);
+    add_call_on((*per_date_)[date_slot]);
+    if (at + 8 == header.size()) {
+      std::uint64_t eight;
+      std::memcpy(&eight, header.data() + at, sizeof eight);
+      last_date_digits_ = eight & kDateDigits;
+      last_date_slot_ = date_slot;
     }
+    return;
   }
-  if (verdict == HeaderVerdict::kToday) {
-    const std::string_view tag = call_header::call_tag(call_header::body_of(header));
-    call_tag_size_ = std::min(tag.size(), call_tag_.size());
-    std::memcpy(call_tag_.data(), tag.data(), call_tag_size_);
-    ++listed_day_calls;
-    call_line_ = bytes_.line_of(header.data());
-    call_took_in_next_ = false;
+  if (verdict != HeaderVerdict::kOtherDay) return;
+  OtherDateForm form;
+  std::string_view text;
+  if (!find_other_date_form(header, form, text)) return;
+  if (other_date_forms.count < kExamplesAtMost) {
+    LineExample& example = other_date_forms.first[static_cast<std::size_t>(other_date_forms.count)];
+    example.line = bytes_.line_of(header.data());
+    example.size = static_cast<std::uint8_t>(std::min(text.size(), example.text.size()));
+    std::memcpy(example.text.data(), text.data(), example.size);
+    example.form = form;
   }
+  ++other_date_forms.count;
+}
+
+void LogSurvey::look_for_hidden_name(std::string_view header) {
+  call_header::copy_caller_name(header, *name_);
+  const std::size_t index = hidden_names->index_of(name_->caller_name);
+  if (index < hidden_names->size() && !hidden_name_found[index]) {
+    hidden_name_found[index] = true;
+    ++hidden_names_found_;
+  }
+}
+
+void LogSurvey::start_listed_day_call(std::string_view header) {
+  const std::string_view tag = call_header::call_tag(call_header::body_of(header));
+  call_tag_size_ = std::min(tag.size(), call_tag_.size());
+  std::memcpy(call_tag_.data(), tag.data(), call_tag_size_);
+  ++listed_day_calls;
+  call_line_ = bytes_.line_of(header.data());
+  call_took_in_next_ = false;
 }
 
 void LogSurvey::call_line(std::string_view line) {
@@ -308,13 +312,12 @@ std::size_t LogSurvey::newest_dates(std::array<LogDate, kNewestDates>& dates,
   return found;
 }
 
-void survey_log(SurveyedLog& log, const TodayDate& today, const CallFilter& filter,
-                InstructionSet set) {
+void survey_log(SurveyedLog& log, const TodayDate& today, const CallFilter& filter) {
   log.calls.hidden_names = filter.hidden_names;
   TextReader reader(log.bytes);
   auto call = std::make_unique<CallRecord>();
   DayTotals totals;
-  scan_activity_log(reader, today, filter, *call, totals, log.calls, &log.calls, set);
+  scan_activity_log(reader, today, filter, *call, totals, log.calls, &log.calls, log.bytes.set());
   if (log.bytes.ctrl_z) log.bytes.drain();
 }
 

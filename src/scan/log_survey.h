@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,15 +16,17 @@
 #include "scan/call_observer.h"
 #include "scan/call_record.h"
 #include "scan/hidden_names.h"
+#include "scan/scan_room.h"
 #include "scan/today_date.h"
 
 namespace kestrum {
 
 // A source that counts what passes through it: line ends, NULs, the first Ctrl-Z, and for
-// any place in the block just read, the physical line it lies on.
+// any place in the block just read, the physical line it lies on; counted with the fast
+// routines of one instruction set.
 class SurveyedSource : public ByteSource {
  public:
-  explicit SurveyedSource(ByteSource& inner) : inner_(inner) {}
+  SurveyedSource(ByteSource& inner, InstructionSet set) : inner_(inner), room_(room_of(set)) {}
   std::size_t read_bytes(char* buffer, std::size_t size) override;
   bool failed() const override { return inner_.failed(); }
 
@@ -32,6 +35,7 @@ class SurveyedSource : public ByteSource {
   std::uint64_t line_of(const char* at);
   // Reads the rest of the source, counting its bytes only, once the reader is done.
   void drain();
+  InstructionSet set() const { return room_.set; }
 
   std::uint64_t bytes = 0;
   std::uint64_t line_feeds = 0;
@@ -45,21 +49,14 @@ class SurveyedSource : public ByteSource {
   bool ends_in_line_end = false;
 
  private:
-  struct ByteCounts {
-    std::uint64_t lf = 0, cr = 0, pairs = 0, nul = 0, z = 0;
-  };
-  // Counts the classes of `size` bytes; a CR LF is counted where both lie among them.
-  static void count_bytes(const unsigned char* bytes, std::size_t size, ByteCounts& counts);
-
   ByteSource& inner_;
+  const ScanRoom& room_;
   // The reader's block, last read; the reader turns a CR LF it hands out into LF CR, which
   // leaves the line ends before any line's start where they were.
   const char* block_ = nullptr;
   std::size_t block_size_ = 0;
   std::uint64_t lines_before_block_ = 0;
-  // The lines before each piece of the block, for line_of.
-  static constexpr std::size_t kChunk = 4096;
-  std::array<std::uint64_t, kReadBlockSize / kChunk> chunk_lines_ = {};
+  BlockCensus census_;
   bool last_was_cr_ = false;
 };
 
@@ -95,6 +92,8 @@ struct LineExamples {
 // The last date of the log's usual shape in a header line, with no digit right before or
 // after it.
 bool find_log_date(std::string_view header, LogDate& date);
+// The same, giving where the date starts; the header's size when it holds none.
+std::size_t find_log_date_at(std::string_view header, LogDate& date);
 
 // Where a header holds a date in a form a run does not read: the form and the text of it.
 bool find_other_date_form(std::string_view header, OtherDateForm& form, std::string_view& text);
@@ -152,9 +151,23 @@ class LogSurvey : public CallObserver, public CallSurvey {
  private:
   static constexpr std::size_t kDateSlots = std::size_t{100} * 12 * 31;
   static std::size_t slot(const LogDate& date);
+  static void add_call_on(std::uint32_t& count) { count = count == UINT32_MAX ? count : count + 1; }
+  // Counts the header's call on the date of the header before when it ends with that date.
+  bool same_date_as_last(std::string_view header);
+  [[gnu::noinline]] void count_date(std::string_view header, HeaderVerdict verdict);
+  [[gnu::noinline]] void look_for_hidden_name(std::string_view header);
+  [[gnu::noinline]] void start_listed_day_call(std::string_view header);
 
   SurveyedSource& bytes_;
   std::unique_ptr<std::array<std::uint32_t, kDateSlots>> per_date_;
+  // The digits of the last date that ended its header, as the eight bytes are loaded, and the
+  // slot of that date; kDateSlots before any.
+  static constexpr std::uint64_t kDateDigits = [] {
+    constexpr unsigned char kDigitBytes[8] = {0xff, 0xff, 0, 0xff, 0xff, 0, 0xff, 0xff};
+    return std::bit_cast<std::uint64_t>(kDigitBytes);
+  }();
+  std::uint64_t last_date_digits_ = 0;
+  std::size_t last_date_slot_ = kDateSlots;
   std::uint64_t call_line_ = 0;  // the header line of the kept call being read
   bool call_took_in_next_ = false;
   // The tag of the listed day's call being read, copied: its header is gone by its end.
@@ -167,14 +180,13 @@ class LogSurvey : public CallObserver, public CallSurvey {
 
 // A log surveyed: its bytes and its calls.
 struct SurveyedLog {
-  explicit SurveyedLog(ByteSource& source) : bytes(source), calls(bytes) {}
+  SurveyedLog(ByteSource& source, InstructionSet set) : bytes(source, set), calls(bytes) {}
   SurveyedSource bytes;
   LogSurvey calls;
 };
 
 // Surveys the whole log: the run's scan of it for `today` with `filter` and the fast scan of
-// `set`, then the rest of the source after a Ctrl-Z counted.
-void survey_log(SurveyedLog& log, const TodayDate& today, const CallFilter& filter,
-                InstructionSet set);
+// the log's set, then the rest of the source after a Ctrl-Z counted.
+void survey_log(SurveyedLog& log, const TodayDate& today, const CallFilter& filter);
 
 }  // namespace kestrum

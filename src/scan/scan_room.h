@@ -5,6 +5,7 @@
 
 #include "io/instruction_set.h"
 #include "io/text_reader.h"
+#include "scan/block_census.h"
 #include "scan/call_filter.h"
 #include "scan/call_observer.h"
 #include "scan/call_record.h"
@@ -23,6 +24,9 @@ struct ScanRoom {
                DayTotals& totals, CallObserver& observer, CallSurvey* survey) = nullptr;
   // The scan of a period, each line's part for every day of it left to `machine`.
   void (*scan_period)(TextReader& log, PeriodMachine& machine) = nullptr;
+  // The check's count of a block the reader took in, and of the LFs in less than a piece of it.
+  void (*census_block)(const char* block, std::size_t size, BlockCensus& census) = nullptr;
+  std::size_t (*line_feeds_in)(const char* p, std::size_t size) = nullptr;
 };
 
 // Defined in scan/sets/portable.cpp, sse2.cpp and avx2.cpp.

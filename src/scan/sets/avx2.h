@@ -91,11 +91,49 @@ struct Avx2 {
     return std::uint64_t{ends(load(p))} | std::uint64_t{ends(load(p + 32))} << 32;
   }
 
+  // Byte-sized sums in 32 lanes a class, as the SSE2 set's. A look adds at most 2 a lane.
+  struct Tally {
+    __m256i line_feeds, carriage_returns, cr_lf_pairs, nuls, ctrl_zs;
+  };
+  static constexpr std::size_t kTallyLooks = 127;
+
+  static void tally_64(const char* p, Tally& lanes) {
+    for (std::size_t at = 0; at < 64; at += 32) {
+      const __m256i bytes = load(p + at);
+      const __m256i cr = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r'));
+      const __m256i lf_next = _mm256_cmpeq_epi8(load(p + at + 1), _mm256_set1_epi8('\n'));
+      lanes.line_feeds =
+          _mm256_sub_epi8(lanes.line_feeds, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')));
+      lanes.carriage_returns = _mm256_sub_epi8(lanes.carriage_returns, cr);
+      lanes.cr_lf_pairs = _mm256_sub_epi8(lanes.cr_lf_pairs, _mm256_and_si256(cr, lf_next));
+      lanes.nuls = _mm256_sub_epi8(lanes.nuls, _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()));
+      lanes.ctrl_zs =
+          _mm256_sub_epi8(lanes.ctrl_zs, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(kCtrlZ)));
+    }
+  }
+
+  static void add_tally(const Tally& lanes, ByteTally& tally) {
+    tally.line_feeds += sum(lanes.line_feeds);
+    tally.carriage_returns += sum(lanes.carriage_returns);
+    tally.cr_lf_pairs += sum(lanes.cr_lf_pairs);
+    tally.nuls += sum(lanes.nuls);
+    tally.ctrl_zs += sum(lanes.ctrl_zs);
+  }
+
   static std::uint32_t clean_name_16(const char* from, char* to) {
     return Sse2::clean_name_16(from, to);
   }
 
  private:
+  // The 32 byte lanes added up.
+  static std::uint64_t sum(__m256i lanes) {
+    const __m256i quarters = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+    const __m128i halves =
+        _mm_add_epi64(_mm256_castsi256_si128(quarters), _mm256_extracti128_si256(quarters, 1));
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves)) +
+           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+  }
+
   static __m256i pair(__m256i first, __m256i second, char a, char b) {
     return _mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8(a)),
                             _mm256_cmpeq_epi8(second, _mm256_set1_epi8(b)));

@@ -90,6 +90,38 @@ struct Portable {
     return std::memcmp(a, b, size) == 0;
   }
 
+  // Byte-sized sums in sixteen lanes a class, by plain loops without branches, which the
+  // compiler makes vector code of where the target has vectors. A look adds at most 4 a lane.
+  struct Tally {
+    std::uint8_t line_feeds[16], carriage_returns[16], cr_lf_pairs[16], nuls[16], ctrl_zs[16];
+  };
+  static constexpr std::size_t kTallyLooks = 63;
+
+  static void tally_64(const char* p, Tally& lanes) {
+    for (std::size_t at = 0; at < 64; at += 16) {
+      for (std::size_t k = 0; k < 16; ++k) {
+        const char c = p[at + k];
+        const bool cr = c == '\r';
+        lanes.line_feeds[k] = static_cast<std::uint8_t>(lanes.line_feeds[k] + (c == '\n'));
+        lanes.carriage_returns[k] = static_cast<std::uint8_t>(lanes.carriage_returns[k] + cr);
+        lanes.cr_lf_pairs[k] =
+            static_cast<std::uint8_t>(lanes.cr_lf_pairs[k] + (cr & (p[at + k + 1] == '\n')));
+        lanes.nuls[k] = static_cast<std::uint8_t>(lanes.nuls[k] + (c == '\0'));
+        lanes.ctrl_zs[k] = static_cast<std::uint8_t>(lanes.ctrl_zs[k] + (c == kCtrlZ));
+      }
+    }
+  }
+
+  static void add_tally(const Tally& lanes, ByteTally& tally) {
+    for (std::size_t k = 0; k < 16; ++k) {
+      tally.line_feeds += lanes.line_feeds[k];
+      tally.carriage_returns += lanes.carriage_returns[k];
+      tally.cr_lf_pairs += lanes.cr_lf_pairs[k];
+      tally.nuls += lanes.nuls[k];
+      tally.ctrl_zs += lanes.ctrl_zs[k];
+    }
+  }
+
   static bool find_line_end(const char* start, std::size_t available, std::size_t limit,
                             LineMeasure& line) {
     const std::size_t window = line_window(available, limit);
