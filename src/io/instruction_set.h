@@ -27,7 +27,8 @@
 //
 //   Tally                      byte-sized sums of LFs, CRs, CR LF pairs, NULs and Ctrl-Z
 //   kTallyLooks                how many looks the sums take before they must be added up
-//   tally_64(p, tally)         the classes of 64 bytes added to the sums (reads 65 bytes)
+//   tally_64(p, tally)         the classes of 64 bytes added to the sums, the LFs those of
+//                              bytes 1 to 64, which tell the CR LF pairs (reads 65 bytes)
 //   add_tally(tally, counts)   the sums added to the counts
 #pragma once
 

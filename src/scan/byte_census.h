@@ -29,6 +29,11 @@ template <class Set>
   const std::size_t looked = (readable > size ? size : size - (size > 0)) / 64 * 64;
   for (const char* look = p; look != p + looked; look += 64) Set::tally_64(look, lanes);
   Set::add_tally(lanes, tally);
+  // The looks count the LFs one byte on, where a CR LF ends.
+  if (looked > 0) {
+    tally.line_feeds += p[0] == '\n';
+    tally.line_feeds -= p[looked] == '\n';
+  }
   tally_bytes(p + looked, size - looked, readable - looked, tally);
 }
 

@@ -204,10 +204,15 @@ std::size_t LogSurvey::slot(const LogDate& date) {
 void LogSurvey::call_header(std::string_view header, HeaderVerdict verdict) {
   if (verdict == HeaderVerdict::kNoCall) return;
   ++calls;
-  // Once every name has been found, no call can tell more.
-  if (hidden_names != nullptr && hidden_names_found_ < hidden_names->size()) {
-    look_for_hidden_name(header);
+  // The usual call of another day tells its date and nothing else.
+  if (verdict == HeaderVerdict::kOtherDay && !hidden_names_left() && same_date_as_last(header)) {
+    return;
   }
+  survey_call_header(header, verdict);
+}
+
+void LogSurvey::survey_call_header(std::string_view header, HeaderVerdict verdict) {
+  if (hidden_names_left()) look_for_hidden_name(header);
   if (!same_date_as_last(header)) count_date(header, verdict);
   if (verdict == HeaderVerdict::kToday) start_listed_day_call(header);
 }

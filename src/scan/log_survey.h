@@ -154,9 +154,16 @@ class LogSurvey : public CallObserver, public CallSurvey {
   static void add_call_on(std::uint32_t& count) { count = count == UINT32_MAX ? count : count + 1; }
   // Counts the header's call on the date of the header before when it ends with that date.
   bool same_date_as_last(std::string_view header);
-  [[gnu::noinline]] void count_date(std::string_view header, HeaderVerdict verdict);
-  [[gnu::noinline]] void look_for_hidden_name(std::string_view header);
-  [[gnu::noinline]] void start_listed_day_call(std::string_view header);
+  // Whether some name to hide is the name of no call so far: once every one has been found, no
+  // call can tell more.
+  bool hidden_names_left() const {
+    return hidden_names != nullptr && hidden_names_found_ < hidden_names->size();
+  }
+  // The rest of what a call header tells, out of the way of the usual header.
+  [[gnu::noinline]] void survey_call_header(std::string_view header, HeaderVerdict verdict);
+  void count_date(std::string_view header, HeaderVerdict verdict);
+  void look_for_hidden_name(std::string_view header);
+  void start_listed_day_call(std::string_view header);
 
   SurveyedSource& bytes_;
   std::unique_ptr<std::array<std::uint32_t, kDateSlots>> per_date_;

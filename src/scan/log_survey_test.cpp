@@ -253,5 +253,51 @@ TEST_P(SurveyedSourceTest, GivesTheLineOfAPlaceInTheBlock) {
 
 KESTRUM_EACH_INSTRUCTION_SET(SurveyedSourceTest);
 
+struct DateCase {
+  const char* name;
+  std::vector<std::string> headers;  // in the log's order, each a call of another day
+  std::vector<std::pair<std::string, std::uint64_t>> newest;  // MM-DD-YY and its calls
+};
+
+std::string date_text(const LogDate& date) {
+  auto two = [](int n) {
+    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  };
+  return two(date.month) + "-" + two(date.day) + "-" + two(date.year);
+}
+
+// Each call is counted on the date at its header's end, whatever the header before it held.
+TEST(LogSurveyDateTest, CountsEachCallOnItsDate) {
+  const std::vector<DateCase> cases = {
+      {"SameDateOtherSeparators", {"a 01-02-18", "b 01.02.18", "c 01/02/18"}, {{"01-02-18", 3}}},
+      {"SameBytesAfterADigit", {"a 01-02-18", "b 101-02-18"}, {{"01-02-18", 1}}},
+      {"TwoSeparatorsThatDiffer", {"a 01-02-18", "b 01-02.18"}, {{"01-02-18", 1}}},
+      {"DateBeforeTheEnd",
+       {"a 01-02-18", "b 01-02-18 x", "c 02-03-18", "d 01-02-18"},
+       {{"02-03-18", 1}, {"01-02-18", 3}}},
+      {"HeadersOfEightBytes", {"01-02-18", "01-02-18"}, {{"01-02-18", 2}}},
+      {"NoMonth13", {"a 13-02-18", "b 13-02-18"}, {}},
+      {"AnotherYear",
+       {"a 01-02-18", "b 01-02-19", "c 01-02-18"},
+       {{"01-02-19", 1}, {"01-02-18", 2}}},
+  };
+  for (const DateCase& c : cases) {
+    MemorySource memory("");
+    SurveyedSource bytes(memory, InstructionSet::kPortable);
+    LogSurvey survey(bytes);
+    for (const std::string& header : c.headers) {
+      survey.call_header(header, HeaderVerdict::kOtherDay);
+    }
+    survey.call_header("a 01-02-18", HeaderVerdict::kNoCall);
+    std::array<LogDate, LogSurvey::kNewestDates> dates;
+    std::array<std::uint64_t, LogSurvey::kNewestDates> counts;
+    const std::size_t found = survey.newest_dates(dates, counts);
+    std::vector<std::pair<std::string, std::uint64_t>> newest;
+    for (std::size_t i = 0; i < found; ++i) newest.emplace_back(date_text(dates[i]), counts[i]);
+    EXPECT_EQ(newest, c.newest) << c.name;
+    EXPECT_EQ(survey.calls, c.headers.size()) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace kestrum

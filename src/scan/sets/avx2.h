@@ -91,7 +91,8 @@ struct Avx2 {
     return std::uint64_t{ends(load(p))} | std::uint64_t{ends(load(p + 32))} << 32;
   }
 
-  // Byte-sized sums in 32 lanes a class, as the SSE2 set's. A look adds at most 2 a lane.
+  // Byte-sized sums in 32 lanes a class: a compare gives -1 where a byte is of it, which is
+  // taken off the lanes. A look adds at most 2 a lane.
   struct Tally {
     __m256i line_feeds, carriage_returns, cr_lf_pairs, nuls, ctrl_zs;
   };
@@ -102,8 +103,7 @@ struct Avx2 {
       const __m256i bytes = load(p + at);
       const __m256i cr = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r'));
       const __m256i lf_next = _mm256_cmpeq_epi8(load(p + at + 1), _mm256_set1_epi8('\n'));
-      lanes.line_feeds =
-          _mm256_sub_epi8(lanes.line_feeds, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')));
+      lanes.line_feeds = _mm256_sub_epi8(lanes.line_feeds, lf_next);
       lanes.carriage_returns = _mm256_sub_epi8(lanes.carriage_returns, cr);
       lanes.cr_lf_pairs = _mm256_sub_epi8(lanes.cr_lf_pairs, _mm256_and_si256(cr, lf_next));
       lanes.nuls = _mm256_sub_epi8(lanes.nuls, _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()));

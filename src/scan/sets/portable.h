@@ -102,10 +102,10 @@ struct Portable {
       for (std::size_t k = 0; k < 16; ++k) {
         const char c = p[at + k];
         const bool cr = c == '\r';
-        lanes.line_feeds[k] = static_cast<std::uint8_t>(lanes.line_feeds[k] + (c == '\n'));
+        const bool lf_next = p[at + k + 1] == '\n';
+        lanes.line_feeds[k] = static_cast<std::uint8_t>(lanes.line_feeds[k] + lf_next);
         lanes.carriage_returns[k] = static_cast<std::uint8_t>(lanes.carriage_returns[k] + cr);
-        lanes.cr_lf_pairs[k] =
-            static_cast<std::uint8_t>(lanes.cr_lf_pairs[k] + (cr & (p[at + k + 1] == '\n')));
+        lanes.cr_lf_pairs[k] = static_cast<std::uint8_t>(lanes.cr_lf_pairs[k] + (cr & lf_next));
         lanes.nuls[k] = static_cast<std::uint8_t>(lanes.nuls[k] + (c == '\0'));
         lanes.ctrl_zs[k] = static_cast<std::uint8_t>(lanes.ctrl_zs[k] + (c == kCtrlZ));
       }

@@ -79,33 +79,12 @@ struct Sse2 {
     return mask(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xffff;
   }
 
-  // Byte-sized sums in sixteen lanes a class: a compare gives -1 where a byte is of it, which
-  // is taken off the lanes. A look adds at most 4 a lane.
-  struct Tally {
-    __m128i line_feeds, carriage_returns, cr_lf_pairs, nuls, ctrl_zs;
-  };
-  static constexpr std::size_t kTallyLooks = 63;
-
-  static void tally_64(const char* p, Tally& lanes) {
-    for (std::size_t at = 0; at < 64; at += 16) {
-      const __m128i bytes = load(p + at);
-      const __m128i cr = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
-      const __m128i lf_next = _mm_cmpeq_epi8(load(p + at + 1), _mm_set1_epi8('\n'));
-      lanes.line_feeds = _mm_sub_epi8(lanes.line_feeds, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
-      lanes.carriage_returns = _mm_sub_epi8(lanes.carriage_returns, cr);
-      lanes.cr_lf_pairs = _mm_sub_epi8(lanes.cr_lf_pairs, _mm_and_si128(cr, lf_next));
-      lanes.nuls = _mm_sub_epi8(lanes.nuls, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
-      lanes.ctrl_zs = _mm_sub_epi8(lanes.ctrl_zs, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCtrlZ)));
-    }
-  }
-
-  static void add_tally(const Tally& lanes, ByteTally& tally) {
-    tally.line_feeds += sum(lanes.line_feeds);
-    tally.carriage_returns += sum(lanes.carriage_returns);
-    tally.cr_lf_pairs += sum(lanes.cr_lf_pairs);
-    tally.nuls += sum(lanes.nuls);
-    tally.ctrl_zs += sum(lanes.ctrl_zs);
-  }
+  // The portable set's sums, which the compiler makes SSE2 code of: faster here than the
+  // same compares written out, which ran short of SSE2's sixteen registers.
+  using Tally = Portable::Tally;
+  static constexpr std::size_t kTallyLooks = Portable::kTallyLooks;
+  static void tally_64(const char* p, Tally& lanes) { Portable::tally_64(p, lanes); }
+  static void add_tally(const Tally& lanes, ByteTally& tally) { Portable::add_tally(lanes, tally); }
 
   // Bytes 0 to 31 are those that an unsigned minimum with 31 leaves as they are.
   static std::uint32_t clean_name_16(const char* from, char* to) {
@@ -120,13 +99,6 @@ struct Sse2 {
   }
 
  private:
-  // The sixteen byte lanes added up.
-  static std::uint64_t sum(__m128i lanes) {
-    const __m128i halves = _mm_sad_epu8(lanes, _mm_setzero_si128());
-    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves)) +
-           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
-  }
-
   static __m128i pair(__m128i first, __m128i second, char a, char b) {
     return _mm_and_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(a)),
                          _mm_cmpeq_epi8(second, _mm_set1_epi8(b)));
