@@ -18,12 +18,6 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs" --target kestrum make_activity_log >/dev/null
 native=$root/build/default/kestrum
 make_log=$root/build/default/make_activity_log
-# The boards' clock: a leap day past the end of a 32-bit time_t, running on from there.
-clock="2040-02-29 12:00:00"
-clock_day="Wednesday 29th February, 2040"
-# qemu-user runs threads of its own: the library's thread-safe build.
-faketime=$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 2>/dev/null | head -n 1 || true)
-[ -n "$faketime" ] || { echo "libfaketime is missing (Debian: apt-get install libfaketime)" >&2; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -43,8 +37,6 @@ cross_boards() {
   local side mdy
   common_boards
   mdy=$(date -d "$today" +%m-%d-%y)
-  check "example: dated by the clock after 2038" \
-    grep -q -a "Caller Activity for $clock_day" "$scratch/example/$target/KESTRUM.BBS"
 
   board six-lines
   on_both six-lines sh -c 'head -n 6 KESTRUM.CFG >six && mv six KESTRUM.CFG'
@@ -78,18 +70,8 @@ cross_boards() {
   cp "$scratch/generated/native/ACTIVITY.1" "$scratch/generated/$target/"
   twin generated 0
 
-  # A log past 4 GiB, with the calls after a hole that takes no room on the disk: a 32-bit
-  # build reads it to its end and lists what the example board lists.
-  if [ "$target" = armhf ]; then
-    board over-4-gib
-    for side in native "$target"; do
-      log=$scratch/over-4-gib/$side/ACTIVITY.1
-      truncate -s 0 "$log" && truncate -s 4200M "$log" && printf '\r\n' >>"$log" && example_log >>"$log"
-    done
-    twin over-4-gib 0
-    check "over-4-gib: the example board's text bulletin" \
-      cmp "$scratch/over-4-gib/$target/KESTRUM.BBS" "$scratch/example/$target/KESTRUM.BBS"
-  fi
+  # Files past 4 GiB: a 32-bit build reads, counts and appends past the end of a 32-bit size.
+  if [ "$target" = armhf ]; then over_4_gib_boards; fi
 
   board rough
   "$make_log" --size 1M --today "$mdy" --today-share 0.5 --seed 8 --output "$scratch/rough.log"
@@ -118,9 +100,7 @@ for target in "${targets[@]}"; do
   target_program() { "$qemu" "$cross" "$@"; }
   # Both programs have glibc's words for the reasons on standard error.
   same_reasons=1
-  export LD_PRELOAD=$faketime FAKETIME="@$clock"
-  on_one_day cross_boards
-  unset LD_PRELOAD FAKETIME
+  after_2038 cross_boards
   check "the test suite under qemu-user" equal "$suite_status" 0
   echo "$target: $passed passed, $failed failed"
   total_failed=$((total_failed + failed))

@@ -32,7 +32,7 @@ purpose() {
     g++-aarch64-linux-gnu | g++-arm-linux-gnueabihf | g++-s390x-linux-gnu)
       echo "the ARM and s390x builds" ;;
     qemu-user) echo "running the ARM and s390x builds' tests" ;;
-    libfaketime) echo "a clock after 2038 for the ARM and s390x builds under qemu-user" ;;
+    libfaketime) echo "a clock after 2038 for the ARM and s390x builds under qemu-user and the Windows build under wine" ;;
     zip | unzip) echo "making and checking the Windows release archive" ;;
     python3) echo "reading the --json file with a real JSON parser in the tests" ;;
     git) echo "the release's time stamps, taken from the last commit" ;;

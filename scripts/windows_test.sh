@@ -2,8 +2,9 @@
 # Cross-builds kestrum.exe and its test program for 64-bit Windows (the `windows` preset) and
 # runs them under wine: first the test suite, then boards run by kestrum.exe and by the Linux
 # kestrum side by side, which must end with the same exit status and leave the very same
-# files, byte for byte (bulletins, error log, console output). Last, paths that are another
-# spelling of a run's file on Windows only, which kestrum.exe must refuse.
+# files, byte for byte (bulletins, error log, console output), on a clock set after 2038. Last,
+# paths that are another spelling of a run's file on Windows only, which kestrum.exe must
+# refuse, and files past 4 GiB.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -56,8 +57,9 @@ windows_boards() {
   check "text bulletin under another spelling: exit status" target_status spelling 6
   check "text bulletin under another spelling: in KESTRUM.ERR" \
     grep -q 'Cannot open ANSI bulletin file : kestrum.bbs' "$scratch/spelling/windows/KESTRUM.ERR"
+  over_4_gib_boards
 }
-on_one_day windows_boards
+after_2038 windows_boards
 
 check "the test suite under wine" equal "$suite_status" 0
 echo "windows: $passed passed, $failed failed"

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "io/disk_file_system.h"
@@ -257,6 +258,38 @@ TEST(TerminationTest, ASignalLeavesNoTemporaryFileAndARecordNamingIt) {
     EXPECT_EQ(records.substr(0, earlier.size()), earlier) << c.name;
     EXPECT_EQ(records.substr(records.size() - record.size()), record) << c.name;
   }
+}
+
+// Windows' console takes Ctrl-C as SIGINT: a run so ended leaves what a signalled one leaves.
+// Its log is 16 GiB of zeros (a sparse file), so that the run is at work a good while after
+// its last file before the log, the ANSI bulletin, is made.
+TEST(TerminationTest, TheConsolesCtrlCEndsARunAsSIGINTDoes) {
+  if (testing::platform_rules().posix_files) GTEST_SKIP() << "the Windows console only";
+  ScratchDirectory d;
+  d.write("KESTRUM.CFG", kSettings);
+  const std::string earlier = "01-01-80\r\nCannot find logfile : ACTIVITY.1\r\n";
+  d.write("KESTRUM.ERR", earlier);
+  d.write("day.json", "old");
+  ASSERT_TRUE(testing::make_sparse_file(d.path() / "ACTIVITY.1", std::uint64_t{16} << 30));
+  const long program = testing::start_program(d, {"--json", "day.json"});
+  ASSERT_GE(program, 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!d.exists("KESTRUM.SCR") && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  bool temporary_seen = false;
+  for (const fs::directory_entry& entry : fs::directory_iterator(d.path())) {
+    temporary_seen |= entry.path().filename().string().find(".tmp") != std::string::npos;
+  }
+  EXPECT_TRUE(temporary_seen);
+  EXPECT_EQ(testing::end_program(program, 2), 128 + 2);
+  EXPECT_EQ(leftovers(d), std::vector<std::string>{});
+  EXPECT_EQ(d.read("day.json"), "old");
+  const std::string records = d.read("KESTRUM.ERR");
+  const std::string record = "\r\nRun stopped by signal : SIGINT\r\n";
+  ASSERT_EQ(records.size(), earlier.size() + 8 + record.size()) << records;
+  EXPECT_EQ(records.substr(0, earlier.size()), earlier);
+  EXPECT_EQ(records.substr(records.size() - record.size()), record);
 }
 
 }  // namespace

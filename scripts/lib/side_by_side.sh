@@ -29,6 +29,13 @@ on_both() {
   shift
   for side in native "$target"; do (cd "$scratch/$name/$side" && "$@"); done
 }
+# limit_files: with $file_limit set (in KiB), no file can grow past that size, as on a full
+# disk: a write that reaches it writes what fits, the next one fails.
+limit_files() {
+  [ -n "${file_limit:-}" ] || return 0
+  trap '' XFSZ
+  ulimit -f "$file_limit"
+}
 # run NAME SIDE [ARG]: runs that side's program on the board; sets $status, console to a file
 # (and the native program's standard error to another).
 run() {
@@ -36,9 +43,9 @@ run() {
   shift 2
   status=0
   if [ "$side" = native ]; then
-    (cd "$dir" && "$native" "$@" >"$dir.console" 2>"$dir.errors") || status=$?
+    (cd "$dir" && limit_files && "$native" "$@" >"$dir.console" 2>"$dir.errors") || status=$?
   else
-    (cd "$dir" && target_program "$@" >"$dir.console" 2>"$dir.runner") || status=$?
+    (cd "$dir" && limit_files && target_program "$@" >"$dir.console" 2>"$dir.runner") || status=$?
   fi
 }
 # target_status NAME EXPECTED: the status of the other build, with its runner's messages when
@@ -84,6 +91,8 @@ common_boards() {
     check "example: $bulletin has CR LF line ends" crlf_lines "$scratch/example/$target/$bulletin"
   done
   check "example: nothing in KESTRUM.ERR" empty_file "$scratch/example/$target/KESTRUM.ERR"
+  check "example: dated by the clock after 2038" \
+    grep -q -a "Caller Activity for $clock_day" "$scratch/example/$target/KESTRUM.BBS"
   # Again, now that both bulletins exist: they are other files than the log, parameter file
   # and error log, so they are rewritten, not refused.
   twin example 0
@@ -138,6 +147,67 @@ common_boards() {
   check "json: no temporary file left" missing "$scratch/json/$target/day.json.tmp"
   check "json: four calls without the operator's" \
     equal "$(grep -c '"logon"' "$scratch/json/$target/day.json")" 4
+}
+
+# over_4_gib_boards: files past 4 GiB, each a hole that takes no room on the disk, for builds
+# whose C library has 32-bit file sizes unless asked (32-bit ARM, Windows).
+over_4_gib_boards() {
+  local side log record
+  # The calls after the hole, a Ctrl-Z after them: a run reads the log to its end and lists
+  # what the example board lists; the check counts its bytes and finds the Ctrl-Z past 4 GiB.
+  board over-4-gib
+  for side in native "$target"; do
+    log=$scratch/over-4-gib/$side/ACTIVITY.1
+    truncate -s 0 "$log" && truncate -s 4200M "$log"
+    { printf '\r\n' && example_log && printf '\032tail\r\n'; } >>"$log"
+  done
+  twin over-4-gib 0
+  check "over-4-gib: the example board's text bulletin" \
+    cmp "$scratch/over-4-gib/$target/KESTRUM.BBS" "$scratch/example/$target/KESTRUM.BBS"
+  if [ "$target" = windows ] && [ "$(id -u)" -eq 0 ]; then native_console_filter=without_root_note; fi
+  # Its findings (exit status 8): the NULs of the hole, the bytes after the Ctrl-Z.
+  twin over-4-gib 8 --check
+  native_console_filter=
+  local size lines
+  size=$(stat -c %s "$log")
+  lines=$(($(example_log | wc -l) + 2))
+  check "over-4-gib: the check counts the log's bytes" \
+    grep -q "^  $size bytes, $lines lines" "$scratch/over-4-gib/$target.console"
+  check "over-4-gib: the check finds the Ctrl-Z, 7th byte from the end" \
+    grep -q "a Ctrl-Z on line $lines (byte $((size - 6)))" "$scratch/over-4-gib/$target.console"
+
+  # An error log past 4 GiB on a full disk: the run's record does not fit, and the log is
+  # left as it was, not cut back to its size modulo 4 GiB.
+  board error-log-past-4-gib
+  record=$'01-01-80\r\nCannot find logfile : ACTIVITY.1\r\n'
+  for side in native "$target"; do
+    settings 4 MISSING.1 >"$scratch/error-log-past-4-gib/$side/KESTRUM.CFG"
+    log=$scratch/error-log-past-4-gib/$side/KESTRUM.ERR
+    truncate -s $((4 * 1024 * 1024 * 1024 + 1014 - ${#record})) "$log"
+    printf '%s' "$record" >>"$log"
+  done
+  # Room for 10 more bytes: fewer than a record.
+  file_limit=$((4 * 1024 * 1024 + 1))
+  twin error-log-past-4-gib 1
+  file_limit=
+  check "error-log-past-4-gib: the error log as it was" \
+    equal "$(stat -c %s "$log")" $((4 * 1024 * 1024 * 1024 + 1014))
+  check "error-log-past-4-gib: its last record kept" ends_with "$log" "$record"
+}
+
+# The boards' clock: a leap day past the end of a 32-bit time_t, running on from there.
+clock="2040-02-29 12:00:00"
+clock_day="Wednesday 29th February, 2040"
+# after_2038 BOARDS: on_one_day BOARDS on that clock, which libfaketime, preloaded into both
+# programs (and qemu-user or wine, which run threads of their own: the library's thread-safe
+# build), shows to both.
+after_2038() {
+  local faketime
+  faketime=$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 2>/dev/null | head -n 1 || true)
+  [ -n "$faketime" ] || { echo "libfaketime is missing (Debian: apt-get install libfaketime)" >&2; exit 1; }
+  export LD_PRELOAD=$faketime FAKETIME="@$clock"
+  on_one_day "$1"
+  unset LD_PRELOAD FAKETIME
 }
 
 # on_one_day BOARDS: runs the function BOARDS (from fresh counts and an empty $scratch) until

@@ -44,6 +44,8 @@ int close(int fd) {
 
 std::optional<std::int64_t> size_of(int fd) {
   struct stat info;
+  // An error log past 4 GiB is cut back to this size when a record cannot be written whole.
+  static_assert(sizeof info.st_size >= 8, "64-bit file sizes: build with the project's CMake");
   if (::fstat(fd, &info) != 0) return std::nullopt;
   return static_cast<std::int64_t>(info.st_size);
 }

@@ -104,9 +104,11 @@ DiskFileSystem::~DiskFileSystem() {
 }
 
 std::unique_ptr<ByteSink> DiskFileSystem::create_new(const std::string& path) {
-  // CREATE_NEW refuses any name that is taken, a link included.
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  // CREATE_NEW refuses any name that is taken, a link included. The console's handler, which
+  // runs while the file is open, can delete it only with FILE_SHARE_DELETE.
+  HANDLE file =
+      CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     open_failure_ = last_windows_error();
     return nullptr;

@@ -47,6 +47,10 @@ void close_descriptor(int fd);
 int lowest_free_descriptor();
 bool descriptor_open(int fd);
 
+// A file of `size` bytes of zeros at `path` that takes no room on a disk that can hold such a
+// file (a sparse file); false when it cannot be made.
+bool make_sparse_file(const std::filesystem::path& path, std::uint64_t size);
+
 // Sets the process's file mode creation mask, giving the one before; 0 and nothing set
 // without POSIX files.
 unsigned set_umask(unsigned mask);

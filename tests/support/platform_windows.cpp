@@ -1,4 +1,10 @@
 #include <process.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <winioctl.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -40,6 +46,19 @@ bool hand_over(const std::filesystem::path&, std::uint32_t, std::uint32_t, unsig
 
 bool make_fifo(const std::filesystem::path&) {
   return false;
+}
+
+// NTFS keeps a file whole on the disk unless it is marked sparse before it grows.
+bool make_sparse_file(const std::filesystem::path& path, std::uint64_t size) {
+  HANDLE file = CreateFileA(path.string().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD returned = 0;
+  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size);
+  const bool made = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  return CloseHandle(file) && made;
 }
 
 bool make_socket(const std::filesystem::path&) {

@@ -55,8 +55,8 @@ ProgramResult run_program(const ScratchDirectory& directory, const std::vector<s
 // Starts kestrum with `args` in `directory`, its standard output on the null device, and
 // gives its process. `end_program` waits for it: its exit status, or -1 when it did not exit.
 // With a `signal` other than 0 it first sends the signal of that number (POSIX numbers; on
-// Windows, which has none, the program is ended and -1 given). Started from the test's one
-// thread, so that nothing forks while other threads run.
+// Windows, which has none, 2 is the console's Ctrl-C, and any other ends the program and gives
+// -1). Started from the test's one thread, so that nothing forks while other threads run.
 long start_program(const ScratchDirectory& directory, const std::vector<std::string>& args);
 int end_program(long program, int signal);
 

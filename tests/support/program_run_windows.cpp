@@ -114,9 +114,31 @@ std::map<long, HANDLE>& started_programs() {
   static std::map<long, HANDLE> programs;
   return programs;
 }
+
+BOOL WINAPI outlive_ctrl_c(DWORD event) {
+  return event == CTRL_C_EVENT ? TRUE : FALSE;
+}
+
+// The programs start_program starts share a console of the test's own, made at the first
+// start: the console's Ctrl-C then reaches them and the test, which outlives it, and no
+// program outside the test. The standard handles stay those the test was given.
+void use_own_console() {
+  static bool made = false;
+  if (made) return;
+  made = true;
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  FreeConsole();
+  if (AllocConsole()) SetConsoleCtrlHandler(outlive_ctrl_c, TRUE);
+  SetStdHandle(STD_INPUT_HANDLE, input);
+  SetStdHandle(STD_OUTPUT_HANDLE, output);
+  SetStdHandle(STD_ERROR_HANDLE, error);
+}
 }  // namespace
 
 long start_program(const ScratchDirectory& directory, const std::vector<std::string>& args) {
+  use_own_console();
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
   HANDLE null = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                             OPEN_EXISTING, 0, nullptr);
@@ -130,17 +152,20 @@ long start_program(const ScratchDirectory& directory, const std::vector<std::str
   return id;
 }
 
-// Windows has no signals to send: a signal's number only ends the program.
+// Windows has no signals to send: SIGINT (2) is the console's Ctrl-C, any other number only
+// ends the program.
 int end_program(long program, int signal) {
   const auto found = started_programs().find(program);
   if (found == started_programs().end()) return -1;
   const HANDLE process = found->second;
   started_programs().erase(found);
-  if (signal != 0) TerminateProcess(process, 1);
+  bool ended = signal != 0;
+  if (signal == 2) ended = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) == 0;
+  if (ended) TerminateProcess(process, 1);
   WaitForSingleObject(process, INFINITE);
   DWORD code = 0;
   int status = -1;
-  if (signal == 0 && GetExitCodeProcess(process, &code) && code <= 255) {
+  if (!ended && GetExitCodeProcess(process, &code) && code <= 255) {
     status = static_cast<int>(code);
   }
   CloseHandle(process);
