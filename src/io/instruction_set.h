@@ -18,8 +18,10 @@
 //
 //   marks_64(p, c)             marks of 64 bytes: the separator search goes 64 bytes at a
 //                              time (without it the search uses the C library's memchr)
-//   find_line_end(...)         the set's own search for a line's LF and NUL (without it the
-//                              line measure looks kWidth bytes at a time)
+//   line_end_marks_64(p)       marks of the LFs and NULs of 64 bytes together: the usual
+//                              line is measured in one look at them
+//   find_line_end(...)         the set's own search for a line's LF and NUL (without either
+//                              the line measure looks kWidth bytes at a time)
 //   clean_name_16(from, to)    sixteen name columns copied with control bytes blanked; gives
 //                              the marks of "[" (without it the name is copied byte by byte)
 //

@@ -38,13 +38,32 @@ template <class Set>
 }
 
 // How read_line would take the line at `start`, with `available` bytes of text from there;
-// false when the block cannot tell. A set may search in its own way (Set::find_line_end).
+// false when the block cannot tell. A set may search in its own way (Set::find_line_end). With
+// a set that marks the LFs and NULs of 64 bytes together, the usual line takes one look: when
+// its first mark is an LF, that is the line end and any NUL stands past what the line takes;
+// only a NUL first has the LFs marked on their own.
 template <class Set>
 [[gnu::always_inline]] inline bool measure_line(const char* start, std::size_t available,
                                                 std::size_t limit, LineMeasure& line) {
   if constexpr (requires { Set::find_line_end(start, available, limit, line); }) {
     return Set::find_line_end(start, available, limit, line);
   } else {
+    if constexpr (requires { Set::line_end_marks_64(start); }) {
+      if (available >= 64) {
+        auto lf = static_cast<std::size_t>(std::countr_zero(Set::line_end_marks_64(start)));
+        std::size_t nul = 64;  // 64 when none
+        if (lf < 64 && start[lf] == '\0') {
+          nul = lf;
+          lf = static_cast<std::size_t>(std::countr_zero(Set::marks_64(start, '\n')));
+        }
+        // No LF in 64 bytes tells the line only when the window is no wider. With 64 bytes
+        // available, an LF among them lies within min(available, limit + 1) exactly when it
+        // lies within limit + 1.
+        if (lf < 64 || limit < 64) {
+          return measure_from(start, available, limit, limit + 1, lf, nul, line);
+        }
+      }
+    }
     const std::size_t window = line_window(available, limit);
     std::size_t lf;
     std::size_t nul;

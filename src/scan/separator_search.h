@@ -123,7 +123,9 @@ template <class Set>
   LineMeasure line;
   if (cache.size > 0 && cache.limit == limit) {
     const std::size_t start = first_hyphen<Set>(block, end);
-    if (end - start > cache.size && (start == 0 || block[start - 1] == '\n') &&
+    // Where the block starts, the byte looked at is the hyphen itself, and start == 0 decides.
+    const bool at_line_start = (start == 0) | (block[start - (start != 0)] == '\n');
+    if (end - start > cache.size && at_line_start &&
         Set::same_bytes(block + start, cache.line, cache.size)) {
       const std::size_t next = start + cache.size;
       if (!measure_line<Set>(block + next, end - next, limit, line)) return false;

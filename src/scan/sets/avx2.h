@@ -96,27 +96,16 @@ struct Avx2 {
     return _mm256_testz_si256(differ, differ) != 0;
   }
 
-  // The usual line in one look: its line end within the next 64 bytes (the marks of its LFs
-  // and NULs); any other line the SSE2 way.
-  static bool find_line_end(const char* start, std::size_t available, std::size_t limit,
-                            LineMeasure& line) {
-    if (available >= 64) {
-      const std::uint64_t lfs = marks_64(start, '\n');
-      // No LF in 64 bytes tells the line only when the window is no wider.
-      if (lfs != 0 || limit < 64) {
-        const std::uint64_t nuls = marks_64(start, '\0');
-        const auto lf = static_cast<std::size_t>(std::countr_zero(lfs));    // 64 when none
-        const auto nul = static_cast<std::size_t>(std::countr_zero(nuls));  // 64 when none
-        // With 64 bytes available, an LF among them lies within min(available, limit + 1)
-        // exactly when it lies within limit + 1.
-        return measure_from(start, available, limit, limit + 1, lf, nul, line);
-      }
-    }
-    // Through a copy, so that `line` itself can stay in registers the usual way.
-    LineMeasure other;
-    const bool told = measure_line<Sse2>(start, available, limit, other);
-    line = other;
-    return told;
+  // The LFs and NULs of 64 bytes: a byte is one of them when the byte of a look-up table at
+  // its low four bits is itself (a byte with its top bit set looks up 0).
+  static std::uint64_t line_end_marks_64(const char* p) {
+    const __m256i table =
+        _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, -1, -1, -1, 0, -1, -1,
+                         -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, -1, -1, -1);
+    auto ends = [&table](__m256i bytes) {
+      return mask(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, bytes), bytes));
+    };
+    return std::uint64_t{ends(load(p))} | std::uint64_t{ends(load(p + 32))} << 32;
   }
 
   // Byte-sized sums in 32 lanes a class: a compare gives -1 where a byte is of it, which is

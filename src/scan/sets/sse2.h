@@ -73,6 +73,18 @@ struct Sse2 {
     return marks;
   }
 
+  // The LFs and NULs of 64 bytes, sixteen at a time.
+  static std::uint64_t line_end_marks_64(const char* p) {
+    std::uint64_t marks = 0;
+    for (std::size_t k = 0; k < 64; k += 16) {
+      const __m128i bytes = load(p + k);
+      const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                        _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+      marks |= std::uint64_t{mask(ends)} << k;
+    }
+    return marks;
+  }
+
   // Sixteen at a time; the last sixteen end with the bytes.
   static bool same_bytes(const char* a, const char* b, std::size_t size) {
     if (size < 16) return std::memcmp(a, b, size) == 0;
