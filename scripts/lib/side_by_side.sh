@@ -205,9 +205,18 @@ after_2038() {
   local faketime
   faketime=$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 2>/dev/null | head -n 1 || true)
   [ -n "$faketime" ] || { echo "libfaketime is missing (Debian: apt-get install libfaketime)" >&2; exit 1; }
+  # The library leaves a shared-memory pair in /dev/shm for every preloaded process that
+  # execs another program: those that appear while the boards run, of processes gone since,
+  # are removed after them.
+  local before name
+  before=$(ls /dev/shm 2>/dev/null || true)
   export LD_PRELOAD=$faketime FAKETIME="@$clock"
   on_one_day "$1"
   unset LD_PRELOAD FAKETIME
+  for name in $(comm -13 <(echo "$before") <(ls /dev/shm 2>/dev/null || true)); do
+    [[ $name =~ ^(faketime_shm|sem\.faketime_sem)_([0-9]+)$ ]] || continue
+    [ -e "/proc/${BASH_REMATCH[2]}" ] || rm -f "/dev/shm/$name"
+  done
 }
 
 # on_one_day BOARDS: runs the function BOARDS (from fresh counts and an empty $scratch) until
