@@ -36,7 +36,6 @@ struct Avx2 {
     return mask(_mm256_or_si256(pair(first, second, a, b), pair(first, second, c, d)));
   }
 
-  // With up to eight anchor bytes, two nibble look-ups classify every byte at once.
   static std::uint64_t key_marks(const char* p, const HeaderKeys& keys) {
     auto key = [](const HeaderKeys::Repeated& bytes) {
       return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes.data()));
@@ -54,6 +53,7 @@ struct Avx2 {
     return mask(_mm256_or_si256(rare, date));
   }
 
+  // With up to eight anchor bytes, two nibble look-ups classify every byte at once.
   static std::uint64_t anchor_marks(const char* p, const PhraseSet::Anchors& anchors) {
     const __m256i chunk = load(p);
     if (anchors.count <= PhraseSet::kNibbleKeys) {
