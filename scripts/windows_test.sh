@@ -32,6 +32,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Wine makes a fresh prefix in the background of the first program it starts; a program the
+# suite starts meanwhile can fail to start. The prefix is made first, and waited for.
+"$wine" wineboot -i >/dev/null 2>&1 || true
+"$wineserver" -w >/dev/null 2>&1 || true
+
 echo "== windows test suite under wine"
 suite_status=0
 ctest --preset windows || suite_status=$?
