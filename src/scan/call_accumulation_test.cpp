@@ -316,6 +316,10 @@ TEST(ParseSignOffTest, MinutesFollowTimeLoggedAfterOneSkippedCharacter) {
       {"14:11 Auto logoff   Time Logged: \t18", 18},
       {"14:11 Auto logoff   Time Logged: -5", -5},
       {"14:11 Auto logoff   Time Logged: 9 Time Logged: 5", 9},
+      // The search for "Time Logged:" goes on past a "T" that starts no such text.
+      {"14:11 Auto logoff TTime Logged: 7", 7},
+      {"14:11 Time Logge Time Logged: 3", 3},
+      {"14:11 Auto logoff   Time logged: 5", 0},
       {"14:11 Auto logoff", 0},
   };
   for (const SignOffCase& c : cases) {

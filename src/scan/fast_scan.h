@@ -47,8 +47,8 @@ template <class Set>
 }
 
 template <class Set>
-void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals, CallObserver& observer,
-                     CallSurvey* survey) {
+[[gnu::noinline]] void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals,
+                                       CallObserver& observer, CallSurvey* survey) {
   reset_figures(call);
   char line[kLogLineBuffer];
   std::string_view visible;

@@ -20,7 +20,7 @@ bool read_log_line(TextReader& log, char (&line)[kLogLineBuffer]) {
   return log.read_line(line, kLogLineLimit) != 0 && !log.failed();
 }
 
-std::int16_t leading_number(std::string_view text) {
+std::int16_t log_lines::leading_number_of(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && is_space(text[i])) ++i;
   bool negative = false;
@@ -33,15 +33,6 @@ std::int16_t leading_number(std::string_view text) {
     magnitude = std::min(magnitude * 10 + (text[i] - '0'), -int{INT16_MIN});
   }
   return static_cast<std::int16_t>(negative ? -magnitude : std::min(magnitude, int{INT16_MAX}));
-}
-
-std::int16_t two_char_number(std::string_view line, std::size_t column) {
-  if (column >= line.size()) return 0;
-  // The usual two digits, read as leading_number reads them.
-  if (line.size() - column >= 2 && is_digit(line[column]) && is_digit(line[column + 1])) {
-    return static_cast<std::int16_t>((line[column] - '0') * 10 + (line[column + 1] - '0'));
-  }
-  return leading_number(line.substr(column, 2));
 }
 
 }  // namespace kestrum

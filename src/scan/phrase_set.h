@@ -1,6 +1,7 @@
-// Which of a few fixed phrases a line holds, found in one pass over the line.
+// Which of a few fixed phrases a line holds first, found in one pass over the line.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -24,7 +25,7 @@ class PhraseSet {
     if (count_ == kMaxPhrases) throw "a phrase set holds at most kMaxPhrases phrases";
     if (anchor >= phrase.size()) throw "a phrase's anchor lies outside the phrase";
     const char key = phrase[anchor];
-    phrases_[count_] = {phrase, anchor};
+    phrases_[count_] = {phrase.data(), anchor, phrase.size() - anchor, phrase.size()};
     std::uint32_t& on_key = by_byte_[static_cast<unsigned char>(key)];
     if (on_key == 0) {
       for (char& byte : anchors_.keys[anchors_.count]) byte = key;
@@ -64,12 +65,10 @@ class PhraseSet {
 
   const Anchors& anchors() const { return anchors_; }
 
-  // Adds the phrases anchored on the byte at `i` that occur there and are still looked for.
-  std::uint32_t check_at(std::string_view line, std::size_t i, std::uint32_t found,
-                         bool first_only) const {
-    std::uint32_t wanted = ~found;
-    if (first_only && found != 0) wanted = (found & (0u - found)) - 1;  // below the lowest found
-    std::uint32_t candidates = by_byte_[static_cast<unsigned char>(line[i])] & wanted;
+  // `found` holds the bit of the first phrase in table order found so far, or is 0. Gives that
+  // of the first phrase anchored on the byte at `i` that occurs there, if it comes before.
+  std::uint32_t check_at(std::string_view line, std::size_t i, std::uint32_t found) const {
+    std::uint32_t candidates = by_byte_[static_cast<unsigned char>(line[i])] & (found - 1);
     candidates &= i + kSecond < line.size()
                       ? by_second_[static_cast<unsigned char>(line[i + kSecond])]
                       : short_;
@@ -77,27 +76,42 @@ class PhraseSet {
       const int k = std::countr_zero(candidates);
       candidates &= candidates - 1;
       const Anchored& p = phrases_[static_cast<std::size_t>(k)];
-      if (i < p.anchor) continue;
-      const std::size_t start = i - p.anchor;
-      const std::size_t size = p.phrase.size();
-      if (line.size() - start < size) continue;
-      // The first and the last byte settle most misses without a call.
-      const char* at = line.data() + start;
-      if (at[0] == p.phrase[0] && at[size - 1] == p.phrase[size - 1] &&
-          std::memcmp(at, p.phrase.data(), size) == 0) {
-        found |= std::uint32_t{1} << k;
-      }
+      if (i < p.anchor || line.size() - i < p.reach) continue;
+      // Every candidate left comes after this one.
+      if (same_text(line.data() + (i - p.anchor), p.text, p.size)) return std::uint32_t{1} << k;
     }
     return found;
   }
 
  private:
   struct Anchored {
-    std::string_view phrase;
-    std::size_t anchor = 0;
+    const char* text;
+    std::size_t anchor;  // bytes of the phrase before its anchor
+    std::size_t reach;   // bytes from its anchor on, the anchor included
+    std::size_t size;
   };
 
   static constexpr std::size_t kSecond = 2;
+  static constexpr std::size_t kWord = 8;
+  static constexpr std::size_t kMaxLength = 32;
+
+  static std::uint64_t word_at(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
+
+  // A phrase of a word or more is compared as kMaxLength / kWord words, the ones past its end
+  // moved back to end with it: a few loads and no branch (a longer one takes the call).
+  static bool same_text(const char* a, const char* b, std::size_t size) {
+    if (size < kWord || size > kMaxLength) return std::memcmp(a, b, size) == 0;
+    std::uint64_t differ = 0;
+    for (std::size_t k = 0; k < kMaxLength / kWord; ++k) {
+      const std::size_t at = std::min(k * kWord, size - kWord);
+      differ |= word_at(a + at) ^ word_at(b + at);
+    }
+    return differ == 0;
+  }
 
   std::array<std::uint32_t, 256> by_byte_{};
   std::array<std::uint32_t, 256> by_second_{};
