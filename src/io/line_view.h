@@ -74,10 +74,12 @@ template <class Set>
 
 // The same as read_line into `scratch` (limit + 1 bytes), handing out the line's visible text
 // (up to its first NUL) in `visible`: in place in the block when the line lies in it, else
-// from `scratch`. Returns what read_line returns.
+// from `scratch`. Returns what read_line returns. Built into the loop that reads a call's event
+// lines; read_line_view below is the same as a function of its own.
 template <class Set>
-std::size_t read_line_view(TextReader& reader, char* scratch, std::size_t limit,
-                           std::string_view& visible) {
+[[gnu::always_inline]] inline std::size_t read_line_view_inline(TextReader& reader, char* scratch,
+                                                                std::size_t limit,
+                                                                std::string_view& visible) {
   LineMeasure line;
   if (limit != 0 && reader.fill() &&
       measure_line<Set>(reader.unread(), reader.unread_size(), limit, line)) {
@@ -96,6 +98,12 @@ std::size_t read_line_view(TextReader& reader, char* scratch, std::size_t limit,
   const std::size_t taken = reader.read_line(scratch, limit);
   visible = visible_text(scratch);
   return taken;
+}
+
+template <class Set>
+std::size_t read_line_view(TextReader& reader, char* scratch, std::size_t limit,
+                           std::string_view& visible) {
+  return read_line_view_inline<Set>(reader, scratch, limit, visible);
 }
 
 }  // namespace kestrum

@@ -52,7 +52,7 @@ template <class Set>
   reset_figures(call);
   char line[kLogLineBuffer];
   std::string_view visible;
-  while (next_line<Set>(log, line, visible)) {
+  while (read_line_view_inline<Set>(log, line, kLogLineLimit, visible) != 0 && !log.failed()) {
     if (survey != nullptr) survey->call_line(visible);
     const int row = first_phrase<Set>(kEventPhraseSet, visible);
     if (row >= 0 && take_event(row, visible, call, totals)) break;
