@@ -46,6 +46,8 @@ template <class Set>
   return read_line_view<Set>(log, line, kLogLineLimit, visible) != 0 && !log.failed();
 }
 
+// A function of its own, with the line read built in: built into the scan it cost the block
+// pass registers (with the portable set some 3 million more instructions for a 64 MiB log).
 template <class Set>
 [[gnu::noinline]] void accumulate_call(TextReader& log, CallRecord& call, DayTotals& totals,
                                        CallObserver& observer, CallSurvey* survey) {
