@@ -175,14 +175,16 @@ bool name_is_full(const CallRecord& call) {
   return zeros == 0;
 }
 
-// Every figure fits its hole without a sign, and the name is its full 20 characters.
+// Every figure fits its hole without a sign, and the name is its full 20 characters; the
+// figures are tested all together, without a branch for each.
 bool fits_the_prebuilt_row(const CallRecord& call) {
   bool fits = true;
   for_each_cell([&](auto index) {
     constexpr std::size_t kColumn = decltype(index)::value;
     constexpr RowCell kCell = kRowCells[kColumn];
     if constexpr (kCell.content == CellContent::kTime) {
-      fits &= at_most(call.*kCell.field, 99) & at_most(call.*kCell.minute, 99);
+      fits &= at_most(call.*kCell.field, 99);
+      fits &= at_most(call.*kCell.minute, 99);
     } else if constexpr (kCell.content == CellContent::kCount) {
       fits &= at_most(call.*kCell.field,
                       largest_in(static_cast<std::size_t>(kColumnGrid[kColumn].width)));
