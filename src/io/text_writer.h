@@ -31,9 +31,9 @@ class TextWriter {
   }
   void write(std::string_view text);
 
-  // Room for a line of up to `most` bytes and its line end straight in the block (`most` well
-  // below the block's size): the caller writes the line's bytes there, none of them a line
-  // end, and ends it with end_line_at(). A line built in place is never copied again.
+  // Room for a line of up to `most` bytes and its line end straight in the block (`most` at
+  // most half the block): the caller writes the line's bytes there, none of them a line end,
+  // and ends it with end_line_at(). A line built in place is never copied again.
   char* line_room(std::size_t most) {
     if (kWriteBlockSize - used_ < most + kStoredLineEnd.size()) flush_block();
     return block_.get() + used_;

@@ -64,6 +64,7 @@ constexpr std::size_t cells_copied_whole() {
 
 // What a prebuilt row may take of the block, its strides past its end included.
 constexpr std::size_t kRowRoom = kPrefixRoom + cells_copied_whole() * kFormRoom;
+static_assert(kRowRoom <= kWriteBlockSize / 2);
 
 // One bulletin's prebuilt row: the bytes up to the bar after the last figure with zeros and
 // blanks in the holes, where each hole and colour starts, and every form of the other cells;
