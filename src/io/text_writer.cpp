@@ -12,12 +12,6 @@ void TextWriter::flush_block() {
   used_ = 0;
 }
 
-void TextWriter::put(char c) {
-  if (used_ + 2 > kWriteBlockSize) flush_block();
-  if (c == '\n') block_[used_++] = '\r';
-  block_[used_++] = c;
-}
-
 void TextWriter::write(std::string_view text) {
   while (!text.empty()) {
     const char* line_end = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));

@@ -33,6 +33,40 @@ TEST(TextWriterTest, WritesAcrossManyBlocks) {
   EXPECT_EQ(sink.bytes().substr(sink.bytes().size() - 2), "\r\n");
 }
 
+// A line built in the block: after `before` bytes, room asked for `most` bytes, `line` written
+// there. Its bytes and CR LF follow what was there whether the room fits the block's rest,
+// fills it exactly, or would pass its end.
+TEST(TextWriterTest, LinesBuiltInTheBlockAtItsEnd) {
+  struct Case {
+    const char* what;
+    std::size_t before;
+    std::size_t most;
+    std::size_t line;
+  };
+  const Case cases[] = {
+      {"at the block's start", 0, 10, 10},
+      {"line and line end fill the block", kWriteBlockSize - 12, 10, 10},
+      {"the line end would pass the block", kWriteBlockSize - 11, 10, 10},
+      {"the line would pass the block", kWriteBlockSize - 5, 10, 10},
+      {"shorter than its room, at the end", kWriteBlockSize - 12, 10, 3},
+      {"room a byte short of the rest", kWriteBlockSize - 13, 10, 10},
+      {"an empty line in the last two bytes", kWriteBlockSize - 2, 0, 0},
+      {"an empty line after a full block", kWriteBlockSize, 0, 0},
+  };
+  for (const Case& c : cases) {
+    MemorySink sink;
+    TextWriter writer(sink);
+    writer.write(std::string(c.before, 'b'));
+    char* at = writer.line_room(c.most);
+    for (std::size_t i = 0; i < c.line; ++i) *at++ = static_cast<char>('0' + i % 10);
+    writer.end_line_at(at);
+    writer.put('x');
+    EXPECT_TRUE(writer.close());
+    const std::string line = std::string("0123456789").substr(0, c.line);
+    EXPECT_EQ(sink.bytes(), std::string(c.before, 'b') + line + "\r\nx") << c.what;
+  }
+}
+
 TEST(TextWriterTest, RemembersAFailedWriteUntilClose) {
   MemorySink sink(5);
   TextWriter writer(sink);

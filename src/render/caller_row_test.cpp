@@ -68,6 +68,50 @@ TEST(CallerRowTest, JaneDoe) {
                           kCrLf);
 }
 
+// The rows are built in each writer's block: a row that ends exactly at the block's end, one
+// that would pass it by a byte or by a line end, and one after a full block come out whole,
+// after what was there before them.
+TEST(CallerRowTest, RowsAtTheEndOfTheWritersBlock) {
+  const std::string text =
+      spelled("│09:05│09:42 │Jane Doe            │  37│  2│  1│ 12│  4│  0│ Yes│ Dnl│N P │") +
+      kCrLf;
+  const std::string ansi =
+      spelled(
+          "│{CYAN}09:05{RED}│{CYAN}09:42 {RED}│{CYAN}Jane Doe            {RED}│"
+          "{CYAN}  37{RED}│{CYAN}  2{RED}│{CYAN}  1{RED}│{CYAN} 12{RED}│"
+          "{CYAN}  4{RED}│{CYAN}  0{RED}│ {CYAN}Yes{RED}│ {CYAN}Dnl{RED}│"
+          "{YELLOW}N {GREEN}P {BRIGHT_RED}│") +
+      kCrLf;
+  // How far before the block's end each bulletin's row starts, for the text and ANSI rows.
+  struct Case {
+    const char* what;
+    std::size_t text_before_end;
+    std::size_t ansi_before_end;
+  };
+  const Case cases[] = {
+      {"ends exactly at the block's end", text.size(), ansi.size()},
+      {"passes it by its last byte", text.size() - 1, ansi.size() - 1},
+      {"passes it by its line end", text.size() - 2, ansi.size() - 2},
+      {"room left for a row and a half", text.size() * 3 / 2, ansi.size() * 3 / 2},
+      {"room left for exactly two rows", 2 * text.size(), 2 * ansi.size()},
+      {"room left for four rows", 4 * text.size(), 4 * ansi.size()},
+      {"starts a new block", kWriteBlockSize, kWriteBlockSize},
+      {"starts a block's last byte", 1, 1},
+  };
+  for (const Case& c : cases) {
+    CapturedBulletins out;
+    const std::string text_before(2 * kWriteBlockSize - c.text_before_end, 't');
+    const std::string ansi_before(2 * kWriteBlockSize - c.ansi_before_end, 'a');
+    out.pair().text_bulletin.write(text_before);
+    out.pair().ansi_bulletin.write(ansi_before);
+    for (int row = 0; row < 3; ++row) {
+      write_caller_row(out.pair(), jane_doe(), kDefaultOperatorName);
+    }
+    EXPECT_EQ(out.text(), text_before + text + text + text) << c.what;
+    EXPECT_EQ(out.ansi(), ansi_before + ansi + ansi + ansi) << c.what;
+  }
+}
+
 TEST(CallerRowTest, CellsOfTheTextRow) {
   struct Case {
     const char* what;
