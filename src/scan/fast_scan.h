@@ -77,8 +77,17 @@ bool pass_unlisted_calls(TextReader& log, SeparatorCache& cache, const HeaderPai
   bool at_today = false;
   std::size_t at = 0;
   SeparatorAndHeader found;
-  while (at < size && find_separator_in<Set>(block + at, size - at, cache, kLogLineLimit, found)) {
-    const HeaderVerdict verdict = pair_verdict<Set>(pairs, found.next_line);
+  // A set whose verdict's looks find a header's NUL leaves it to them, and so the usual
+  // header is read once after its LF is found.
+  constexpr bool kNulsLater = kNulsByLooks<Set>;
+  while (at < size &&
+         find_separator_in<Set, kNulsLater>(block + at, size - at, cache, kLogLineLimit, found)) {
+    HeaderVerdict verdict;
+    if constexpr (kNulsLater) {
+      verdict = pair_verdict_of_line<Set>(pairs, found.next_line);
+    } else {
+      verdict = pair_verdict<Set>(pairs, found.next_line);
+    }
     if (verdict == HeaderVerdict::kToday) {
       at += found.next;
       at_today = true;

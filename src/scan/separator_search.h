@@ -72,9 +72,21 @@ std::size_t pass_line_holding_run(TextReader& reader, char* scratch, std::size_t
   }
 }
 
+// The line after a separator measured; with kNulsLater, up to its LF alone, as if it held no
+// NUL (the verdict's looks find one: scan/header_pairs.h, pair_verdict_of_line).
+template <class Set, bool kNulsLater>
+[[gnu::always_inline]] inline bool measure_next_line(const char* start, std::size_t available,
+                                                     std::size_t limit, LineMeasure& line) {
+  if constexpr (kNulsLater) {
+    return Set::find_line_feed(start, available, limit, line);
+  } else {
+    return measure_line<Set>(start, available, limit, line);
+  }
+}
+
 // The separator line found at `piece` and the line after it, measured in the block; the
 // separator is remembered in `cache` when it is new.
-template <class Set>
+template <class Set, bool kNulsLater = false>
 bool separator_and_next_line(const char* block, std::size_t piece, std::size_t end,
                              std::size_t limit, SeparatorCache& cache, SeparatorAndHeader& found) {
   LineMeasure line;
@@ -93,7 +105,9 @@ bool separator_and_next_line(const char* block, std::size_t piece, std::size_t e
     }
   }
   const std::size_t next = piece + consumed;
-  if (next >= end || !measure_line<Set>(block + next, end - next, limit, line)) return false;
+  if (next >= end || !measure_next_line<Set, kNulsLater>(block + next, end - next, limit, line)) {
+    return false;
+  }
   return separator_rules::next_line_found(block, next, line, found);
 }
 
@@ -115,8 +129,9 @@ template <class Set>
 // What find_separator_and_header finds, in the `end` bytes of text at `block` (places in
 // `found` count from `block`). The usual call first: its first hyphen starts a line that is
 // the last separator again. Then no piece before holds the run, and the first piece of that
-// line holds it as the remembered one did: the same bytes from a piece's start.
-template <class Set>
+// line holds it as the remembered one did: the same bytes from a piece's start. With
+// kNulsLater, the next line's NULs are left to its verdict (measure_next_line).
+template <class Set, bool kNulsLater = false>
 [[gnu::always_inline]] inline bool find_separator_in(const char* block, std::size_t end,
                                                      SeparatorCache& cache, std::size_t limit,
                                                      SeparatorAndHeader& found) {
@@ -128,7 +143,7 @@ template <class Set>
     if (end - start > cache.size && at_line_start &&
         Set::same_bytes(block + start, cache.line, cache.size)) {
       const std::size_t next = start + cache.size;
-      if (!measure_line<Set>(block + next, end - next, limit, line)) return false;
+      if (!measure_next_line<Set, kNulsLater>(block + next, end - next, limit, line)) return false;
       return separator_rules::next_line_found(block, next, line, found);
     }
   }
@@ -137,10 +152,10 @@ template <class Set>
   if (piece == end) return false;
   if (cache.size == 0 || cache.limit != limit || end - piece <= cache.size ||
       !Set::same_bytes(block + piece, cache.line, cache.size)) {
-    return separator_and_next_line<Set>(block, piece, end, limit, cache, found);
+    return separator_and_next_line<Set, kNulsLater>(block, piece, end, limit, cache, found);
   }
   const std::size_t next = piece + cache.size;
-  if (!measure_line<Set>(block + next, end - next, limit, line)) return false;
+  if (!measure_next_line<Set, kNulsLater>(block + next, end - next, limit, line)) return false;
   return separator_rules::next_line_found(block, next, line, found);
 }
 

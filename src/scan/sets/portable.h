@@ -84,16 +84,16 @@ struct Portable {
   // A byte above 0x80 carries into the next one, but its own top bit is then clear too: any
   // look that a carry could spoil takes the exact test below.
   static std::uint64_t key_marks(const char* p, const HeaderKeys& keys) {
-    using namespace byte_words;
-    auto key = [](const HeaderKeys::Repeated& bytes) { return load(bytes.data()); };
-    const std::uint64_t first = load(p);
-    const std::uint64_t rare = ((first & key(keys.rare_mask)) ^ key(keys.rare_first)) |
-                               (load(p + 1) ^ key(keys.rare_second));
-    const std::uint64_t date = (first ^ key(keys.date[0])) | (load(p + 2) ^ key(keys.date[1])) |
-                               (load(p + 3) ^ key(keys.date[2]));
-    const std::uint64_t none = (rare + kLow7) & (date + kLow7);
-    if ((none & kTopBits) == kTopBits) return 0;
-    return places(zero_bytes(rare) | zero_bytes(date));
+    std::uint64_t nuls = 0;
+    return keys_and_nuls<false>(p, keys, nuls, false);
+  }
+
+  // The same, with the look's first eight bytes tested for a NUL in that sum (a byte of 0
+  // leaves its top bit clear as well), and with `reach` the eight that end with the keys' last
+  // byte too: `nuls` gets the exact marks of any NUL among them.
+  static std::uint64_t key_or_nul_marks(const char* p, const HeaderKeys& keys, std::uint64_t& nuls,
+                                        bool reach) {
+    return keys_and_nuls<true>(p, keys, nuls, reach);
   }
 
   static std::uint64_t anchor_marks(const char* p, const PhraseSet::Anchors& anchors) {
@@ -150,6 +150,39 @@ struct Portable {
     const std::size_t nul_at =
         nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : window;
     return measure_from(start, available, limit, window, lf_at, nul_at, line);
+  }
+
+  // find_line_end without the NUL search: line.nul is as if the line held none. For a header,
+  // whose verdict's looks (key_or_nul_marks) read every byte of it anyway.
+  static bool find_line_feed(const char* start, std::size_t available, std::size_t limit,
+                             LineMeasure& line) {
+    const std::size_t window = line_window(available, limit);
+    const void* lf = std::memchr(start, '\n', window);
+    const std::size_t lf_at =
+        lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : window;
+    return measure_from(start, available, limit, window, lf_at, window, line);
+  }
+
+ private:
+  template <bool kNuls>
+  [[gnu::always_inline]] static std::uint64_t keys_and_nuls(const char* p, const HeaderKeys& keys,
+                                                            std::uint64_t& nuls, bool reach) {
+    using namespace byte_words;
+    auto key = [](const HeaderKeys::Repeated& bytes) { return load(bytes.data()); };
+    const std::uint64_t first = load(p);
+    const std::uint64_t last = load(p + HeaderKeys::kReach - 1);
+    const std::uint64_t rare = ((first & key(keys.rare_mask)) ^ key(keys.rare_first)) |
+                               (load(p + 1) ^ key(keys.rare_second));
+    const std::uint64_t date = (first ^ key(keys.date[0])) | (load(p + 2) ^ key(keys.date[1])) |
+                               (last ^ key(keys.date[2]));
+    std::uint64_t none = (rare + kLow7) & (date + kLow7);
+    if constexpr (kNuls) {
+      none &= first + kLow7;
+      if (reach) none &= last + kLow7;
+    }
+    if ((none & kTopBits) == kTopBits) return 0;
+    if constexpr (kNuls) nuls |= zero_bytes(first) | (reach ? zero_bytes(last) : 0);
+    return places(zero_bytes(rare) | zero_bytes(date));
   }
 };
 
