@@ -167,6 +167,49 @@ TEST_P(ScanStrategyTest, FastScanReportsWhatThePlainScanReports) {
   }
 }
 
+// A header's text ends at its first NUL: past it the date, "EVENT" or "READY FOR CALLS" is
+// not seen. Header-shaped lines with a NUL in each column in turn (behind prefixes of 0 to 16
+// characters, so that it meets every edge of every set's looks, the last three columns and
+// the one before the line end among them), and with none, after the same separator line.
+TEST_P(ScanStrategyTest, ANulAnywhereInAHeaderEndsItsText) {
+  const std::string separator(60, '-');
+  struct Case {
+    const char* time;  // "00 11 " where the line's only ':' is one of its last
+    const char* tail;
+  };
+  const Case kCases[] = {
+      {"00:11 ", "HAYDEN EXAMPLE     [Line 1]  12-22-26"},
+      {"00:11 ", "CODY EVE [Line 1]  12/22/26"},
+      {"00:11 ", "SYSOP              [Local]  12.22.26 EVENT"},
+      {"00:11 ", "READY FOR CALLS  12-22-26"},
+      {"00:11 ", "EVENT 2 started  12/22/26"},
+      {"00:11 ", "ANDREW VERNE       [Line 1]  12-22-26 and a long comment after it"},
+      {"00 11 ", "HAYDEN EXAMPLE  12-22-26  [Line 1] :"},
+      {"00 11 ", "HAYDEN EXAMPLE  12-22-26  [Line 1]:x"},
+  };
+  const ParameterSet settings = testing::settings_with("E\n", "Y\n");
+  for (const Case& c : kCases) {
+    for (const char* line_end : {"\r\n", "\n"}) {
+      for (std::size_t pad = 0; pad <= 16; ++pad) {
+        const std::string header = c.time + std::string(pad, 'A') + c.tail;
+        std::string log;
+        for (std::size_t nul = 0; nul <= header.size(); ++nul) {
+          std::string line = header;
+          if (nul < line.size()) line[nul] = '\0';
+          log += separator + line_end + line + line_end +
+                 "00:14 Signed off NORMALLY   Time Logged: 3" + line_end;
+        }
+        for (std::size_t piece : {kReadBlockSize, std::size_t{4093}}) {
+          ASSERT_EQ(scan(log, piece, std::string_view::npos, settings, set()),
+                    scan(log, piece, std::string_view::npos, settings, std::nullopt))
+              << '"' << header << "\" line end " << (line_end[0] == '\r' ? "CR LF" : "LF")
+              << " piece " << piece;
+        }
+      }
+    }
+  }
+}
+
 struct RunOutcome {
   int status = -1;
   std::string console;
