@@ -143,12 +143,8 @@ struct Portable {
   static bool find_line_end(const char* start, std::size_t available, std::size_t limit,
                             LineMeasure& line) {
     const std::size_t window = line_window(available, limit);
-    const void* lf = std::memchr(start, '\n', window);
-    const std::size_t lf_at =
-        lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : window;
-    const void* nul = std::memchr(start, '\0', lf_at);
-    const std::size_t nul_at =
-        nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : window;
+    const std::size_t lf_at = offset_of(start, '\n', window, window);
+    const std::size_t nul_at = offset_of(start, '\0', lf_at, window);
     return measure_from(start, available, limit, window, lf_at, nul_at, line);
   }
 
@@ -157,13 +153,17 @@ struct Portable {
   static bool find_line_feed(const char* start, std::size_t available, std::size_t limit,
                              LineMeasure& line) {
     const std::size_t window = line_window(available, limit);
-    const void* lf = std::memchr(start, '\n', window);
-    const std::size_t lf_at =
-        lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : window;
+    const std::size_t lf_at = offset_of(start, '\n', window, window);
     return measure_from(start, available, limit, window, lf_at, window, line);
   }
 
  private:
+  // Where the first `c` of the `size` bytes at `start` stands, else `none`.
+  static std::size_t offset_of(const char* start, char c, std::size_t size, std::size_t none) {
+    const void* hit = std::memchr(start, c, size);
+    return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - start) : none;
+  }
+
   template <bool kNuls>
   [[gnu::always_inline]] static std::uint64_t keys_and_nuls(const char* p, const HeaderKeys& keys,
                                                             std::uint64_t& nuls, bool reach) {
