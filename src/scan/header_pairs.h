@@ -10,6 +10,13 @@ namespace kestrum {
 template <class Set>
 inline constexpr std::size_t kLookSpan = Set::kWidth + HeaderKeys::kReach - 1;
 
+// Whether all places of a line of `size` characters, at least kLookSpan, make one word of marks
+// (at most 64 places: a line of up to 64 + kLookSpan - kWidth characters).
+template <class Set>
+constexpr bool in_one_word(std::size_t size) {
+  return size - kLookSpan<Set> + Set::kWidth <= 64;
+}
+
 // The marks of every place of a line of kLookSpan to 64 + kLookSpan - kWidth characters, as one
 // word. The last look ends with the line and may overlap the ones before; the places it leaves
 // out, the last three, hold no key of a phrase or date. With kNuls, each look's first kWidth
@@ -50,7 +57,7 @@ template <class Set>
   constexpr std::size_t kWidth = Set::kWidth;
   static_assert(kWidth <= 64);
   const std::size_t last = header.size() - kLookSpan<Set>;
-  if (last + kWidth <= 64) {
+  if (in_one_word<Set>(header.size())) {
     std::uint64_t nuls = 0;
     return verdict_of_marks(pairs, header, all_key_marks<Set, false>(pairs, header, nuls));
   }
@@ -109,8 +116,8 @@ template <class Set>
 template <class Set>
 [[gnu::always_inline]] inline HeaderVerdict pair_verdict_of_line(const HeaderPairs& pairs,
                                                                  std::string_view& line) {
-  if (pairs.by_pairs && line.size() >= kLookSpan<Set> &&
-      line.size() - kLookSpan<Set> + Set::kWidth <= 64 && HeaderPairs::has_colon(line)) {
+  if (pairs.by_pairs && line.size() >= kLookSpan<Set> && in_one_word<Set>(line.size()) &&
+      HeaderPairs::has_colon(line)) {
     std::uint64_t nuls = 0;
     const std::uint64_t all = all_key_marks<Set, true>(pairs, line, nuls);
     if ((all | nuls) == 0) return HeaderVerdict::kOtherDay;
